@@ -1,0 +1,72 @@
+#include "message_box.h"
+
+#include <QMessageBox>
+
+namespace korva {
+
+namespace {
+QtMessageBoxService gQtService;
+MessageBoxService* gService = &gQtService;
+
+QMessageBox::StandardButton toQt(MessageButton b) {
+    switch (b) {
+    case MessageButton::Ok: return QMessageBox::Ok;
+    case MessageButton::Cancel: return QMessageBox::Cancel;
+    case MessageButton::Yes: return QMessageBox::Yes;
+    case MessageButton::No: return QMessageBox::No;
+    case MessageButton::Abort: return QMessageBox::Abort;
+    case MessageButton::Retry: return QMessageBox::Retry;
+    case MessageButton::Ignore: return QMessageBox::Ignore;
+    case MessageButton::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+MessageButton fromQt(int b) {
+    switch (b) {
+    case QMessageBox::Ok: return MessageButton::Ok;
+    case QMessageBox::Cancel: return MessageButton::Cancel;
+    case QMessageBox::Yes: return MessageButton::Yes;
+    case QMessageBox::No: return MessageButton::No;
+    case QMessageBox::Abort: return MessageButton::Abort;
+    case QMessageBox::Retry: return MessageButton::Retry;
+    case QMessageBox::Ignore: return MessageButton::Ignore;
+    default: return MessageButton::Cancel;
+    }
+}
+} // namespace
+
+MessageBoxService& messageBoxService() { return *gService; }
+
+ScopedMessageBoxService::ScopedMessageBoxService(MessageBoxService& service) : saved_(gService) {
+    gService = &service;
+}
+ScopedMessageBoxService::~ScopedMessageBoxService() { gService = saved_; }
+
+MessageButton showMessage(const QString& text, const QString& title, MessageIcon icon,
+                          MessageButtons buttons, MessageButton defaultButton) {
+    return messageBoxService().show({text, title, icon, buttons, defaultButton});
+}
+
+MessageButton QtMessageBoxService::show(const MessageBoxRequest& request) {
+    QMessageBox box;
+    box.setWindowTitle(request.title);
+    box.setText(request.text);
+    switch (request.icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (MessageButton b : {MessageButton::Ok, MessageButton::Cancel, MessageButton::Yes, MessageButton::No,
+                            MessageButton::Abort, MessageButton::Retry, MessageButton::Ignore})
+        if (hasButton(request.buttons, b)) buttons |= toQt(b);
+    if (!buttons) buttons = QMessageBox::Ok;
+    box.setStandardButtons(buttons);
+    if (hasButton(request.buttons, request.defaultButton)) box.setDefaultButton(toQt(request.defaultButton));
+    return fromQt(box.exec());
+}
+
+} // namespace korva

@@ -1,0 +1,79 @@
+#include "module_application.h"
+
+#include "message_box.h"
+#include "platform/exception.h"
+
+#include <QApplication>
+
+namespace korva {
+
+namespace {
+std::unique_ptr<ModuleApplication>& slot() {
+    static std::unique_ptr<ModuleApplication> app;
+    return app;
+}
+int gArgc = 1;
+char gArgv0[] = "korva-module";
+char* gArgv[] = {gArgv0, nullptr};
+} // namespace
+
+ModuleApplication& ModuleApplication::instance() {
+    auto& app = slot();
+    if (!app) app.reset(new ModuleApplication());
+    return *app;
+}
+
+void ModuleApplication::destroyInstance() { slot().reset(); }
+bool ModuleApplication::exists() { return slot() != nullptr; }
+
+ModuleApplication::ModuleApplication() = default;
+
+ModuleApplication::~ModuleApplication() {
+    // Owned objects go first, newest first, while the QApplication still exists.
+    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
+        delete it->data();
+    owned_.clear();
+    delete mainWindow_.data();
+    ownApp_.reset();
+}
+
+void ModuleApplication::ensureQApplication() {
+    if (QCoreApplication::instance() == nullptr) ownApp_ = std::make_unique<QApplication>(gArgc, gArgv);
+}
+
+QWidget* ModuleApplication::mainWindow() {
+    if (mainWindow_.isNull()) {
+        ensureQApplication();
+        mainWindow_ = new QWidget(nullptr, Qt::Window);
+        mainWindow_->setObjectName(QStringLiteral("ModuleApplicationWindow"));
+    }
+    return mainWindow_.data();
+}
+
+void ModuleApplication::own(QObject* object) {
+    std::erase_if(owned_, [](const QPointer<QObject>& p) { return p.isNull(); });
+    owned_.emplace_back(object);
+}
+
+void ModuleApplication::handleException(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        // Silent by definition.
+    } catch (const std::exception& e) {
+        if (handler_) handler_(e);
+        else showDefaultError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        const Exception unknown(QStringLiteral("Unknown error"));
+        if (handler_) handler_(unknown);
+        else showDefaultError(unknown.message());
+    }
+}
+
+void ModuleApplication::showDefaultError(const QString& text) {
+    QString shown = text;
+    if (!shown.isEmpty() && !shown.endsWith(u'.')) shown += u'.';
+    showMessage(shown, QStringLiteral("Error"), MessageIcon::Error);
+}
+
+} // namespace korva

@@ -1,0 +1,62 @@
+#include "platform/exception.h"
+#include "platform/format_settings.h"
+
+#include <gtest/gtest.h>
+
+using namespace korva;
+
+TEST(FormatSettings, ScopedSettingsReplaceAndRestoreBothCopies) {
+    const FormatSettings before = moduleFormatSettings();
+    {
+        FormatSettings comma;
+        comma.decimalSeparator = u',';
+        FormatSettings regional = comma;
+        regional.shortDateFormat = QStringLiteral("yyyy-mm-dd");
+        regional.dateSeparator = u'-';
+        ScopedFormatSettings scope(comma, regional);
+        EXPECT_EQ(moduleFormatSettings().decimalSeparator, u',');
+        EXPECT_EQ(formatFloatGeneral(2.5, moduleFormatSettings()), QStringLiteral("2,5"));
+        EXPECT_EQ(dateTimeToStr(DateTime::fromDate(2024, 1, 2), regionalFormatSettings()),
+                  QStringLiteral("2024-01-02"));
+    }
+    EXPECT_EQ(moduleFormatSettings().decimalSeparator, before.decimalSeparator);
+    EXPECT_EQ(moduleFormatSettings().shortDateFormat, before.shortDateFormat);
+}
+
+TEST(FormatSettings, ModuleShortDateIsDayMonthYear) {
+    EXPECT_EQ(moduleFormatSettings().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
+}
+
+TEST(FormatSettings, RegionalSettingsComeFromTheLocale) {
+    const FormatSettings br = FormatSettings::fromLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(br.decimalSeparator, u',');
+    EXPECT_EQ(br.thousandSeparator, u'.');
+    EXPECT_EQ(formatDateTime(br.shortDateFormat, DateTime::fromDate(2024, 3, 5), br), QStringLiteral("05/03/2024"));
+    const FormatSettings us = FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(us.decimalSeparator, u'.');
+    EXPECT_EQ(formatDateTime(us.shortDateFormat, DateTime::fromDate(2024, 3, 5), us), QStringLiteral("3/5/24"));
+}
+
+TEST(FormatSettings, DateTimeFormatLetters) {
+    FormatSettings fs;
+    fs.dateSeparator = u'.';
+    const DateTime t = DateTime::fromParts(2024, 7, 9, 8, 5, 3);
+    struct Case { const char* format; const char* expected; } cases[] = {
+        {"dd/mm/yyyy hh:nn", "09.07.2024 08:05"},
+        {"DD/MM/YYYY", "09.07.2024"},
+        {"d/m/yy", "9.7.24"},
+        {"hh:mm:ss", "08:05:03"},  // m after an hour is minutes
+        {"\"Emitido em\" dd", "Emitido em 09"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(formatDateTime(QString::fromUtf8(c.format), t, fs), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(FormatSettings, StrToDateTimeRejectsImpossibleDates) {
+    const FormatSettings fs;
+    EXPECT_EQ(strToDateTime(QStringLiteral("01/02/2024 10:30"), fs), DateTime::fromParts(2024, 2, 1, 10, 30, 0));
+    EXPECT_THROW(strToDateTime(QStringLiteral("30/02/2024"), fs), EConvertError);
+    EXPECT_THROW(strToDateTime(QStringLiteral("hoje"), fs), EConvertError);
+}

@@ -1,0 +1,75 @@
+#include "platform/exception.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/module_application.h"
+#include "platform/ui/recording_message_box_service.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace korva;
+
+namespace {
+
+// A module application with a handler that remembers what reached it.
+class ExceptionRouting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ModuleApplication::instance().setExceptionHandler(
+            [this](const std::exception& e) { received.push_back(QString::fromUtf8(e.what())); });
+    }
+    void TearDown() override { ModuleApplication::destroyInstance(); }
+
+    QStringList received;
+};
+
+} // namespace
+
+TEST_F(ExceptionRouting, ExceptionInClickHandlerReachesTheExceptionEvent) {
+    QPushButton button;
+    connectGuarded(&button, &QPushButton::clicked, &button,
+                   [] { throw Exception(QStringLiteral("Falha ao gravar")); });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(received, QStringList{QStringLiteral("Falha ao gravar")});
+}
+
+TEST_F(ExceptionRouting, SilentAbortIsDropped) {
+    QPushButton button;
+    connectGuarded(&button, &QPushButton::clicked, &button, [] { Abort(); });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_TRUE(received.isEmpty());
+}
+
+TEST_F(ExceptionRouting, StandardExceptionsAreRoutedToo) {
+    QPushButton button;
+    connectGuarded(&button, &QPushButton::clicked, &button, [] { throw std::runtime_error("boom"); });
+    button.click();
+    EXPECT_EQ(received, QStringList{QStringLiteral("boom")});
+}
+
+TEST(ExceptionRoutingDefault, WithoutHandlerTheDefaultErrorBoxIsShown) {
+    RecordingMessageBoxService boxes;
+    ScopedMessageBoxService scope(boxes);
+    ModuleApplication::instance().clearExceptionHandler();
+    QPushButton button;
+    connectGuarded(&button, &QPushButton::clicked, &button, [] { throw Exception(QStringLiteral("Sem conexão")); });
+    button.click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Sem conexão."));
+    EXPECT_EQ(boxes.last().icon, MessageIcon::Error);
+    ModuleApplication::destroyInstance();
+}
+
+TEST(ModuleApplicationOwnership, OwnedObjectsDieWithTheApplicationUnlessFreedBefore) {
+    QPointer<QObject> kept = new QObject;
+    QPointer<QObject> freed = new QObject;
+    ModuleApplication::instance().own(kept);
+    ModuleApplication::instance().own(freed);
+    delete freed.data();
+    EXPECT_FALSE(ModuleApplication::instance().createdQApplication()); // the test main has one
+    ModuleApplication::destroyInstance();
+    EXPECT_TRUE(kept.isNull());
+}
