@@ -1,0 +1,49 @@
+#include "pdf_sink.h"
+
+#include "platform/exception.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+
+namespace korva::report {
+
+PdfSink::PdfSink(const QString& fileName, QSizeF paperMm, const QString& title)
+    : file_(fileName), writer_(&file_) {
+    if (!file_.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
+                            .arg(fileName, file_.errorString()));
+    writer_.setTitle(title);
+    writer_.setCreator(QStringLiteral("Korva report engine"));
+    writer_.setResolution(1200);
+    writer_.setPageLayout(QPageLayout(QPageSize(paperMm, QPageSize::Millimeter), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+}
+
+PdfSink::~PdfSink() {
+    if (painter_.isActive()) painter_.end();
+    // file_ is not committed unless finish() ran: QSaveFile drops the partial file.
+}
+
+void PdfSink::addPage(Page page) {
+    if (pages_ == 0) {
+        if (!painter_.begin(&writer_))
+            throw Exception(QStringLiteral("Cannot start the PDF file \"%1\"").arg(file_.fileName()));
+    } else {
+        writer_.newPage();
+    }
+    pagePainter_.paint(painter_, page, writer_.resolution());
+    ++pages_;
+}
+
+void PdfSink::finish() {
+    if (finished_) return;
+    if (pages_ == 0 && !painter_.begin(&writer_)) // an empty document still gets one blank page
+        throw Exception(QStringLiteral("Cannot start the PDF file \"%1\"").arg(file_.fileName()));
+    painter_.end();
+    if (!file_.commit())
+        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
+                            .arg(file_.fileName(), file_.errorString()));
+    finished_ = true;
+}
+
+} // namespace korva::report
