@@ -1,0 +1,31 @@
+#include "command_options.h"
+
+#include "src/platform/exception.h"
+
+#include <cstdio>
+
+namespace korva::cli {
+
+QString parseDirectoryArguments(QCommandLineParser& parser, const QStringList& arguments) {
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("database directory to create"));
+    if (!parser.parse(arguments))
+        throw korva::Exception(parser.errorText());
+    if (parser.positionalArguments().size() != 1)
+        throw korva::Exception(QStringLiteral("expected exactly one database directory"));
+    return parser.positionalArguments().constFirst();
+}
+
+QString rolePassword(const QCommandLineParser& parser) {
+    if (parser.isSet(QStringLiteral("role-password")))
+        return parser.value(QStringLiteral("role-password"));
+    return qEnvironmentVariable("KORVA_ROLE_PASSWORD");
+}
+
+void printRolePasswordState(const QString& password) {
+    if (password.isEmpty())
+        std::printf("Role KORVA_USER: no password set (give --role-password or KORVA_ROLE_PASSWORD to set one).\n");
+    else
+        std::printf("Role KORVA_USER: password set (stored as a salted digest).\n");
+}
+
+} // namespace korva::cli

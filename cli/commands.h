@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+// The sub-commands of r201. Each takes its own arguments (the first is the
+// sub-command's name) and returns the process exit status; errors are thrown
+// as korva::Exception and reported by main.
+namespace korva::cli {
+
+int initDbCommand(const QStringList& arguments);
+int demoDbCommand(const QStringList& arguments);
+
+} // namespace korva::cli

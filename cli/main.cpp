@@ -1,0 +1,55 @@
+// r201: batch tool of report R201. main only picks the sub-command from the
+// table below and reports what it throws.
+#include "commands.h"
+
+#include "src/platform/exception.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* summary;
+    int (*run)(const QStringList& arguments);
+};
+
+const Command kCommands[] = {
+    {"init-db", "DIR [--role-password P]  create an empty embedded host database", korva::cli::initDbCommand},
+    {"demo-db", "DIR [--boxes N] [--seed S] [--user U] [--role-password P]  create one with demo data",
+     korva::cli::demoDbCommand},
+};
+
+int usage(FILE* out) {
+    std::fprintf(out, "Usage: r201 COMMAND [ARGUMENTS]\n\nCommands:\n");
+    for (const Command& c : kCommands)
+        std::fprintf(out, "  %s %s\n", c.name, c.summary);
+    std::fprintf(out, "\nThe role password may also come from the environment variable KORVA_ROLE_PASSWORD.\n");
+    return out == stdout ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2)
+        return usage(stderr);
+    const QString name = arguments.at(1);
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help"))
+        return usage(stdout);
+    for (const Command& c : kCommands) {
+        if (name != QLatin1String(c.name))
+            continue;
+        try {
+            return c.run(arguments.mid(1));
+        } catch (const korva::Exception& e) {
+            std::fprintf(stderr, "r201 %s: %s\n", c.name, e.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "r201: unknown command '%s'\n\n", qPrintable(name));
+    return usage(stderr);
+}

@@ -1,0 +1,36 @@
+-- korva_ven.sqlite: entities, products and receiving orders.
+
+CREATE TABLE entidade (
+    id_entidade     INTEGER NOT NULL PRIMARY KEY,
+    codigo_entidade INTEGER NOT NULL,
+    nome            TEXT NOT NULL
+) STRICT;
+
+CREATE TABLE produto (
+    sequencial_produto INTEGER NOT NULL PRIMARY KEY,
+    codigo_produto     INTEGER NOT NULL UNIQUE,
+    descricao          TEXT NOT NULL
+) STRICT;
+
+-- A receipt of raw material by a company; dates are 'YYYY-MM-DD HH:MM:SS'.
+CREATE TABLE recepcao_produto (
+    id_recepcao_produto           INTEGER NOT NULL PRIMARY KEY,
+    codigo_empresa                INTEGER NOT NULL,
+    id_entidade                   INTEGER,
+    id_pecuarista                 INTEGER,
+    data_recepcao                 TEXT NOT NULL CHECK (datetime(data_recepcao) IS data_recepcao),
+    numero_nota_entrada           INTEGER,
+    tipo_certificado              TEXT,
+    certificado_sanitario         TEXT,
+    tipo_rastreabilidade          INTEGER,
+    utiliza_rastreabilidade_abate INTEGER
+) STRICT;
+-- The balance statement selects receiving orders by company and period.
+CREATE INDEX recepcao_produto_empresa_data ON recepcao_produto (codigo_empresa, data_recepcao);
+
+CREATE TABLE item_recepcao_produto (
+    id_item_recepcao_produto INTEGER NOT NULL PRIMARY KEY,
+    id_recepcao_produto      INTEGER NOT NULL,
+    sequencial_produto       INTEGER
+) STRICT;
+CREATE INDEX item_recepcao_produto_recepcao ON item_recepcao_produto (id_recepcao_produto);
