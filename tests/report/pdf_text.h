@@ -21,11 +21,13 @@ inline QStringList pdfPages(const QString& pdfPath) {
     return pages;
 }
 
-// The lines of a page text that contain `needle`, with runs of spaces collapsed.
+// The lines of a page text, with runs of spaces collapsed, that contain `needle`.
 inline QStringList linesWith(const QString& text, const QString& needle) {
     QStringList found;
-    for (const QString& line : text.split(u'\n'))
-        if (line.contains(needle)) found.append(line.simplified());
+    for (const QString& line : text.split(u'\n')) {
+        const QString simple = line.simplified();
+        if (simple.contains(needle)) found.append(simple);
+    }
     return found;
 }
 
