@@ -1,0 +1,89 @@
+#include "sqlite_builtins.h"
+
+#include "number_format.h"
+
+#include "platform/exception.h"
+
+#include <sqlite3.h>
+
+#include <QString>
+
+#include <cstdlib>
+#include <string>
+
+namespace korva::dialect {
+
+namespace {
+
+void resultText(sqlite3_context* ctx, const std::string& text)
+{
+    sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// A text argument that holds a number, as Oracle converts it; false otherwise.
+bool textAsNumber(const char* text, double& value)
+{
+    if (!text)
+        return false;
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    if (end == text)
+        return false;
+    while (*end == ' ')
+        ++end;
+    return *end == '\0';
+}
+
+void oracleToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    sqlite3_value* x = argv[0];
+    if (sqlite3_value_type(x) == SQLITE_NULL || (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    int type = sqlite3_value_type(x);
+    double real = 0;
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(x));
+        if (argc == 1) {
+            sqlite3_result_value(ctx, x);
+            return;
+        }
+        if (!textAsNumber(text, real)) {
+            sqlite3_result_error(ctx, "oracle_to_char: the value is not a number", -1);
+            return;
+        }
+        type = SQLITE_FLOAT;
+    } else if (type == SQLITE_FLOAT) {
+        real = sqlite3_value_double(x);
+    }
+    if (argc == 1) {
+        resultText(ctx, type == SQLITE_INTEGER ? std::to_string(sqlite3_value_int64(x)) : oracleNumberText(real));
+        return;
+    }
+    std::string mask(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+    std::optional<std::string> text = type == SQLITE_INTEGER
+        ? formatOracleNumber(static_cast<std::int64_t>(sqlite3_value_int64(x)), mask)
+        : formatOracleNumber(real, mask);
+    if (!text) {
+        sqlite3_result_error(ctx, "oracle_to_char: number format not supported", -1);
+        return;
+    }
+    resultText(ctx, *text);
+}
+
+} // namespace
+
+void registerOracleBuiltins(sqlite3* db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    for (int argc : {1, 2}) {
+        int rc = sqlite3_create_function_v2(db, "oracle_to_char", argc, flags, nullptr, oracleToChar, nullptr, nullptr,
+                                            nullptr);
+        if (rc != SQLITE_OK)
+            throw korva::Exception(QStringLiteral("Cannot register oracle_to_char: %1")
+                                       .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+}
+
+} // namespace korva::dialect

@@ -1,0 +1,53 @@
+#include "translation_error.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+
+namespace korva::dialect {
+
+namespace {
+
+bool containsNoCase(std::string_view text, std::string_view word)
+{
+    auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    });
+    return it != text.end();
+}
+
+std::string excerpt(std::string_view input, std::size_t offset)
+{
+    constexpr std::size_t before = 20;
+    constexpr std::size_t after = 30;
+    offset = std::min(offset, input.size());
+    std::size_t from = offset > before ? offset - before : 0;
+    std::size_t to = std::min(input.size(), offset + after);
+    std::string text;
+    for (char c : input.substr(from, to - from))
+        text += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
+    return (from > 0 ? "..." : "") + text + (to < input.size() ? "..." : "");
+}
+
+QString composeMessage(const std::string& code, std::size_t offset, const std::string& what, std::string_view input)
+{
+    std::string text = code + " at offset " + std::to_string(offset) + ": " + what;
+    if (!mayHoldSecret(input))
+        text += " (near \"" + excerpt(input, offset) + "\")";
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+bool mayHoldSecret(std::string_view input)
+{
+    return containsNoCase(input, "IDENTIFIED") || containsNoCase(input, "ROLE");
+}
+
+TranslationError::TranslationError(std::string code, std::size_t offset, const std::string& what, std::string_view input)
+    : korva::Exception(composeMessage(code, offset, what, input)), code_(std::move(code)), offset_(offset)
+{
+}
+
+} // namespace korva::dialect
