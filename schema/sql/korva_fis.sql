@@ -1,4 +1,7 @@
 -- korva_fis.sqlite: companies and accounting-posting inconsistencies.
+-- Dates are text 'YYYY-MM-DD HH:MM:SS', always in full because they are
+-- compared as text; each check round-trips the value through julianday(),
+-- which refuses any other form and impossible days such as 30 February.
 
 CREATE TABLE empresa (
     codigo_empresa INTEGER NOT NULL PRIMARY KEY,
@@ -11,7 +14,7 @@ CREATE TABLE empresa (
 CREATE TABLE inconsistencia_pendente (
     usuario        TEXT NOT NULL COLLATE NOCASE,
     codigo_empresa INTEGER NOT NULL,
-    data           TEXT NOT NULL CHECK (datetime(data) IS data),
+    data           TEXT NOT NULL CHECK (datetime(julianday(data)) IS data),
     chave          INTEGER,
     especie        TEXT,
     documento      TEXT,
@@ -22,7 +25,7 @@ CREATE INDEX inconsistencia_pendente_usuario ON inconsistencia_pendente (usuario
 -- Inconsistencies recorded for review (grava_inconsistencia fills it).
 CREATE TABLE inconsistencia_contabilizacao (
     codigo_empresa INTEGER NOT NULL,
-    data           TEXT NOT NULL CHECK (datetime(data) IS data),
+    data           TEXT NOT NULL CHECK (datetime(julianday(data)) IS data),
     chave          INTEGER,
     especie        TEXT,
     documento      TEXT,

@@ -1,4 +1,7 @@
 -- korva_pcp.sqlite: traceability of received items and labelled boxes.
+-- Dates are text 'YYYY-MM-DD HH:MM:SS', always in full because they are
+-- compared as text; each check round-trips the value through julianday(),
+-- which refuses any other form and impossible days such as 30 February.
 
 -- Traceability record under a receiving order; its own SIF, document and
 -- slaughter date override those of the receiving order and supplier.
@@ -8,7 +11,7 @@ CREATE TABLE recepcao_item_rastreado (
     sif                        INTEGER,
     tipo                       TEXT,
     documento                  TEXT,
-    data_abate                 TEXT CHECK (datetime(data_abate) IS data_abate),
+    data_abate                 TEXT CHECK (datetime(julianday(data_abate)) IS data_abate),
     ignorar_recepcao           INTEGER CHECK (ignorar_recepcao IN (0, 1))
 ) STRICT;
 CREATE INDEX recepcao_item_rastreado_recepcao ON recepcao_item_rastreado (id_recepcao_produto);
@@ -25,9 +28,9 @@ CREATE TABLE lote_entrada (
     id_item_lote_devolucao      INTEGER,
     expedido                    INTEGER NOT NULL DEFAULT 0 CHECK (expedido IN (0, 1)),
     id_requisicao_produto_item  INTEGER,
-    data_movimentacao_saida     TEXT CHECK (datetime(data_movimentacao_saida) IS data_movimentacao_saida),
-    data_etiqueta               TEXT CHECK (datetime(data_etiqueta) IS data_etiqueta),
-    data_impressa               TEXT CHECK (datetime(data_impressa) IS data_impressa)
+    data_movimentacao_saida     TEXT CHECK (datetime(julianday(data_movimentacao_saida)) IS data_movimentacao_saida),
+    data_etiqueta               TEXT CHECK (datetime(julianday(data_etiqueta)) IS data_etiqueta),
+    data_impressa               TEXT CHECK (datetime(julianday(data_impressa)) IS data_impressa)
 ) STRICT;
 -- The balance statement reaches boxes from their receiving item and sums the
 -- produced and requisitioned boxes of a tracked item; both subqueries read

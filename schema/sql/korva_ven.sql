@@ -1,4 +1,7 @@
 -- korva_ven.sqlite: entities, products and receiving orders.
+-- Dates are text 'YYYY-MM-DD HH:MM:SS', always in full because they are
+-- compared as text; each check round-trips the value through julianday(),
+-- which refuses any other form and impossible days such as 30 February.
 
 CREATE TABLE entidade (
     id_entidade     INTEGER NOT NULL PRIMARY KEY,
@@ -12,13 +15,13 @@ CREATE TABLE produto (
     descricao          TEXT NOT NULL
 ) STRICT;
 
--- A receipt of raw material by a company; dates are 'YYYY-MM-DD HH:MM:SS'.
+-- A receipt of raw material by a company.
 CREATE TABLE recepcao_produto (
     id_recepcao_produto           INTEGER NOT NULL PRIMARY KEY,
     codigo_empresa                INTEGER NOT NULL,
     id_entidade                   INTEGER,
     id_pecuarista                 INTEGER,
-    data_recepcao                 TEXT NOT NULL CHECK (datetime(data_recepcao) IS data_recepcao),
+    data_recepcao                 TEXT NOT NULL CHECK (datetime(julianday(data_recepcao)) IS data_recepcao),
     numero_nota_entrada           INTEGER,
     tipo_certificado              TEXT,
     certificado_sanitario         TEXT,

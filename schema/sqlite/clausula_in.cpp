@@ -48,7 +48,7 @@ const char* const kTempObjects = R"sql(
 CREATE TEMP TABLE clausula_in_linha (
     chave    INTEGER NOT NULL,
     numero   REAL,
-    data     TEXT CHECK (datetime(data) IS data),
+    data     TEXT CHECK (datetime(julianday(data)) IS data),
     caracter TEXT
 ) STRICT;
 CREATE INDEX temp.clausula_in_linha_chave ON clausula_in_linha (chave, numero);
