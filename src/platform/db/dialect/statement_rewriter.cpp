@@ -109,16 +109,32 @@ private:
 
     // ---- tokens --------------------------------------------------------
 
+    // Leading trivia of token k, unless a wrapper printed it already.
+    std::string_view lead(std::size_t k)
+    {
+        if (k == leadPrinted_) {
+            leadPrinted_ = npos;
+            return {};
+        }
+        return ts_.lead(k);
+    }
+    // Prints the leading trivia of k now, ahead of text that wraps it.
+    void leadFirst(std::size_t k, SqlWriter& out)
+    {
+        out.trivia(ts_.lead(k));
+        leadPrinted_ = k;
+    }
+
     void emitToken(std::size_t k, SqlWriter& out) { emitToken(k, out, ts_.text(k)); }
     void emitToken(std::size_t k, SqlWriter& out, std::string_view text)
     {
-        out.trivia(ts_.lead(k));
+        out.trivia(lead(k));
         out.text(text);
         out.trivia(ts_.trail(k));
     }
     void dropToken(std::size_t k, SqlWriter& out)
     {
-        out.commentsOf(ts_.lead(k));
+        out.commentsOf(lead(k));
         out.commentsOf(ts_.trail(k));
     }
 
@@ -227,6 +243,7 @@ private:
         for (const auto& op : chain.operands)
             hasText = hasText || (single(op, Kind::String) && ts_.text(op.first) != "''");
         // In Oracle a concatenation of nothing but NULLs and '' is NULL.
+        leadFirst(chain.begin(), out);
         if (!hasText)
             out.text("NULLIF(");
         if (target_ == Target::PostgreSQL)
@@ -238,8 +255,9 @@ private:
                     emitToken(op.first - 1, out);
                 } else {
                     dropToken(op.first - 1, out);
-                    out.text(", ");
+                    out.text(",");
                 }
+                leadFirst(op.first, out);
             }
             if (single(op, Kind::String)) {
                 emitToken(op.first, out); // '' stays '' here: NULL counts as empty
@@ -332,7 +350,7 @@ private:
                 if (name.size() - name.find('.') - 1 > postgresNameLimit)
                     fail("E_NAME_TOO_LONG", t.begin, "the routine name is longer than PostgreSQL allows");
             }
-            out.trivia(ts_.lead(k));
+            out.trivia(lead(k));
             for (std::size_t i = k; i + 1 < nameEnd; ++i)
                 out.commentsOf(ts_.trail(i));
             out.text(call ? name : name + "()");
@@ -759,6 +777,7 @@ private:
     std::map<std::string, std::size_t> params_;
     std::vector<std::string> warnings_;
     int nesting_ = 0;
+    std::size_t leadPrinted_ = npos;
 };
 
 } // namespace

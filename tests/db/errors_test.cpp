@@ -1,0 +1,90 @@
+#include "host_database_fixture.h"
+
+#include "platform/db/database_error.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace korva;
+using namespace korva::db;
+
+namespace {
+
+DatabaseError errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DatabaseError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error raised";
+    return DatabaseError(QString());
+}
+
+StringList paramsFor(const QString& path) { return StringList::fromText(QStringLiteral("PATH=") + path); }
+
+} // namespace
+
+TEST(DatabaseErrors, MissingDirectoryAndForeignFilesAreNamed) {
+    Session& s = Engine::instance().defaultSession();
+    const DatabaseError missing = errorOf([&] { s.openConnection(QStringLiteral("SQLITE"), paramsFor(QStringLiteral("/no/such/dir"))); });
+    EXPECT_EQ(missing.message(), QStringLiteral("The database directory '/no/such/dir' does not exist"));
+
+    test::HostDatabaseDir dir;
+    QFile junk(dir.path() + QStringLiteral("/korva_ven.sqlite"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    const DatabaseError notDb = errorOf([&] { s.openConnection(QStringLiteral("SQLITE"), dir.params()); });
+    EXPECT_TRUE(notDb.message().contains(QStringLiteral("korva_ven"))) << notDb.message().toStdString();
+    EXPECT_TRUE(notDb.message().contains(QStringLiteral("not a database"))) << notDb.message().toStdString();
+}
+
+TEST(DatabaseErrors, SyntaxErrorCarriesTheEngineTextAndTheStatement) {
+    test::ConnectedDatabase db;
+    Query q;
+    q.setText(QStringLiteral("selec 1 from dual"));
+    const DatabaseError e = errorOf([&] { q.open(); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("syntax error"))) << e.message().toStdString();
+    EXPECT_EQ(e.details().statement, QStringLiteral("selec 1 from dual"));
+    EXPECT_TRUE(e.details().connectionUsable);
+    EXPECT_TRUE(e.technicalText().contains(QStringLiteral("selec 1 from dual")));
+}
+
+TEST(DatabaseErrors, ParameterWithoutValueIsNamed) {
+    test::ConnectedDatabase db;
+    Query q;
+    q.setText(QStringLiteral("select 1 from dual where :Empresa = 1"));
+    EXPECT_EQ(errorOf([&] { q.open(); }).message(), QStringLiteral("No value for parameter 'Empresa'"));
+}
+
+TEST(DatabaseErrors, WrongKindForAColumnFailsAndAFailedBlockLeavesNothingBehind) {
+    test::ConnectedDatabase db;
+    Query q;
+    q.setText(QStringLiteral("insert into korva.korva_session (name, n_value) values ('x', :v)"));
+    q.paramByName(QStringLiteral("v")).setAsString(QStringLiteral("not a number"));
+    const DatabaseError e = errorOf([&] { q.execSQL(); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("cannot store TEXT value in REAL column"))) << e.message().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from korva.korva_session")), QStringLiteral("0"));
+}
+
+TEST(DatabaseErrors, BusyDatabaseFailsAfterABoundedWait) {
+    test::HostDatabaseDir dir;
+    Session& s = Engine::instance().defaultSession();
+    StringList slow = dir.params();
+    slow.append(QStringLiteral("BUSY TIMEOUT=100"));
+    const HandleId holder = s.openConnection(QStringLiteral("SQLITE"), dir.params());
+    const HandleId waiter = s.openConnection(QStringLiteral("SQLITE"), slow);
+    s.connection(holder)->execute(QStringLiteral("BEGIN IMMEDIATE"), [](const QString&) { return nullptr; });
+    s.connection(holder)->execute(QStringLiteral("insert into korva.korva_session (name) values ('lock')"),
+                                  [](const QString&) { return nullptr; });
+    const DatabaseError e = errorOf([&] {
+        s.connection(waiter)->execute(QStringLiteral("insert into korva.korva_session (name) values ('wait')"),
+                                      [](const QString&) { return nullptr; });
+    });
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("The database is busy"))) << e.message().toStdString();
+    s.connection(holder)->execute(QStringLiteral("ROLLBACK"), [](const QString&) { return nullptr; });
+    s.closeConnection(holder);
+    s.closeConnection(waiter);
+}

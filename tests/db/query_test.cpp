@@ -1,0 +1,96 @@
+#include "host_database_fixture.h"
+
+#include "platform/db/database_error.h"
+
+#include <gtest/gtest.h>
+
+using namespace korva;
+using namespace korva::db;
+
+namespace {
+
+// Three session rows, one with nulls, to read back through a query.
+class QueryOnSessionRows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.exec(QStringLiteral("insert into korva.korva_session (name, n_value, c_value) values "
+                               "('a', 1, 'um'), ('b', 2.5, null), ('c', null, '2024-03-05 10:20:30')"));
+        q.setText(QStringLiteral("select name, n_value, c_value from korva.korva_session order by name"));
+    }
+    test::ConnectedDatabase db;
+    Query q;
+};
+
+} // namespace
+
+TEST_F(QueryOnSessionRows, NavigatesAndReadsFieldsByNameAndIndex) {
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 3);
+    EXPECT_EQ(q.field(0).name(), QStringLiteral("name"));
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("a"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("n_value")).asInteger(), 1);
+    q.next();
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("n_value")).asFloat(), 2.5);
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("c_value")).isNull());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("c_value")).asString(), QString());
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("c_value")).asVariant().isNull());
+    q.next();
+    const Field stamp = q.fieldByName(QStringLiteral("c_value"));
+    EXPECT_EQ(stamp.kind(), FieldKind::DateTime);
+    EXPECT_EQ(stamp.asDateTime(), DateTime::fromParts(2024, 3, 5, 10, 20, 30));
+    EXPECT_EQ(stamp.asVariant().kind(), Variant::Kind::Date);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("n_value")).asInteger(), 0); // null reads as 0
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("name")).asString(), QStringLiteral("c")); // stays on the last row
+    EXPECT_THROW(q.fieldByName(QStringLiteral("nope")), DatabaseError);
+}
+
+TEST_F(QueryOnSessionRows, FirstBookmarksAndRecordCount) {
+    q.open();
+    q.next();
+    const Query::Bookmark b = q.bookmark();
+    EXPECT_EQ(q.recordCount(), 3);
+    q.first();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("name")).asString(), QStringLiteral("a"));
+    q.gotoBookmark(b);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("name")).asString(), QStringLiteral("b"));
+    EXPECT_THROW(q.gotoBookmark(99), DatabaseError);
+}
+
+TEST_F(QueryOnSessionRows, UnidirectionalQueryCannotGoBack) {
+    q.setUniDirectional(true);
+    q.open();
+    int rows = 0;
+    for (; !q.eof(); q.next()) ++rows;
+    EXPECT_EQ(rows, 3);
+    EXPECT_THROW(q.first(), DatabaseError);
+}
+
+TEST_F(QueryOnSessionRows, ChangingTheTextClosesTheQuery) {
+    q.open();
+    ASSERT_TRUE(q.active());
+    q.addSql(QString());
+    EXPECT_FALSE(q.active());
+}
+
+TEST_F(QueryOnSessionRows, ParametersAreBoundByKind) {
+    Query p;
+    p.setText(QStringLiteral("select count(*) from korva.korva_session where n_value >= :N and name <> :Name"
+                             " and :when = '2024-01-02 03:04:05' and :n = :N"));
+    p.paramByName(QStringLiteral("n")).setAsFloat(1.5);
+    p.paramByName(QStringLiteral("name")).setAsString(QStringLiteral("x"));
+    p.paramByName(QStringLiteral("WHEN")).setAsDateTime(DateTime::fromParts(2024, 1, 2, 3, 4, 5));
+    p.open();
+    EXPECT_EQ(p.field(0).asInteger(), 1);
+}
+
+TEST_F(QueryOnSessionRows, EmptyResultIsEofAtOnce) {
+    Query p;
+    p.setText(QStringLiteral("select name from korva.korva_session where 1 = 0"));
+    p.open();
+    EXPECT_TRUE(p.eof());
+    EXPECT_TRUE(p.isEmpty());
+    EXPECT_TRUE(p.field(0).isNull());
+}
