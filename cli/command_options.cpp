@@ -1,6 +1,6 @@
 #include "command_options.h"
 
-#include "src/platform/exception.h"
+#include "platform/exception.h"
 
 #include <cstdio>
 

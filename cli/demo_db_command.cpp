@@ -3,7 +3,7 @@
 
 #include "schema/demo/demo_database.h"
 
-#include "src/platform/exception.h"
+#include "platform/exception.h"
 
 #include <QDir>
 #include <QElapsedTimer>

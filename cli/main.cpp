@@ -2,7 +2,7 @@
 // table below and reports what it throws.
 #include "commands.h"
 
-#include "src/platform/exception.h"
+#include "platform/exception.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +26,8 @@ int usage(FILE* out) {
     std::fprintf(out, "Usage: r201 COMMAND [ARGUMENTS]\n\nCommands:\n");
     for (const Command& c : kCommands)
         std::fprintf(out, "  %s %s\n", c.name, c.summary);
-    std::fprintf(out, "\nThe role password may also come from the environment variable KORVA_ROLE_PASSWORD.\n");
+    std::fprintf(out, "\nThe role password may also come from the environment variable KORVA_ROLE_PASSWORD,\n"
+                      "which other local users cannot read from the process list as they can an argument.\n");
     return out == stdout ? 0 : 2;
 }
 

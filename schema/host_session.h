@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/platform/date_time.h"
+#include "platform/date_time.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 
 #include "schema/sqlite/sqlite_handles.h"
 
-#include "src/platform/exception.h"
+#include "platform/exception.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "host_routines.h"
 #include "sqlite_handles.h"
 
-#include "src/platform/exception.h"
+#include "platform/exception.h"
 
 namespace korva::schema {
 

@@ -3,7 +3,7 @@
 #include "role_password.h"
 #include "sqlite_handles.h"
 
-#include "src/platform/exception.h"
+#include "platform/exception.h"
 
 #include <QDir>
 #include <QFile>

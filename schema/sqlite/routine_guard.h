@@ -2,7 +2,7 @@
 
 #include "host_routines.h"
 
-#include "src/platform/exception.h"
+#include "platform/exception.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #include "sqlite_handles.h"
 
-#include "src/platform/exception.h"
+#include "platform/exception.h"
 
 namespace korva::schema::sqlite {
 

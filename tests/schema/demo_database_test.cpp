@@ -4,7 +4,7 @@
 #include "report_statements.h"
 
 #include "schema/demo/demo_database.h"
-#include "src/platform/exception.h"
+#include "platform/exception.h"
 
 #include <QCryptographicHash>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "host_fixture.h"
 
-#include "src/platform/exception.h"
+#include "platform/exception.h"
 
 namespace korva::schema::test {
 

@@ -1,7 +1,7 @@
 // What the host's tables refuse, and how a database directory is made.
 #include "host_fixture.h"
 
-#include "src/platform/exception.h"
+#include "platform/exception.h"
 
 #include <QDir>
 #include <QFile>
