@@ -337,7 +337,12 @@ private:
             }
         }
 
-        Routine routine = routineKind(k, nameEnd, call);
+        // After INTO, FROM, JOIN, UPDATE or TABLE a dotted name is a table,
+        // also when "(" follows (INSERT INTO schema.table (columns)).
+        bool tablePosition = k > 0
+            && (ts_.isKeyword(k - 1, "INTO") || ts_.isKeyword(k - 1, "FROM") || ts_.isKeyword(k - 1, "JOIN")
+                || ts_.isKeyword(k - 1, "UPDATE") || ts_.isKeyword(k - 1, "TABLE"));
+        Routine routine = tablePosition ? Routine::None : routineKind(k, nameEnd, call || k == procedureAt_);
         if (routine != Routine::None) {
             std::string name;
             if (target_ == Target::SQLite) {
@@ -694,8 +699,10 @@ private:
             unsupportedPlsql(begin, "only procedure calls, DELETE, INSERT, UPDATE and NULL are supported in a block");
         result.statements.push_back(statement(Statement::Kind::Call, begin, end, [&](SqlWriter& out) {
             out.text(target_ == Target::SQLite ? "SELECT " : "CALL ");
+            procedureAt_ = begin; // a procedure call even without parentheses
             emitRange(begin, end, out, false);
-            if (bare && routineKind(begin, nameEnd, false) == Routine::None)
+            procedureAt_ = npos;
+            if (bare && routineKind(begin, nameEnd, true) == Routine::None)
                 out.text("()");
         }));
     }
@@ -778,6 +785,7 @@ private:
     std::vector<std::string> warnings_;
     int nesting_ = 0;
     std::size_t leadPrinted_ = npos;
+    std::size_t procedureAt_ = npos;
 };
 
 } // namespace

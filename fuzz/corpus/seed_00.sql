@@ -1,0 +1,1 @@
+SELECT 'it''s (+) -- not a comment' "Txt" /* :p1 and (+) stay */ FROM DUAL -- :p2 trailing

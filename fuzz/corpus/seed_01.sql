@@ -1,0 +1,1 @@
+SELECT p.codigo FROM korva_ven.produto p WHERE p.empresa = :Empresa AND (p.grupo = :grupo OR :GRUPO IS NULL) AND p.ativo = :empresa_ativo ORDER BY p.codigo

@@ -1,0 +1,1 @@
+SELECT 'Hora::' "Rotulo", :hora "H" FROM DUAL;

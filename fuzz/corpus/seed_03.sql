@@ -1,0 +1,1 @@
+SELECT q'[it's]' FROM DUAL

@@ -1,0 +1,1 @@
+SELECT a.id, b.id, c.id FROM c, b, a WHERE a.x = b.x(+) AND b.z = c.z(+) ORDER BY a.id

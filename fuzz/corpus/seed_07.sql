@@ -1,0 +1,1 @@
+SELECT p.codigo, g.nome, s.nome FROM korva_ven.produto p, korva_ven.grupo g, korva_ven.subgrupo s, korva_fis.empresa e WHERE p.grupo = g.codigo(+) AND p.empresa = g.empresa(+) AND g.codigo = s.grupo(+) AND g.empresa = s.empresa(+) AND p.empresa = e.codigo_empresa AND e.codigo_empresa = :empresa ORDER BY p.codigo

@@ -1,0 +1,1 @@
+SELECT t1.id, t2.id FROM a t1, b t2 WHERE t1.id = :b1 AND t2.id(+) = :b2

@@ -1,0 +1,1 @@
+SELECT a.id, b.id, c.id FROM a, b, c WHERE a.id = b.id AND b.id(+) = c.id ORDER BY a.id

@@ -1,0 +1,1 @@
+SELECT a.id, b.id FROM a, b WHERE a.x = nvl(b.x(+), 0) AND b.k(+) = CASE WHEN a.flag = 1 THEN 'S' ELSE 'N' END ORDER BY a.id

@@ -1,0 +1,1 @@
+SELECT a.id, v.n FROM a, (SELECT b.x, count(c.id) n FROM b, c WHERE b.z = c.z(+) GROUP BY b.x) v WHERE a.x = v.x(+) ORDER BY a.id

@@ -1,0 +1,1 @@
+SELECT a.id, (SELECT count(*) FROM b, c WHERE b.x = a.x AND b.z = c.z(+)) qtd FROM a ORDER BY a.id

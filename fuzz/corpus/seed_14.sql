@@ -1,0 +1,1 @@
+SELECT a.id, a.s1 || ' - ' || a.s2 "Desc", a.s1 || a.s2 "J", 'Emp ' || :empresa "E" FROM a ORDER BY a.id

@@ -1,0 +1,1 @@
+SELECT SYSDATE - 1 "Ontem" FROM DUAL

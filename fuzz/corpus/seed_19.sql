@@ -1,0 +1,1 @@
+DELETE KORVA.CLAUSULA_IN c WHERE c.valor > :v

@@ -1,0 +1,1 @@
+SELECT a.id FROM a WHERE a.x IN (SELECT b.x FROM b, c WHERE b.z = c.z(+) AND c.id IS NULL) ORDER BY a.id

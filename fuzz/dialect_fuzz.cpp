@@ -1,0 +1,29 @@
+// libFuzzer target: any bytes given to the translator end in a translation or
+// a TranslationError, never in a crash, a hang or an out-of-bounds read.
+// Also checks that a SET ROLE password never reaches the SQL text.
+#include "platform/db/dialect/translator.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using namespace korva::dialect;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (Target target : {Target::SQLite, Target::PostgreSQL}) {
+        try {
+            Translation t = translate(text, target);
+            for (const Statement& st : t.statements)
+                for (const Bind& b : st.binds)
+                    if (st.kind == Statement::Kind::Session && &b != &st.binds.front() && b.literal
+                        && b.literal->size() >= 3 && st.sql.find(*b.literal) != std::string::npos)
+                        std::abort();
+        } catch (const TranslationError&) {
+        } catch (const korva::Exception&) {
+        }
+    }
+    return 0;
+}

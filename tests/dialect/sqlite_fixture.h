@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/dialect/translator.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace korva::dialect::test {
+
+// A parameter value for a test run; nullopt binds NULL.
+using Values = std::map<std::string, std::optional<std::string>>;
+using Rows = std::vector<std::vector<std::string>>; // NULL shown as "NULL"
+
+// An in-memory SQLite database with the host's schemas attached as in-memory
+// databases, the translator's builtins and stand-ins for the host routines.
+// Owns its sqlite3 handle: closed in the destructor, whatever happened.
+class SqliteFixture {
+public:
+    SqliteFixture();
+    ~SqliteFixture();
+    SqliteFixture(const SqliteFixture&) = delete;
+    SqliteFixture& operator=(const SqliteFixture&) = delete;
+
+    // Runs plain SQL (fixture set-up); fails the test on error.
+    void exec(const std::string& sql);
+
+    // Runs one translated statement with its binds taken from `values`
+    // (literal binds as given) and returns its rows. Throws std::runtime_error
+    // with SQLite's message when the statement fails.
+    Rows run(const Statement& statement, const Values& values = {});
+
+    // Translates for SQLite and runs every statement; gives the rows of the last.
+    Rows translateAndRun(const std::string& oracleSql, const Values& values = {});
+
+    // What the stand-in routines recorded.
+    std::string currentCompany() const { return company_; }
+    std::vector<std::string> calls() const { return calls_; }
+    std::vector<std::string> roleCalls() const { return roleCalls_; }
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    void registerRoutines();
+
+    sqlite3* db_ = nullptr;
+    std::string company_ = "1";
+    std::vector<std::string> calls_;
+    std::vector<std::string> roleCalls_;
+};
+
+} // namespace korva::dialect::test

@@ -1,0 +1,196 @@
+// Translator behaviour that rows on a fixture cannot show: texts, binds,
+// statement lists, errors, secrets, the PostgreSQL seam and the cache.
+#include "platform/db/dialect/translation_cache.h"
+#include "platform/db/dialect/translator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace korva::dialect::test {
+namespace {
+
+std::vector<std::string> names(const Statement& s)
+{
+    std::vector<std::string> out;
+    for (const Bind& b : s.binds)
+        out.push_back(b.parameter);
+    return out;
+}
+
+std::string errorCode(const std::string& sql, Target target = Target::SQLite)
+{
+    try {
+        translate(sql, target);
+    } catch (const TranslationError& e) {
+        return e.code();
+    }
+    return "none";
+}
+
+struct TextCase {
+    const char* input;
+    Target target;
+    const char* expected;
+};
+
+TEST(Translator, RewritesTextAsExpected)
+{
+    const TextCase cases[] = {
+        // Statements with nothing to rewrite come back byte for byte.
+        {"UPDATE t SET a = 1 /* c */\n WHERE b = 'x' -- end\n", Target::SQLite,
+         "UPDATE t SET a = 1 /* c */\n WHERE b = 'x' -- end\n"},
+        // A moved line comment keeps its line end, so it swallows nothing.
+        {"SELECT a.id FROM a, b WHERE a.x = b.x(+) -- join b\n  AND a.z > 4", Target::SQLite,
+         "SELECT a.id FROM a LEFT JOIN b ON a.x = b.x -- join b\n WHERE a.z > 4"},
+        {"SELECT a.id FROM a, b WHERE a.x = b.x(+) -- only join", Target::SQLite,
+         "SELECT a.id FROM a LEFT JOIN b ON a.x = b.x -- only join\n"},
+        {"SELECT x FROM t WHERE y = 'a::b' AND z = :p::text", Target::SQLite,
+         "SELECT x FROM t WHERE y = 'a::b' AND z = ?1:text"},
+        {"DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave", Target::SQLite, "DELETE FROM temp.clausula_in WHERE CHAVE = ?1"},
+        {"SELECT 1 FROM a MINUS SELECT 2 FROM b", Target::SQLite, "SELECT 1 FROM a EXCEPT SELECT 2 FROM b"},
+        {"select x from t order by x desc nulls last, y", Target::SQLite,
+         "select x from t order by x desc nulls last, y NULLS LAST"},
+        {"BEGIN KORVA.SET_NLS_PARAMETERS; END;", Target::PostgreSQL, "CALL  korva.set_nls_parameters()"},
+        {"SELECT a.s1 || :p \"J\" FROM a", Target::PostgreSQL, "SELECT NULLIF(CONCAT(a.s1, CAST($1 AS text)), '') \"J\" FROM a"},
+        {"DELETE KORVA.CLAUSULA_IN", Target::PostgreSQL, "DELETE FROM pg_temp.clausula_in"},
+        {"select user \"USER\", SYSDATE from dual", Target::PostgreSQL,
+         "select upper(session_user) \"USER\", LOCALTIMESTAMP(0)"},
+    };
+    for (const TextCase& c : cases) {
+        Translation t = translate(c.input, c.target);
+        ASSERT_EQ(t.statements.size(), 1u) << c.input;
+        EXPECT_EQ(t.statements[0].sql, c.expected) << c.input;
+    }
+}
+
+TEST(Translator, BlockStatementsNumberTheirOwnParameters)
+{
+    Translation t = translate("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:a); proc(:b, :A); NULL; END;", Target::SQLite);
+    ASSERT_EQ(t.statements.size(), 2u);
+    EXPECT_TRUE(t.atomic);
+    EXPECT_EQ(t.statements[0].sql, "SELECT  korva__pkg_korva__set_empresa(?1)");
+    EXPECT_EQ(t.statements[1].sql, "SELECT  proc(?1, ?2)");
+    EXPECT_EQ(names(t.statements[1]), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(translate("BEGIN p; END;", Target::SQLite).statements.at(0).sql, "SELECT  p()");
+}
+
+TEST(Translator, SetRolePasswordIsBoundAndNeverShown)
+{
+    const std::string password = "s3cr3tPw";
+    Translation t = translate("SET ROLE KORVA_USER IDENTIFIED BY " + password, Target::SQLite);
+    ASSERT_EQ(t.statements.size(), 1u);
+    const Statement& s = t.statements[0];
+    EXPECT_EQ(s.kind, Statement::Kind::Session);
+    EXPECT_EQ(s.sql, "SELECT korva_set_role(?1, ?2)");
+    ASSERT_EQ(s.binds.size(), 2u);
+    EXPECT_EQ(s.binds[0].literal, std::optional<std::string>("KORVA_USER"));
+    EXPECT_EQ(s.binds[1].literal, std::optional<std::string>(password));
+
+    Translation pg = translate("SET ROLE KORVA_USER IDENTIFIED BY " + password, Target::PostgreSQL);
+    EXPECT_EQ(pg.statements.at(0).sql, "SET ROLE \"korva_user\"");
+    EXPECT_TRUE(pg.statements.at(0).binds.empty());
+
+    EXPECT_EQ(names(translate("SET ROLE r IDENTIFIED BY :senha", Target::SQLite).statements.at(0)),
+              (std::vector<std::string>{"", "senha"}));
+
+    for (const std::string& bad : {"SET ROLE KORVA_USER IDENTIFIED BY \"" + password,
+                                  "SET ROLE KORVA_USER IDENTIFIED BY " + password + " extra",
+                                  "SET ROLE KORVA_USER IDENTIFIED BY '" + password + "' /* x"}) {
+        try {
+            translate(bad, Target::SQLite);
+            ADD_FAILURE() << "accepted a malformed SET ROLE";
+        } catch (const TranslationError& e) {
+            EXPECT_EQ(std::string(e.what()).find(password), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Translator, RefusesWhatWouldChangeTheResult)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT 1 FROM dual; DELETE t", "E_MULTIPLE_STATEMENTS"},
+        {"SELECT x FROM t WHERE y = ?", "E_LEX_UNSUPPORTED"},
+        {"SELECT x FROM t WHERE y = @p", "E_LEX_UNSUPPORTED"},
+        {"SELECT b.x(+) FROM a, b WHERE a.x = b.x", "E_MARK_OUTSIDE_WHERE"},
+        {"SELECT 1 FROM a, b WHERE a.x = b.x(+) AND b.k(+) = k2", "E_UNQUALIFIED_COLUMN"},
+        {"SELECT 1 FROM a, b WHERE a.x = b.x(+) AND b.y(+) = b.z", "E_MARK_PARTIAL"},
+        {"SELECT (SELECT 1 FROM c WHERE c.x = a.x(+)) FROM a", "E_MARK_ON_OUTER_REFERENCE"},
+        {"SELECT 1 FROM a x, b x WHERE a.k = x.k(+)", "E_AMBIGUOUS_FROM"},
+        {"SELECT nvl(a.x, 0)(+) FROM a", "E_MARK_NOT_ON_COLUMN"},
+        {"(+)", "E_MARK_NOT_ON_COLUMN"},
+        {"SELECT (1 FROM a", "E_SYNTAX"},
+        {"BEGIN BEGIN KORVA.SET_NLS_PARAMETERS; END; END;", "E_UNSUPPORTED_PLSQL"},
+        {"BEGIN x := 1; END;", "E_UNSUPPORTED_PLSQL"},
+        {"DECLARE v number; BEGIN NULL; END;", "E_UNSUPPORTED_PLSQL"},
+        {"BEGIN p", "E_UNSUPPORTED_PLSQL"},
+        {"SELECT 1 FROM t /* open", "E_LEX_UNTERMINATED"},
+        {"SELECT \"a FROM t", "E_LEX_UNTERMINATED"},
+        {"   -- only a comment\n", "E_EMPTY_STATEMENT"},
+    };
+    for (const auto& [sql, code] : cases)
+        EXPECT_EQ(errorCode(sql), code) << sql;
+    EXPECT_EQ(errorCode("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABILIZACAO_DETALHADA.ZERA_INCONSISTENCIA_COMPLETA; END;",
+                        Target::PostgreSQL),
+              "E_NAME_TOO_LONG");
+}
+
+TEST(Translator, ErrorsSayWhereAndStatementsOutsideTheSubsetPassThrough)
+{
+    try {
+        translate("SELECT a.id FROM a, b WHERE a.x = b.x(+) OR a.y = 1", Target::SQLite);
+        FAIL();
+    } catch (const TranslationError& e) {
+        EXPECT_EQ(e.offset(), 41u);
+        EXPECT_NE(std::string(e.what()).find("OR a.y"), std::string::npos) << e.what();
+    }
+    Translation t = translate("CREATE INDEX i ON t (c) /* :x */ WHERE d = :D", Target::SQLite);
+    EXPECT_EQ(t.statements.at(0).sql, "CREATE INDEX i ON t (c) /* :x */ WHERE d = ?1");
+    EXPECT_EQ(translate("SELECT decode(x, 1, 'a') FROM t", Target::SQLite).statements.at(0).sql,
+              "SELECT decode(x, 1, 'a') FROM t");
+}
+
+TEST(Translator, BadInputEndsInATranslationOrAnError)
+{
+    std::string deep = "SELECT " + std::string(5000, '(') + "1" + std::string(5000, ')') + " FROM dual";
+    std::string deepQuery;
+    for (int i = 0; i < 400; ++i)
+        deepQuery += "SELECT * FROM (";
+    deepQuery += "SELECT 1 FROM dual" + std::string(400, ')');
+    const std::string inputs[] = {
+        "'", "\"", "/*", "--", "(+)", "a(+)", "SELECT", "SELECT FROM WHERE", "SELECT * FROM a, b WHERE a.x(+)",
+        "SELECT * FROM a WHERE (a.x = b.x(+) OR 1 = 1)", "BEGIN", "BEGIN END", "END;", "BEGIN ; END;",
+        "SELECT a || FROM t", "SELECT || b FROM t", "SELECT CASE WHEN a || b END FROM t", ":", "::", ":=",
+        "SET ROLE", "SET ROLE ;", "DELETE", "DELETE FROM", "INSERT INTO t SELECT", "SELECT 1 FROM a WHERE",
+        "SELECT 1 FROM a, (SELECT 1 FROM b WHERE b.x = c.x(+)) c WHERE", "SELECT x FROM t ORDER BY",
+        "SELECT 1 UNION", "((((", "))))", deep, deepQuery, std::string("SELECT \0 FROM t", 15),
+    };
+    for (const std::string& sql : inputs) {
+        for (Target target : {Target::SQLite, Target::PostgreSQL}) {
+            try {
+                translate(sql, target);
+            } catch (const TranslationError&) {
+            }
+        }
+    }
+}
+
+TEST(TranslationCache, KeepsOneTranslationPerTextAndTarget)
+{
+    TranslationCache cache;
+    const Translation& first = cache.get("select user from dual", Target::SQLite);
+    const Translation& again = cache.get(std::string("select user from dual"), Target::SQLite);
+    const Translation& other = cache.get("select user from dual", Target::PostgreSQL);
+    EXPECT_EQ(&first, &again);
+    EXPECT_NE(&first, &other);
+    for (int i = 0; i < 100; ++i)
+        cache.get("select " + std::to_string(i) + " from dual", Target::SQLite);
+    EXPECT_EQ(first.statements.at(0).sql, "select korva_user()") << "earlier entries stay valid";
+    EXPECT_THROW(cache.get("select 'x from dual", Target::SQLite), TranslationError);
+    EXPECT_EQ(cache.size(), 102u);
+    EXPECT_EQ(&translateCached("select 1 from dual", Target::SQLite),
+              &translateCached("select 1 from dual", Target::SQLite));
+}
+
+} // namespace
+} // namespace korva::dialect::test
