@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace korva;
 using namespace korva::report;
@@ -104,14 +105,17 @@ int runOne(long rows) {
     SyntheticSource data(rows);
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t cpuStart = std::clock();
     int pages = 0;
     {
         PdfSink sink(dir.filePath(QStringLiteral("bench.pdf")), report.page().paperMm());
         pages = generate(report, data, sink);
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const qint64 bytes = QFileInfo(dir.filePath(QStringLiteral("bench.pdf"))).size();
-    std::printf("%ld %d %.3f %ld %lld\n", rows, pages, seconds, peakKb(), static_cast<long long>(bytes));
+    std::printf("%ld %d %.3f %.3f %ld %lld\n", rows, pages, seconds, cpuSeconds, peakKb(),
+                static_cast<long long>(bytes));
     return 0;
 }
 
@@ -122,21 +126,24 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--rows") return runOne(QByteArray(argv[2]).toLong());
 
-    std::printf("%10s %8s %9s %10s %12s %12s\n", "rows", "pages", "seconds", "pages/s", "VmHWM kB", "PDF bytes");
+    // Wall time suffers when the machine is busy; CPU time shows the engine's own cost.
+    std::printf("%10s %8s %9s %10s %9s %12s %12s %12s\n", "rows", "pages", "seconds", "pages/s", "CPU s",
+                "pages/CPU s", "VmHWM kB", "PDF bytes");
     QList<long> peaks;
     for (long rows : {1000L, 10000L, 100000L}) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--rows"), QString::number(rows)});
         child.waitForFinished(-1);
         const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-        if (f.size() != 5) {
+        if (f.size() != 6) {
             std::printf("%10ld failed: %s\n", rows, child.readAllStandardError().constData());
             return 1;
         }
         const double seconds = f[2].toDouble();
-        std::printf("%10ld %8d %9.2f %10.1f %12ld %12lld\n", rows, f[1].toInt(), seconds, f[1].toInt() / seconds,
-                    f[3].toLong(), f[4].toLongLong());
-        peaks.append(f[3].toLong());
+        const double cpu = f[3].toDouble();
+        std::printf("%10ld %8d %9.2f %10.1f %9.2f %12.1f %12ld %12lld\n", rows, f[1].toInt(), seconds,
+                    f[1].toInt() / seconds, cpu, f[1].toInt() / cpu, f[4].toLong(), f[5].toLongLong());
+        peaks.append(f[4].toLong());
     }
     const double ratio = static_cast<double>(peaks[2]) / static_cast<double>(peaks[1]);
     std::printf("peak memory 100,000 rows / 10,000 rows: %.2f (limit 1.50) %s\n", ratio, ratio <= 1.5 ? "ok" : "EXCEEDED");
