@@ -127,8 +127,6 @@ TEST_F(ReportToPdf, GroupSumsRestartAndGrandTotalAddsAllRows) {
 
 TEST_F(ReportToPdf, RepeatedValuesPrintOnlyAtTheirFirstRowAndAgainAfterAGroupBreak) {
     StockReport r;
-    // The product repeats across a group break only when the group changes, so
-    // group on the notes here to show the memory is cleared at any break.
     r.product->footer().setVisible(false);
     auto data = rows({{"A1", 1, ""}, {"A1", 2, ""}, {"A1", 3, ""}, {"B2", 4, ""}, {"B2", 5, ""}});
     const QStringList pages = generatePdf(r.report, data);
