@@ -190,7 +190,7 @@ private:
             }
             std::string qualifier;
             for (std::size_t i = k; i + 1 < e; i += 2)
-                qualifier += (qualifier.empty() ? "" : ".") + ts_.nameKey(i);
+                appendPart(qualifier, ".", ts_.nameKey(i));
             std::vector<std::size_t> found = findItems(qualifier);
             if (found.size() > 1)
                 fail("E_AMBIGUOUS_FROM", t.begin, "two FROM items answer to the name " + qualifier);

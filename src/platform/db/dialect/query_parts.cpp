@@ -106,13 +106,13 @@ std::vector<FromItem> splitFromItems(const TokenStream& ts, std::size_t begin, s
                 item.names.push_back(parts.back());
                 std::string full;
                 for (const auto& p : parts)
-                    full += (full.empty() ? "" : ".") + p;
+                    appendPart(full, ".", p);
                 if (parts.size() > 1)
                     item.names.push_back(full);
             }
             std::string fullName;
             for (const auto& p : parts)
-                fullName += (fullName.empty() ? "" : ".") + p;
+                appendPart(fullName, ".", p);
             item.dual = fullName == "dual" || fullName == "sys.dual";
         }
         items.push_back(std::move(item));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korva::dialect {
@@ -34,6 +35,14 @@ std::vector<FromItem> splitFromItems(const TokenStream& ts, std::size_t begin, s
 // parentheses: "(p AND q) AND r" gives p, q and r. A parenthesised OR stays one
 // term.
 std::vector<Conjunct> splitConjuncts(const TokenStream& ts, std::size_t whereToken, std::size_t end);
+
+// Appends `part` to `name`, with `separator` between when `name` is not empty.
+inline void appendPart(std::string& name, std::string_view separator, std::string_view part)
+{
+    if (!name.empty())
+        name += separator;
+    name += part;
+}
 
 // End of a dotted name starting at i: one past its last part.
 std::size_t dottedNameEnd(const TokenStream& ts, std::size_t i);

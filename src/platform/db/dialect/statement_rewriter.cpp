@@ -149,7 +149,8 @@ private:
             index = binds_->size();
             params_.emplace(name, index);
         }
-        return (target_ == Target::SQLite ? "?" : "$") + std::to_string(index);
+        std::string mark(1, target_ == Target::SQLite ? '?' : '$');
+        return mark += std::to_string(index);
     }
 
     void passThrough(std::size_t begin, std::size_t end, SqlWriter& out)
@@ -347,11 +348,14 @@ private:
             std::string name;
             if (target_ == Target::SQLite) {
                 for (std::size_t i = k; i < nameEnd; i += 2)
-                    name += (name.empty() ? "" : "__") + ts_.nameKey(i);
+                    appendPart(name, "__", ts_.nameKey(i));
             } else {
-                name = ts_.nameKey(k) + ".";
+                std::string member;
                 for (std::size_t i = k + 2; i < nameEnd; i += 2)
-                    name += (i == k + 2 ? "" : "__") + ts_.nameKey(i);
+                    appendPart(member, "__", ts_.nameKey(i));
+                name = ts_.nameKey(k);
+                name += '.';
+                name += member;
                 if (name.size() - name.find('.') - 1 > postgresNameLimit)
                     fail("E_NAME_TOO_LONG", t.begin, "the routine name is longer than PostgreSQL allows");
             }

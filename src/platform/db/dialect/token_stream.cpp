@@ -23,6 +23,10 @@ TokenStream::TokenStream(std::string_view sql, TokenList list) : sql_(sql), list
     }
     if (!open.empty())
         balanced_ = false;
+    // Right to left, so that runs of "(" cost one pass.
+    opensQuery_.assign(size() + 1, false);
+    for (std::size_t i = size(); i-- > 0;)
+        opensQuery_[i] = isOp(i, "(") && (isKeyword(i + 1, "SELECT") || isKeyword(i + 1, "WITH") || opensQuery_[i + 1]);
 }
 
 std::string_view TokenStream::text(std::size_t i) const
@@ -55,15 +59,7 @@ bool TokenStream::isKeyword(std::size_t i, std::string_view upperWord) const
     return i < size() && at(i).kind == Token::Kind::Ident && at(i).upper == upperWord;
 }
 
-bool TokenStream::opensQuery(std::size_t i) const
-{
-    if (!isOp(i, "("))
-        return false;
-    std::size_t j = i + 1;
-    while (isOp(j, "("))
-        ++j;
-    return isKeyword(j, "SELECT") || isKeyword(j, "WITH");
-}
+bool TokenStream::opensQuery(std::size_t i) const { return i < size() && opensQuery_[i]; }
 
 std::string TokenStream::nameKey(std::size_t i) const
 {

@@ -47,6 +47,7 @@ private:
     std::string_view sql_;
     TokenList list_;
     std::vector<std::size_t> matches_;
+    std::vector<bool> opensQuery_;
     bool balanced_ = true;
 };
 
