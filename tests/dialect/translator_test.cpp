@@ -94,7 +94,9 @@ TEST(Translator, SetRolePasswordIsBoundAndNeverShown)
     EXPECT_EQ(names(translate("SET ROLE r IDENTIFIED BY :senha", Target::SQLite).statements.at(0)),
               (std::vector<std::string>{"", "senha"}));
 
-    for (const std::string& bad : {"SET ROLE KORVA_USER IDENTIFIED BY \"" + password,
+    for (const std::string& bad : {"ALTER USER u IDENTIFIED BY " + password,
+                                   "BEGIN SET ROLE r IDENTIFIED BY " + password + "; END;",
+                                   "SELECT 1 FROM dual; SET ROLE r IDENTIFIED BY " + password,"SET ROLE KORVA_USER IDENTIFIED BY \"" + password,
                                   "SET ROLE KORVA_USER IDENTIFIED BY " + password + " extra",
                                   "SET ROLE KORVA_USER IDENTIFIED BY '" + password + "' /* x"}) {
         try {

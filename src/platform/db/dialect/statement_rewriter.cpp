@@ -35,6 +35,11 @@ public:
             result.statements.push_back(setRole());
             return result;
         }
+        // Any other statement with a password (ALTER USER ... IDENTIFIED BY)
+        // would carry it in clear text to the database and into its errors.
+        for (std::size_t i = 0; i < ts_.size(); ++i)
+            if (ts_.isKeyword(i, "IDENTIFIED"))
+                fail("E_UNSUPPORTED_STATEMENT", offsetOf(i), "statements with IDENTIFIED BY are only supported as SET ROLE");
         if (ts_.isKeyword(0, "BEGIN") || ts_.isKeyword(0, "DECLARE")) {
             requireBalanced();
             block(result);
@@ -556,8 +561,10 @@ private:
             for (std::size_t n = 0; n < plan.order.size(); ++n) {
                 const std::size_t pos = plan.order[n];
                 const FromItem& item = items[pos];
-                if (item.comma != npos)
-                    dropToken(item.comma, out);
+                if (item.comma != npos) {
+                    out.trivia(lead(item.comma)); // keeps the written layout
+                    out.commentsOf(ts_.trail(item.comma));
+                }
                 if (n > 0)
                     out.text(!plan.on[pos].empty() ? " LEFT JOIN"
                                                    : (target_ == Target::SQLite ? " JOIN" : " CROSS JOIN"));
