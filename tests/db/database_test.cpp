@@ -41,7 +41,7 @@ TEST_F(HostConnection, AdoptedHandleRunsQueriesAndIsReleasedWithoutClosing) {
     EXPECT_EQ(database.state(), Database::State::Adopted);
 
     Query q(QStringLiteral("data_base")); // aliases match without case
-    q.setText(QStringLiteral("select dummy from dual"));
+    q.setText(QStringLiteral("select 'X' from dual"));
     q.open();
     EXPECT_EQ(q.field(0).asString(), QStringLiteral("X"));
 

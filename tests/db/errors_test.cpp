@@ -76,7 +76,7 @@ TEST(DatabaseErrors, BusyDatabaseFailsAfterABoundedWait) {
     slow.append(QStringLiteral("BUSY TIMEOUT=100"));
     const HandleId holder = s.openConnection(QStringLiteral("SQLITE"), dir.params());
     const HandleId waiter = s.openConnection(QStringLiteral("SQLITE"), slow);
-    s.connection(holder)->execute(QStringLiteral("BEGIN IMMEDIATE"), [](const QString&) { return nullptr; });
+    s.connection(holder)->execute(QStringLiteral("SAVEPOINT hold"), [](const QString&) { return nullptr; });
     s.connection(holder)->execute(QStringLiteral("insert into korva.korva_session (name) values ('lock')"),
                                   [](const QString&) { return nullptr; });
     const DatabaseError e = errorOf([&] {
@@ -84,7 +84,7 @@ TEST(DatabaseErrors, BusyDatabaseFailsAfterABoundedWait) {
                                       [](const QString&) { return nullptr; });
     });
     EXPECT_TRUE(e.message().startsWith(QStringLiteral("The database is busy"))) << e.message().toStdString();
-    s.connection(holder)->execute(QStringLiteral("ROLLBACK"), [](const QString&) { return nullptr; });
+    s.connection(holder)->execute(QStringLiteral("ROLLBACK TO hold"), [](const QString&) { return nullptr; });
     s.closeConnection(holder);
     s.closeConnection(waiter);
 }

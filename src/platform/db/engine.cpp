@@ -72,9 +72,13 @@ std::shared_ptr<Connection> Engine::connectionOf(HandleId id) const {
     return it == handles_.end() ? nullptr : it->second.connection;
 }
 
-Session::~Session() {
-    for (HandleId id : handles_) Engine::instance().remove(id);
+// Connections go first, while their sessions still exist.
+Engine::~Engine() {
+    handles_.clear();
+    sessions_.clear();
 }
+
+Session::~Session() = default;
 
 HandleId Session::openConnection(const QString& driverName, const StringList& params) {
     std::shared_ptr<Connection> connection = Engine::instance().driver(driverName).connect(params);

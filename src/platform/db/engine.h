@@ -26,6 +26,7 @@ class Session;
 class Engine {
 public:
     static Engine& instance();
+    ~Engine();
 
     Session& defaultSession();             // "Default", always there
     Session& createSession(const QString& name);

@@ -83,7 +83,8 @@ void SqliteConnection::fail(const QString& moduleText, const QByteArray& sentTex
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
         message = QStringLiteral("The database is busy: another connection holds a lock that was not released in time (%1)")
                       .arg(engineMessage);
-    throw DatabaseError(message, {moduleText.trimmed(), QString::fromUtf8(sentText).trimmed(), engineMessage,
+    const QString shownSent = shownStatement(moduleText).startsWith(u'<') ? QString() : QString::fromUtf8(sentText).trimmed();
+    throw DatabaseError(message, {shownStatement(moduleText), shownSent, engineMessage,
                                   sqlite3_extended_errcode(db_.get()), connectionStillUsable(code)});
 }
 
@@ -104,11 +105,11 @@ StatementHandle SqliteConnection::prepare(const QString& moduleText, const Sqlit
         const Variant* value = params(bind.parameter);
         if (value == nullptr || value->isEmpty())
             throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(bind.parameter),
-                                {moduleText.trimmed(), QString::fromUtf8(statement.sql).trimmed(), {}, 0, true});
+                                {shownStatement(moduleText), QString::fromUtf8(statement.sql).trimmed(), {}, 0, true});
         if (!bindValue(stmt.get(), index, *value))
             throw DatabaseError(QStringLiteral("Parameter '%1' holds a value of kind %2, which cannot be sent to the database")
                                     .arg(bind.parameter, Variant::kindName(value->kind())),
-                                {moduleText.trimmed(), QString::fromUtf8(statement.sql).trimmed(), {}, 0, true});
+                                {shownStatement(moduleText), QString::fromUtf8(statement.sql).trimmed(), {}, 0, true});
     }
     return stmt;
 }
@@ -127,7 +128,7 @@ std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& text, const 
     const SqliteTranslation& translation = translateForSqlite(text);
     if (translation.statements.size() != 1)
         throw DatabaseError(QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
-                            {text.trimmed(), {}, {}, 0, true});
+                            {shownStatement(text), {}, {}, 0, true});
     StatementHandle stmt = prepare(text, translation.statements.front(), params);
     return std::make_unique<SqliteCursor>(shared_from_this(), std::move(stmt), text);
 }

@@ -3,6 +3,7 @@
 #include "sqlite_connection.h"
 #include "platform/db/database_error.h"
 #include "platform/db/engine.h"
+#include "platform/db/dialect/sqlite_builtins.h"
 #include "schema/host_session.h"
 #include "schema/sqlite/host_database.h"
 
@@ -43,6 +44,8 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
     if (!ok || timeout < 0) timeout = 5000;
     sqlite3_busy_timeout(db.get(), timeout);
     sqlite3_extended_result_codes(db.get(), 1);
+    // LIKE compares with case, as on the host's server.
+    sqlite3_exec(db.get(), "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
 
     try {
         schema::attachSchemas(db.get(), QDir(dir).absolutePath());
@@ -64,6 +67,7 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
     session->userName = params.value(QStringLiteral("USER NAME"));
     if (session->userName.isEmpty()) session->userName = loginName();
     session->serverClock = [] { return Engine::instance().serverNow(); };
+    dialect::registerOracleBuiltins(db.get());
     schema::prepareConnection(db.get(), session.get());
     return std::make_shared<sqlite::SqliteConnection>(std::move(db), std::move(session));
 }

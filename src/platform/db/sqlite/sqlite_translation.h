@@ -29,4 +29,7 @@ struct SqliteTranslation {
 // DatabaseError (with the statement) when the text cannot be translated.
 const SqliteTranslation& translateForSqlite(const QString& moduleText);
 
+// The module's text as errors may show it: withheld when it carries a password.
+QString shownStatement(const QString& moduleText);
+
 } // namespace korva::db::sqlite
