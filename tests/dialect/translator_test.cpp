@@ -54,6 +54,9 @@ TEST(Translator, RewritesTextAsExpected)
         {"BEGIN KORVA.SET_NLS_PARAMETERS; END;", Target::PostgreSQL, "CALL  korva.set_nls_parameters()"},
         {"SELECT a.s1 || :p \"J\" FROM a", Target::PostgreSQL, "SELECT NULLIF(CONCAT(a.s1, CAST($1 AS text)), '') \"J\" FROM a"},
         {"DELETE KORVA.CLAUSULA_IN", Target::PostgreSQL, "DELETE FROM pg_temp.clausula_in"},
+        {"SELECT \"CODIGO\", nome \"Nome\", x AS \"X\" FROM korva_ven.produto WHERE \"EMPRESA\" = 2 ORDER BY \"Data\"",
+         Target::PostgreSQL,
+         "SELECT codigo, nome \"Nome\", x AS \"X\" FROM korva_ven.produto WHERE empresa = 2 ORDER BY \"Data\""},
         {"select user \"USER\", SYSDATE from dual", Target::PostgreSQL,
          "select upper(session_user) \"USER\", LOCALTIMESTAMP(0)"},
     };

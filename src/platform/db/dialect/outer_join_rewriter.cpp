@@ -205,8 +205,6 @@ private:
             }
             k = e - 1;
         }
-        if (!f.marks.empty())
-            f.plainItems.erase(none);
         return f;
     }
 

@@ -7,6 +7,7 @@
 #include "token_stream.h"
 #include "tokenizer.h"
 
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -47,16 +48,16 @@ public:
             std::size_t end = statementEnd();
             if (ts_.isKeyword(0, "SELECT") || ts_.isKeyword(0, "WITH") || ts_.isOp(0, "(")) {
                 requireBalanced();
-                result.statements.push_back(statement(Statement::Kind::Query, 0, end, [&](SqlWriter& out) {
+                result.statements.push_back(statement(Statement::Kind::Query, end, true, [&](SqlWriter& out) {
                     query(0, end, out);
                 }));
             } else if (ts_.isKeyword(0, "INSERT") || ts_.isKeyword(0, "DELETE") || ts_.isKeyword(0, "UPDATE")) {
                 requireBalanced();
-                result.statements.push_back(statement(Statement::Kind::Dml, 0, end, [&](SqlWriter& out) {
+                result.statements.push_back(statement(Statement::Kind::Dml, end, true, [&](SqlWriter& out) {
                     dml(0, end, out);
                 }));
             } else {
-                result.statements.push_back(statement(Statement::Kind::Dml, 0, end, [&](SqlWriter& out) {
+                result.statements.push_back(statement(Statement::Kind::Dml, end, true, [&](SqlWriter& out) {
                     passThrough(0, end, out);
                 }));
             }
@@ -93,20 +94,20 @@ private:
     }
 
     template <class Body>
-    Statement statement(Statement::Kind kind, std::size_t begin, std::size_t end, Body body)
+    // One output statement with its own parameter numbering. For the whole
+    // text (not an element of a block) the comments after `end` are kept.
+    Statement statement(Statement::Kind kind, std::size_t end, bool wholeText, Body body)
     {
         Statement st{kind, {}, {}};
         binds_ = &st.binds;
         params_.clear();
         SqlWriter out;
         body(out);
-        // Comments of tokens left out at the end (a dropped ";") are kept.
-        for (std::size_t i = end; i < ts_.size() && begin == 0; ++i) {
-            out.commentsOf(ts_.lead(i));
-            out.commentsOf(ts_.trail(i));
-        }
-        if (end == ts_.size() || begin == 0)
+        if (wholeText) {
+            for (std::size_t i = end; i < ts_.size(); ++i) // the dropped ";"
+                dropToken(i, out);
             out.commentsOf(ts_.tail());
+        }
         st.sql = out.finish();
         binds_ = nullptr;
         return st;
@@ -385,8 +386,36 @@ private:
             }
         }
         for (std::size_t i = k; i < nameEnd; ++i)
-            emitToken(i, out);
+            emitToken(i, out, nameText(i));
         return nameEnd;
+    }
+
+    // PostgreSQL folds unquoted names to lower case, Oracle to upper case: a
+    // quoted upper-case reference ("CODIGO") is printed as the unquoted name.
+    // Aliases (after AS or right after an expression) keep their quotes, so
+    // result labels stay exact.
+    std::string_view nameText(std::size_t i)
+    {
+        if (target_ != Target::PostgreSQL || !ts_.isKind(i, Kind::QuotedIdent))
+            return ts_.text(i);
+        bool alias = i > 0 && !ts_.isOp(i - 1, ".")
+            && (ts_.isKeyword(i - 1, "AS") || ts_.isKind(i - 1, Kind::Ident) || ts_.isKind(i - 1, Kind::QuotedIdent)
+                || ts_.isKind(i - 1, Kind::Number) || ts_.isKind(i - 1, Kind::String) || ts_.isKind(i - 1, Kind::Param)
+                || ts_.isOp(i - 1, ")"))
+            && !isClauseWord(ts_, i - 1);
+        if (ts_.isKeyword(i - 1, "END") || ts_.isKeyword(i - 1, "AS"))
+            alias = true;
+        std::string_view body = ts_.text(i).substr(1, ts_.text(i).size() - 2);
+        bool plainUpper = !body.empty() && std::isupper(static_cast<unsigned char>(body.front()));
+        for (char c : body)
+            plainUpper = plainUpper
+                && (std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_');
+        if (alias || !plainUpper)
+            return ts_.text(i);
+        folded_ = std::string(body);
+        for (char& c : folded_)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return folded_;
     }
 
     // ---- queries -------------------------------------------------------
@@ -693,7 +722,7 @@ private:
         if (ts_.isKeyword(begin, "NULL") && end == begin + 1)
             return;
         if (ts_.isKeyword(begin, "DELETE") || ts_.isKeyword(begin, "INSERT") || ts_.isKeyword(begin, "UPDATE")) {
-            result.statements.push_back(statement(Statement::Kind::Dml, begin, end, [&](SqlWriter& out) {
+            result.statements.push_back(statement(Statement::Kind::Dml, end, false, [&](SqlWriter& out) {
                 dml(begin, end, out);
             }));
             return;
@@ -708,7 +737,7 @@ private:
         bool withArgs = ts_.isOp(nameEnd, "(") && ts_.match(nameEnd) == end - 1;
         if (keyword || nameEnd == begin || (!bare && !withArgs))
             unsupportedPlsql(begin, "only procedure calls, DELETE, INSERT, UPDATE and NULL are supported in a block");
-        result.statements.push_back(statement(Statement::Kind::Call, begin, end, [&](SqlWriter& out) {
+        result.statements.push_back(statement(Statement::Kind::Call, end, false, [&](SqlWriter& out) {
             out.text(target_ == Target::SQLite ? "SELECT " : "CALL ");
             procedureAt_ = begin; // a procedure call even without parentheses
             emitRange(begin, end, out, false);
@@ -797,6 +826,7 @@ private:
     int nesting_ = 0;
     std::size_t leadPrinted_ = npos;
     std::size_t procedureAt_ = npos;
+    std::string folded_;
 };
 
 } // namespace
