@@ -3,6 +3,7 @@
 #include "concat_chains.h"
 #include "outer_join_rewriter.h"
 #include "query_parts.h"
+#include "set_role.h"
 #include "sql_writer.h"
 #include "token_stream.h"
 #include "tokenizer.h"
@@ -33,7 +34,7 @@ public:
             fail("E_EMPTY_STATEMENT", 0, "the statement is empty");
         Translation result;
         if (ts_.isKeyword(0, "SET") && ts_.isKeyword(1, "ROLE")) {
-            result.statements.push_back(setRole());
+            result.statements.push_back(translateSetRole(ts_, target_));
             return result;
         }
         // Any other statement with a password (ALTER USER ... IDENTIFIED BY)
@@ -745,73 +746,6 @@ private:
             if (bare && routineKind(begin, nameEnd, true) == Routine::None)
                 out.text("()");
         }));
-    }
-
-    // ---- SET ROLE --------------------------------------------------------
-
-    // SET ROLE role [IDENTIFIED BY password]. The password becomes a bound
-    // value and never appears in the SQL text or in a message.
-    Statement setRole()
-    {
-        std::size_t end = ts_.size();
-        if (ts_.isOp(end - 1, ";"))
-            --end;
-        std::size_t k = 2;
-        if (!ts_.isName(k))
-            fail("E_UNSUPPORTED_STATEMENT", offsetOf(k), "SET ROLE needs one role name");
-        std::string role = ts_.isKind(k, Kind::Ident) ? ts_.at(k).upper : unquote(ts_.text(k), '"');
-        std::size_t roleToken = k++;
-        Statement st{Statement::Kind::Session, {}, {}};
-        std::optional<Bind> password;
-        if (k < end) {
-            if (!(ts_.isKeyword(k, "IDENTIFIED") && ts_.isKeyword(k + 1, "BY") && k + 3 == end))
-                fail("E_UNSUPPORTED_STATEMENT", offsetOf(k), "SET ROLE takes one role and an optional IDENTIFIED BY");
-            const std::size_t p = k + 2;
-            switch (ts_.at(p).kind) {
-            case Kind::Param:
-                password = Bind{ts_.at(p).upper, std::nullopt};
-                break;
-            case Kind::QuotedIdent:
-                password = Bind{{}, unquote(ts_.text(p), '"')};
-                break;
-            case Kind::String:
-                password = Bind{{}, unquote(ts_.text(p), '\'')};
-                break;
-            case Kind::Ident:
-            case Kind::Number:
-                password = Bind{{}, std::string(ts_.text(p))};
-                break;
-            default:
-                fail("E_UNSUPPORTED_STATEMENT", offsetOf(p), "the password of SET ROLE is not a name or literal");
-            }
-        }
-        if (target_ == Target::SQLite) {
-            st.binds.push_back(Bind{{}, role});
-            if (password) {
-                st.binds.push_back(*password);
-                st.sql = "SELECT korva_set_role(?1, ?2)";
-            } else {
-                st.sql = "SELECT korva_set_role(?1, NULL)";
-            }
-        } else {
-            std::string name = ts_.isKind(roleToken, Kind::Ident) ? ts_.nameKey(roleToken) : role;
-            std::string quoted = "\"";
-            for (char c : name)
-                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-            st.sql = "SET ROLE " + quoted + "\"";
-        }
-        return st;
-    }
-
-    static std::string unquote(std::string_view text, char quote)
-    {
-        std::string out;
-        for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-            out += text[i];
-            if (text[i] == quote && i + 2 < text.size() && text[i + 1] == quote)
-                ++i;
-        }
-        return out;
     }
 
     TokenStream ts_;
