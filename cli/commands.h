@@ -9,5 +9,7 @@ namespace korva::cli {
 
 int initDbCommand(const QStringList& arguments);
 int demoDbCommand(const QStringList& arguments);
+// Runs report R201 (options start with --db); writes CSV, JSON or PDF.
+int reportCommand(const QStringList& arguments);
 
 } // namespace korva::cli

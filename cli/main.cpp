@@ -4,7 +4,7 @@
 
 #include "platform/exception.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -20,6 +20,11 @@ const Command kCommands[] = {
     {"init-db", "DIR [--role-password P]  create an empty embedded host database", korva::cli::initDbCommand},
     {"demo-db", "DIR [--boxes N] [--seed S] [--user U] [--role-password P]  create one with demo data",
      korva::cli::demoDbCommand},
+    {"report", "--db DIR --company N --from YYYY-MM-DD --to YYYY-MM-DD --base-date YYYY-MM-DD\n"
+               "         [--products 10,20] [--sif 1234,567] [--doc-type NF|CSN|GT|DCPOA] [--doc-number N]\n"
+               "         [--receiving-order N] [--subtotals] [--user U] --format csv|json|pdf --output FILE|-\n"
+               "         run report R201 (the word 'report' may be left out)",
+     korva::cli::reportCommand},
 };
 
 int usage(FILE* out) {
@@ -34,18 +39,27 @@ int usage(FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The report's pages are laid out with fonts, which needs a GUI application;
+    // no display is needed unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2)
         return usage(stderr);
-    const QString name = arguments.at(1);
+    QString name = arguments.at(1);
+    QStringList commandArguments = arguments.mid(1);
+    // "r201 --db DIR ..." runs the report.
+    if (name.startsWith(QLatin1String("--")) && name != QLatin1String("--help")) {
+        name = QStringLiteral("report");
+        commandArguments.prepend(name);
+    }
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help"))
         return usage(stdout);
     for (const Command& c : kCommands) {
         if (name != QLatin1String(c.name))
             continue;
         try {
-            return c.run(arguments.mid(1));
+            return c.run(commandArguments);
         } catch (const korva::Exception& e) {
             std::fprintf(stderr, "r201 %s: %s\n", c.name, e.what());
             return 1;

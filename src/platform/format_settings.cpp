@@ -57,10 +57,18 @@ FormatSettings FormatSettings::fromLocale(const QLocale& locale) {
     fs.thousandSeparator = grp.isEmpty() ? QChar(u',') : grp.at(0);
     fs.shortDateFormat = fromQtPattern(locale.dateFormat(QLocale::ShortFormat));
     fs.longTimeFormat = fromQtPattern(locale.timeFormat(QLocale::LongFormat)).section(u' ', 0, 0);
+    // Only a real separator counts: locales whose short date spells the
+    // month ("d MMM yyyy") keep "/" rather than a blank.
     for (QChar c : fs.shortDateFormat)
-        if (!c.isLetter()) { fs.dateSeparator = c; break; }
+        if (!c.isLetter()) {
+            if (c == u'/' || c == u'-' || c == u'.') fs.dateSeparator = c;
+            break;
+        }
     for (QChar c : fs.longTimeFormat)
-        if (!c.isLetter()) { fs.timeSeparator = c; break; }
+        if (!c.isLetter()) {
+            if (c == u':' || c == u'.') fs.timeSeparator = c;
+            break;
+        }
     // Our letters want the separators written as "/" and ":".
     fs.shortDateFormat.replace(fs.dateSeparator, u'/');
     fs.longTimeFormat.replace(fs.timeSeparator, u':');

@@ -32,6 +32,8 @@ TEST(FormatSettings, RegionalSettingsComeFromTheLocale) {
     EXPECT_EQ(br.decimalSeparator, u',');
     EXPECT_EQ(br.thousandSeparator, u'.');
     EXPECT_EQ(formatDateTime(br.shortDateFormat, DateTime::fromDate(2024, 3, 5), br), QStringLiteral("05/03/2024"));
+    const FormatSettings c = FormatSettings::fromLocale(QLocale::c()); // short date "d MMM yyyy"
+    EXPECT_EQ(c.dateSeparator, u'/');
     const FormatSettings us = FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(us.decimalSeparator, u'.');
     EXPECT_EQ(formatDateTime(us.shortDateFormat, DateTime::fromDate(2024, 3, 5), us), QStringLiteral("3/5/24"));
