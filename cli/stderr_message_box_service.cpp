@@ -7,7 +7,7 @@ namespace korva::cli {
 MessageButton StderrMessageBoxService::show(const MessageBoxRequest& request) {
     ++shown_;
     const QString line = request.title.isEmpty() ? request.text : request.title + QStringLiteral(": ") + request.text;
-    std::fprintf(stderr, "%s\n", line.trimmed().toUtf8().constData());
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     return request.defaultButton;
 }
 

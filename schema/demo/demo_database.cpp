@@ -241,7 +241,7 @@ private:
                 box.expedido = false;
                 box.requisicao.reset();
                 box.saida.reset();
-            } else if (kind >= 60 && kind < 85) { // made in the plant from the tracked item
+            } else if (kind >= 75 && kind < 85) { // made in the plant from the tracked item
                 box = producedBox(random_.pick(tracked), random_.pick(produced), received + 1);
             } else if (kind >= 92 && kind < 97 && lastReceived) { // the same box labelled twice
                 box = *lastReceived;

@@ -34,7 +34,8 @@ double RelatorioSaldoProduzir::preencheLista(int chave, const QString& texto, QS
         cabecalho = QStringLiteral("<Todos>");
         return filtra;
     }
-    for (const QString& linha : StringList::fromText(texto).lines()) {
+    const StringList linhas = StringList::fromText(texto);
+    for (const QString& linha : linhas.lines()) {
         if (linha.trimmed().isEmpty()) continue;
         filtra = 1; // an invalid line still switches the filter on
         try {

@@ -6,19 +6,32 @@
 #include "platform/report/generator.h"
 #include "platform/report/pdf_sink.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 namespace korva {
 
 namespace {
 
-// Numbers with "." whatever the locale, at the fifteen significant digits a
-// double holds exactly, so sums of weights read as the decimal values they
-// are (237.127, not 237.12699999999995): 1234.5, 10, -0.25.
-QString numberText(double v) { return QString::number(v, 'g', 15); }
+// Numbers with "." whatever the locale, as the decimal values they are:
+// weights carry three decimals and their sums and differences pick up binary
+// noise in the last digits (237.12699999999995), so a value is written with at
+// most nine decimals and fifteen significant digits, trailing zeros dropped:
+// 237.127, 10, -0.25.
+QString numberText(double v) {
+    if (!std::isfinite(v)) return QStringLiteral("null");
+    const int integerDigits = v == 0 ? 1 : std::max(1, int(std::floor(std::log10(std::fabs(v)))) + 1);
+    const int decimals = std::clamp(15 - integerDigits, 0, 9);
+    QString text = QString::number(v, 'f', decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+    }
+    if (text == QLatin1String("-0")) text = QStringLiteral("0");
+    return text;
+}
 
 QString isoText(const DateTime& value) {
     return value.isMidnight() ? value.toIso(true) : value.toQDateTime().toString(Qt::ISODate);
@@ -43,16 +56,34 @@ QString csvField(const db::Field& field) {
     return text;
 }
 
-QJsonValue jsonField(const db::Field& field) {
-    if (field.isNull()) return QJsonValue::Null;
+// A JSON string literal with the escapes JSON requires.
+QString jsonString(const QString& text) {
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'"': out += QStringLiteral("\\\""); break;
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (c.unicode() < 0x20) out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+            else out += c;
+        }
+    }
+    return out + u'"';
+}
+
+QString jsonField(const db::Field& field) {
+    if (field.isNull()) return QStringLiteral("null");
     switch (field.kind()) {
     case db::FieldKind::Integer:
     case db::FieldKind::Float:
-        return field.asFloat();
+        return numberText(field.asFloat());
     case db::FieldKind::DateTime:
-        return isoText(field.asDateTime());
+        return jsonString(isoText(field.asDateTime()));
     default:
-        return field.asString();
+        return jsonString(field.asString());
     }
 }
 
@@ -71,15 +102,22 @@ QByteArray saldoProduzirCsv(db::Query& query) {
 }
 
 QByteArray saldoProduzirJson(db::Query& query) {
+    // Written by hand so that the keys keep the columns' order.
     const QStringList& colunas = RelatorioSaldoProduzir::colunas();
-    QJsonArray rows;
+    QString out = QStringLiteral("[");
+    bool primeira = true;
     query.first();
     for (; !query.eof(); query.next()) {
-        QJsonObject row;
-        for (const QString& coluna : colunas) row.insert(coluna, jsonField(query.fieldByName(coluna)));
-        rows.append(row);
+        out += primeira ? QStringLiteral("\n  {") : QStringLiteral(",\n  {");
+        primeira = false;
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            if (i > 0) out += QStringLiteral(", ");
+            out += jsonString(colunas[i]) + QStringLiteral(": ") + jsonField(query.fieldByName(colunas[i]));
+        }
+        out += u'}';
     }
-    return QJsonDocument(rows).toJson(QJsonDocument::Indented);
+    out += primeira ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
+    return out.toUtf8();
 }
 
 int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, const QString& fileName) {
