@@ -1,0 +1,81 @@
+#include "host_options.h"
+
+#include "platform/exception.h"
+
+#include <QCommandLineParser>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace korva::host {
+
+namespace {
+
+QString loginName() {
+    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+int wholeNumber(const QCommandLineParser& parser, const QString& option, int fallback) {
+    if (!parser.isSet(option)) return fallback;
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok) throw Exception(QStringLiteral("--%1 needs a whole number, not '%2'").arg(option, parser.value(option)));
+    return value;
+}
+
+const QString kUsage = QStringLiteral(
+    "Usage: korva-host [options]\n"
+    "The ERP host stand-in: opens the database, writes the host's session parameters,\n"
+    "loads the report module, hands it the connection and offers R201 from a menu.\n\n"
+    "  --db DIR             embedded host database (default: demo-db at the repository root)\n"
+    "  --user U             database user (default: the login name)\n"
+    "  --language N         1 Portuguese, 2 Spanish, 3 English (default 1)\n"
+    "  --company N          the session's current company (default 1)\n"
+    "  --module PATH        the module's shared library (default: the one beside this program)\n"
+    "  --open MODE          open R201 at once: modal or modeless\n"
+    "  --screenshot FILE    save a PNG of the report window once it opens, then quit\n"
+    "  --help               this text\n");
+
+} // namespace
+
+QString hostUsage() { return kUsage; }
+
+HostOptions parseHostOptions(const QStringList& arguments, const QString& defaultDatabaseDir,
+                             const QString& defaultModulePath) {
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("db"), QString(), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("user"), QString(), QStringLiteral("U")});
+    parser.addOption({QStringLiteral("language"), QString(), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("company"), QString(), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("module"), QString(), QStringLiteral("PATH")});
+    parser.addOption({QStringLiteral("open"), QString(), QStringLiteral("MODE")});
+    parser.addOption({QStringLiteral("screenshot"), QString(), QStringLiteral("FILE")});
+    parser.addOption(QCommandLineOption(QStringLiteral("help")));
+    if (!parser.parse(arguments)) throw Exception(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        throw Exception(QStringLiteral("Unexpected argument '%1'").arg(parser.positionalArguments().first()));
+
+    HostOptions options;
+    options.help = parser.isSet(QStringLiteral("help"));
+    options.databaseDir = parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db")) : defaultDatabaseDir;
+    options.user = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user")) : loginName();
+    options.language = wholeNumber(parser, QStringLiteral("language"), 1);
+    options.company = wholeNumber(parser, QStringLiteral("company"), 1);
+    options.modulePath =
+        parser.isSet(QStringLiteral("module")) ? parser.value(QStringLiteral("module")) : defaultModulePath;
+    options.screenshot = parser.value(QStringLiteral("screenshot"));
+    if (parser.isSet(QStringLiteral("open"))) {
+        const QString mode = parser.value(QStringLiteral("open"));
+        if (mode == QStringLiteral("modal")) options.open = HostOptions::Open::Modal;
+        else if (mode == QStringLiteral("modeless")) options.open = HostOptions::Open::Modeless;
+        else throw Exception(QStringLiteral("--open takes modal or modeless, not '%1'").arg(mode));
+    } else if (!options.screenshot.isEmpty()) {
+        options.open = HostOptions::Open::Modeless;
+    }
+    if (options.user.isEmpty()) throw Exception(QStringLiteral("--user must not be empty"));
+    return options;
+}
+
+} // namespace korva::host

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace korva::host {
+
+// What korva-host is asked to do, from its command line.
+struct HostOptions {
+    enum class Open { None, Modal, Modeless };
+
+    QString databaseDir;  // --db DIR
+    QString user;         // --user U
+    int language = 1;     // --language N (the module maps what it does not know to 1)
+    int company = 1;      // --company N
+    QString modulePath;   // --module PATH
+    Open open = Open::None;  // --open modal|modeless
+    QString screenshot;   // --screenshot FILE (opens modeless unless --open says otherwise)
+    bool help = false;
+};
+
+// Reads the arguments (the first is the program). Defaults: the database
+// `defaultDatabaseDir`, the login name, language 1, company 1, the module
+// `defaultModulePath`. Throws korva::Exception for an unknown option or a bad value.
+HostOptions parseHostOptions(const QStringList& arguments, const QString& defaultDatabaseDir,
+                             const QString& defaultModulePath);
+
+QString hostUsage();
+
+} // namespace korva::host

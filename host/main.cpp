@@ -1,0 +1,87 @@
+// korva-host: the ERP host stand-in. It plays the host's part of the calling
+// order: open the database, write the session-parameter rows, load the module,
+// DBSync, report calls from a menu, LibExit, unload.
+#include "host_connection.h"
+#include "host_options.h"
+#include "host_window.h"
+#include "module_library.h"
+#include "session_parameters.h"
+
+#include "platform/exception.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace korva;
+using namespace korva::host;
+
+namespace {
+
+QString defaultModulePath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/" KORVA_HOST_MODULE_FILE);
+}
+
+int run(const HostOptions& options) {
+    const StringList connectionParams({QStringLiteral("SERVER NAME=") + QDir(options.databaseDir).absolutePath(),
+                                       QStringLiteral("USER NAME=") + options.user});
+    // Declared in this order so they go in reverse: the window, then the
+    // module (LibExit, unload), then the connection the module had adopted.
+    HostConnection connection(db::Engine::instance().defaultSession(), QStringLiteral("ORACLE"), connectionParams);
+    writeSessionParameters(connection.handle(),
+                           hostSessionParameters(connectionParams, options.user, options.language, options.company));
+    setCurrentCompany(connection.handle(), options.company);
+
+    ModuleLibrary module(options.modulePath);
+    HostWindow window(module, connection.handle(),
+                      QStringLiteral("Database: %1\nUser: %2   Language: %3   Company: %4\nModule: %5")
+                          .arg(options.databaseDir, options.user)
+                          .arg(options.language)
+                          .arg(options.company)
+                          .arg(options.modulePath));
+    window.show();
+    window.attach();
+
+    int exitCode = 0;
+    if (options.open != HostOptions::Open::None) {
+        const bool modal = options.open == HostOptions::Open::Modal;
+        QTimer::singleShot(0, &window, [&] {
+            if (options.screenshot.isEmpty()) {
+                window.openReport(modal);
+                return;
+            }
+            exitCode = window.openReportForScreenshot(modal, options.screenshot) ? 0 : 1;
+            QCoreApplication::quit();
+        });
+    }
+    const int loopCode = QApplication::exec();
+    window.release();
+    return exitCode != 0 ? exitCode : loopCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false); // the host window's close ends the program
+    try {
+        const HostOptions options =
+            parseHostOptions(app.arguments(), QStringLiteral(KORVA_HOST_DEFAULT_DB), defaultModulePath());
+        if (options.help) {
+            std::fputs(qPrintable(hostUsage()), stdout);
+            return 0;
+        }
+        if (!QDir(options.databaseDir).exists())
+            throw Exception(QStringLiteral("The database directory '%1' does not exist; create one with "
+                                           "`r201 demo-db %1` or name another with --db")
+                                .arg(options.databaseDir));
+        return run(options);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "korva-host: %s\n", qPrintable(e.message()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korva-host: %s\n", e.what());
+    }
+    return 1;
+}
