@@ -51,5 +51,16 @@ TEST(OracleBuiltins, ToCharOnSqlite)
     EXPECT_THROW(db.run(mask), std::runtime_error);
 }
 
+TEST(OracleBuiltins, DoubleQuotedNamesAreAlwaysIdentifiers)
+{
+    SqliteFixture db;
+    db.exec("CREATE TABLE main.t (descricao text); INSERT INTO t VALUES ('Carne')");
+    EXPECT_EQ(db.translateAndRun("SELECT * FROM (SELECT descricao \"Descrição\" FROM t) WHERE \"Descrição\" LIKE 'C%'"),
+              Rows{{"Carne"}});
+    // A misspelt column must not become the string 'Descricao'.
+    EXPECT_THROW(db.translateAndRun("SELECT * FROM (SELECT descricao \"Descrição\" FROM t) WHERE \"Descricao\" LIKE 'D%'"),
+                 std::runtime_error);
+}
+
 } // namespace
 } // namespace korva::dialect::test

@@ -76,6 +76,8 @@ void oracleToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void registerOracleBuiltins(sqlite3* db)
 {
+    if (sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) != SQLITE_OK)
+        throw korva::Exception(QStringLiteral("Cannot make double-quoted names identifiers on this connection"));
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (int argc : {1, 2}) {
         int rc = sqlite3_create_function_v2(db, "oracle_to_char", argc, flags, nullptr, oracleToChar, nullptr, nullptr,
