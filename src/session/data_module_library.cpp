@@ -1,6 +1,7 @@
 #include "data_module_library.h"
 
 #include "connection_settings.h"
+#include "platform/db/database_error.h"
 #include "platform/db/query.h"
 #include "platform/format_settings.h"
 
@@ -88,6 +89,9 @@ QString TDataModule_Library::ParametrosSessaoBDE() {
 }
 
 void TDataModule_Library::adoptHostSession(db::HandleId handle) {
+    // 0 names no connection. Going on would make the next query connect by
+    // itself and read (and delete) the host's rows on a connection of its own.
+    if (handle == 0) throw db::DatabaseError(QStringLiteral("Invalid database handle 0: no connection was passed"));
     Database1.closeDataSets();
     Database1.close();
     Database1.setHandle(handle);
