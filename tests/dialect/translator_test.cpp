@@ -149,6 +149,12 @@ TEST(Translator, ErrorsSayWhereAndStatementsOutsideTheSubsetPassThrough)
         EXPECT_EQ(e.offset(), 41u);
         EXPECT_NE(std::string(e.what()).find("OR a.y"), std::string::npos) << e.what();
     }
+    try {
+        translate("SELECT 'x FROM korva.controle", Target::SQLite);
+        FAIL();
+    } catch (const TranslationError& e) {
+        EXPECT_NE(std::string(e.what()).find("korva.controle"), std::string::npos) << "only the word ROLE hides the text";
+    }
     Translation t = translate("CREATE INDEX i ON t (c) /* :x */ WHERE d = :D", Target::SQLite);
     EXPECT_EQ(t.statements.at(0).sql, "CREATE INDEX i ON t (c) /* :x */ WHERE d = ?1");
     EXPECT_EQ(translate("SELECT decode(x, 1, 'a') FROM t", Target::SQLite).statements.at(0).sql,

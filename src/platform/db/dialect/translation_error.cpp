@@ -9,12 +9,26 @@ namespace korva::dialect {
 
 namespace {
 
-bool containsNoCase(std::string_view text, std::string_view word)
+bool isNameChar(char c)
 {
-    auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-    });
-    return it != text.end();
+    auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || c == '$' || c == '#' || u >= 0x80;
+}
+
+// `word` (upper case) as a whole word anywhere in `text`, without case.
+bool containsWord(std::string_view text, std::string_view word)
+{
+    auto same = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; };
+    for (auto it = text.begin();; ++it) {
+        it = std::search(it, text.end(), word.begin(), word.end(), same);
+        if (it == text.end())
+            return false;
+        auto after = it + static_cast<std::ptrdiff_t>(word.size());
+        bool startsWord = it == text.begin() || !isNameChar(*(it - 1));
+        bool endsWord = after == text.end() || !isNameChar(*after);
+        if (startsWord && endsWord)
+            return true;
+    }
 }
 
 std::string excerpt(std::string_view input, std::size_t offset)
@@ -42,7 +56,7 @@ QString composeMessage(const std::string& code, std::size_t offset, const std::s
 
 bool mayHoldSecret(std::string_view input)
 {
-    return containsNoCase(input, "IDENTIFIED") || containsNoCase(input, "ROLE");
+    return containsWord(input, "IDENTIFIED") || containsWord(input, "ROLE");
 }
 
 TranslationError::TranslationError(std::string code, std::size_t offset, const std::string& what, std::string_view input)
