@@ -6,8 +6,8 @@
 
 namespace korva {
 
-void LimpaClausulaIn(int chave) {
-    db::Query q(QStringLiteral("Data_Base"));
+void LimpaClausulaIn(int chave, const QString& database) {
+    db::Query q(database);
     q.setText(QStringLiteral("DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave"));
     q.paramByName(QStringLiteral("Chave")).setAsInteger(chave);
     q.execSQL();
@@ -33,11 +33,11 @@ QString textoClausulaIn(const Variant& valor) {
     return valor.toText(moduleFormatSettings());
 }
 
-void InsereClausulaIn(int chave, const Variant& valor) {
+void InsereClausulaIn(int chave, const Variant& valor, const QString& database) {
     const Variant dados = valor;
     const QString coluna = colunaClausulaIn(dados.kind());
     if (coluna.isEmpty()) throw Exception(QStringLiteral("Tipo de dado inválido!"));
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(database);
     q.setSql({QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , "), coluna,
               QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
     q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);

@@ -29,7 +29,10 @@ const QStringList& RelatorioSaldoProduzir::colunas() {
 double RelatorioSaldoProduzir::preencheLista(int chave, const QString& texto, QString& cabecalho) {
     double filtra = 0;
     cabecalho.clear();
-    LimpaClausulaIn(chave);
+    // The lists go to the connection that runs the balance query: rows of
+    // KORVA.CLAUSULA_IN are private to the connection that wrote them.
+    const QString& database = Q_RelatorioSaldoProduzir.databaseName();
+    LimpaClausulaIn(chave, database);
     if (texto.trimmed().isEmpty()) {
         cabecalho = QStringLiteral("<Todos>");
         return filtra;
@@ -40,7 +43,7 @@ double RelatorioSaldoProduzir::preencheLista(int chave, const QString& texto, QS
         filtra = 1; // an invalid line still switches the filter on
         try {
             const double numero = strToFloat(linha, moduleFormatSettings());
-            InsereClausulaIn(chave, Variant::fromDouble(numero));
+            InsereClausulaIn(chave, Variant::fromDouble(numero), database);
             if (cabecalho.isEmpty()) cabecalho = linha;
             else cabecalho += QStringLiteral(", ") + linha.trimmed();
         } catch (const EAbort&) {
