@@ -1,0 +1,42 @@
+#pragma once
+
+#include "r201_fixture.h"
+
+#include "platform/ui/message_box.h"
+#include "platform/ui/recording_message_box_service.h"
+#include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace korva::test {
+
+// One row of the balance query as a line that reads well in a failure:
+// "product sif order item type/number date | received shipped weight produced balance",
+// with "-" for an empty SIF.
+QString linhaSaldo(const db::Query& q);
+
+// A fresh host database with company 1, products 1001 and 1002, supplier 500
+// (SIF 1234), supplier 501 (supplier row without SIF) and entity 502 (no
+// supplier row), the report core on Data_Base, and every message recorded.
+class SaldoProduzirTest : public ::testing::Test {
+protected:
+    SaldoProduzirTest();
+
+    // Period 2024-06-01 to 2024-06-30, base date 2024-06-15, company 1.
+    static FiltroSaldoProduzir filtroPadrao();
+    // Runs the report and gives its rows as lines, in the query's order.
+    QStringList roda(const FiltroSaldoProduzir& filtro = filtroPadrao());
+    QStringList roda(RelatorioSaldoProduzir& relatorio, const FiltroSaldoProduzir& filtro);
+    // The message texts shown so far.
+    QStringList mensagens() const;
+
+    ConnectedDatabase db;
+    R201Builder dados{db.dir().path()};
+    RelatorioSaldoProduzir relatorio;
+    RecordingMessageBoxService caixas;
+    ScopedMessageBoxService usaCaixas{caixas};
+};
+
+} // namespace korva::test
