@@ -2,7 +2,9 @@
 // report object, as a window that stays open runs them.
 #include "saldo_produzir_run.h"
 
+#include "library/blocos_sql.h"
 #include "platform/exception.h"
+#include "reports/saldo_produzir/core/statements.h"
 
 #include <gmock/gmock.h>
 
@@ -95,6 +97,28 @@ TEST_F(BalanceFilters, ANumberMatchingNothingEndsWithTheNoDataMessage) {
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não há dados para a Impressão do Relatório! ")});
     caixas.clear();
     EXPECT_EQ(roda(filtroPadrao()), kTodas); // the next run starts from the blocks off
+}
+
+// The stored statement: both blocks off read as the two comment lines, their
+// parameters leave the query, and switching on gives back the stored text.
+TEST(BalanceStatementBlocks, OffFormAndBackOnExactly) {
+    db::Query q;
+    q.setSql(textoRelatorioSaldoProduzir());
+    const QString guardado = q.text();
+    const QStringList ambos = {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")};
+    AlternaBlocosSQL(q, ambos, false);
+    EXPECT_TRUE(q.sql().contains(QStringLiteral(
+        "  /*TIPO_DOC(R)   AND nvl(ri.tipo , r.tipo_certificado )      = ::TIPO_DOC TIPO_DOC(R)*/")));
+    EXPECT_TRUE(q.sql().contains(QStringLiteral(
+        "  /*NUMERO_DOC(R) AND nvl(ri.documento, r.certificado_sanitario ) = ::NUMERO_DOC NUMERO_DOC(R)*/")));
+    QStringList nomes;
+    for (int i = 0; i < q.paramCount(); ++i) nomes << q.param(i).name().toLower();
+    nomes.sort();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("codigo_empresa"), QStringLiteral("data_base"),
+                                  QStringLiteral("data_final"), QStringLiteral("data_inicial"),
+                                  QStringLiteral("filtra_produtos"), QStringLiteral("filtra_sif")}));
+    AlternaBlocosSQL(q, ambos, true);
+    EXPECT_EQ(q.text(), guardado);
 }
 
 } // namespace
