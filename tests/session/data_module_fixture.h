@@ -1,0 +1,54 @@
+#pragma once
+
+#include "host_connection.h"
+
+#include "host_database_fixture.h"
+#include "session/data_module_library.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korva::test {
+
+// Sets the module's connection settings in the environment while it lives
+// (server `serverName`, user "tester", the role password, no database
+// password; an empty value unsets its variable) and the settings file (none
+// unless given), and puts the previous environment back afterwards.
+class ScopedConnectionSettings {
+public:
+    ScopedConnectionSettings(const QString& serverName, const QString& rolePassword,
+                             const QString& settingsFile = QString());
+    ~ScopedConnectionSettings();
+    ScopedConnectionSettings(const ScopedConnectionSettings&) = delete;
+    ScopedConnectionSettings& operator=(const ScopedConnectionSettings&) = delete;
+
+private:
+    struct Saved {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Saved> saved_;
+};
+
+// A fresh host database, the host's connection to it in the "Default"
+// session, and a data module (Database1 under Data_Base) that has not adopted
+// it yet. Translation files are looked for in an empty folder.
+class DataModuleTest : public ::testing::Test {
+protected:
+    static constexpr const char* kRolePassword = "papel-de-teste";
+
+    DataModuleTest();
+
+    HostDatabaseDir database{QString::fromLatin1(kRolePassword)};
+    host::HostConnection hostConnection{db::Engine::instance().defaultSession(), QStringLiteral("SQLITE"),
+                                        database.params(QStringLiteral("tester"))};
+    QTemporaryDir programDir;
+    ScopedConnectionSettings settings{database.path(), QString::fromLatin1(kRolePassword)};
+    std::unique_ptr<TDataModule_Library> dataModule;
+};
+
+} // namespace korva::test
