@@ -35,7 +35,8 @@ const QString kUsage = QStringLiteral(
     "  --company N          the session's current company (default 1)\n"
     "  --module PATH        the module's shared library (default: the one beside this program)\n"
     "  --open MODE          open R201 at once: modal or modeless\n"
-    "  --screenshot FILE    save a PNG of the report window once it opens, then quit\n"
+    "  --screenshot FILE    save a PNG of the report window once it opens, then quit;\n"
+    "                       message boxes go to standard error instead of waiting\n"
     "  --help               this text\n");
 
 } // namespace

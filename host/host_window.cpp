@@ -59,7 +59,6 @@ bool HostWindow::callModule(const QString& entry, const std::function<void()>& c
         error = QStringLiteral("unknown error");
     }
     const QString text = QStringLiteral("%1 failed: %2").arg(entry, error);
-    std::fprintf(stderr, "korva-host: %s\n", qPrintable(text));
     showMessage(text, QStringLiteral("korva-host"), MessageIcon::Error);
     return false;
 }

@@ -6,6 +6,7 @@
 #include "host_window.h"
 #include "module_library.h"
 #include "session_parameters.h"
+#include "stderr_message_box_service.h"
 
 #include "platform/exception.h"
 
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 using namespace korva;
 using namespace korva::host;
@@ -25,6 +27,11 @@ QString defaultModulePath() {
 }
 
 int run(const HostOptions& options) {
+    // An unattended run must not stop at a message box nobody can answer.
+    StderrMessageBoxService unattended;
+    std::optional<ScopedMessageBoxService> unattendedBoxes;
+    if (!options.screenshot.isEmpty()) unattendedBoxes.emplace(unattended);
+
     const StringList connectionParams({QStringLiteral("SERVER NAME=") + QDir(options.databaseDir).absolutePath(),
                                        QStringLiteral("USER NAME=") + options.user});
     // Declared in this order so they go in reverse: the window, then the
