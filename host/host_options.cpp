@@ -53,13 +53,11 @@ HostOptions parseHostOptions(const QStringList& arguments, const QString& defaul
     parser.addOption({QStringLiteral("module"), QString(), QStringLiteral("PATH")});
     parser.addOption({QStringLiteral("open"), QString(), QStringLiteral("MODE")});
     parser.addOption({QStringLiteral("screenshot"), QString(), QStringLiteral("FILE")});
-    parser.addOption(QCommandLineOption(QStringLiteral("help")));
     if (!parser.parse(arguments)) throw Exception(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         throw Exception(QStringLiteral("Unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
     HostOptions options;
-    options.help = parser.isSet(QStringLiteral("help"));
     options.databaseDir = parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db")) : defaultDatabaseDir;
     options.user = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user")) : loginName();
     options.language = wholeNumber(parser, QStringLiteral("language"), 1);

@@ -16,7 +16,6 @@ struct HostOptions {
     QString modulePath;   // --module PATH
     Open open = Open::None;  // --open modal|modeless
     QString screenshot;   // --screenshot FILE (opens modeless unless --open says otherwise)
-    bool help = false;
 };
 
 // Reads the arguments (the first is the program). Defaults: the database

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 using namespace korva;
@@ -71,15 +72,18 @@ int run(const HostOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Help needs no display, so it is answered before Qt looks for one.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(qPrintable(hostUsage()), stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the host window's close ends the program
     try {
         const HostOptions options =
             parseHostOptions(app.arguments(), QStringLiteral(KORVA_HOST_DEFAULT_DB), defaultModulePath());
-        if (options.help) {
-            std::fputs(qPrintable(hostUsage()), stdout);
-            return 0;
-        }
         if (!QDir(options.databaseDir).exists())
             throw Exception(QStringLiteral("The database directory '%1' does not exist; create one with "
                                            "`r201 demo-db %1` or name another with --db")
