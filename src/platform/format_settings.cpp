@@ -69,8 +69,12 @@ FormatSettings FormatSettings::fromLocale(const QLocale& locale) {
             if (c == u':' || c == u'.') fs.timeSeparator = c;
             break;
         }
-    // Our letters want the separators written as "/" and ":".
+    // Our letters want the separators written as "/" and ":". A short date
+    // that spells the month or has no separator ("d MMM yyyy" of the C
+    // locale) cannot be read back by a server, so it becomes day/month/year.
     fs.shortDateFormat.replace(fs.dateSeparator, u'/');
+    if (fs.shortDateFormat.contains(QStringLiteral("mmm"), Qt::CaseInsensitive) || !fs.shortDateFormat.contains(u'/'))
+        fs.shortDateFormat = QStringLiteral("dd/mm/yyyy");
     fs.longTimeFormat.replace(fs.timeSeparator, u':');
     if (fs.longTimeFormat.isEmpty()) fs.longTimeFormat = QStringLiteral("hh:nn:ss");
     return fs;

@@ -34,6 +34,7 @@ TEST(FormatSettings, RegionalSettingsComeFromTheLocale) {
     EXPECT_EQ(formatDateTime(br.shortDateFormat, DateTime::fromDate(2024, 3, 5), br), QStringLiteral("05/03/2024"));
     const FormatSettings c = FormatSettings::fromLocale(QLocale::c()); // short date "d MMM yyyy"
     EXPECT_EQ(c.dateSeparator, u'/');
+    EXPECT_EQ(formatDateTime(c.shortDateFormat, DateTime::fromDate(2024, 6, 1), c), QStringLiteral("01/06/2024"));
     const FormatSettings us = FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(us.decimalSeparator, u'.');
     EXPECT_EQ(formatDateTime(us.shortDateFormat, DateTime::fromDate(2024, 3, 5), us), QStringLiteral("3/5/24"));
