@@ -4,6 +4,8 @@
 #include "platform/exception.h"
 #include "platform/format_settings.h"
 
+#include <QDate>
+
 #include <cmath>
 #include <limits>
 
@@ -25,14 +27,25 @@ bool looksLikeDateTime(const char* p, std::uint32_t size) {
     return true;
 }
 
-// Reads "YYYY-MM-DD HH:MM:SS" without going through text parsing.
+// Reads "YYYY-MM-DD HH:MM:SS" without going through text parsing, and
+// without a zoned QDateTime, whose time-zone lookup costs more than the row's
+// fetch: the same days and fraction as DateTime::fromParts, by arithmetic.
 DateTime parseStoredDateTime(const char* p) {
     auto num = [p](int at, int len) {
         int v = 0;
         for (int i = 0; i < len; ++i) v = v * 10 + (p[at + i] - '0');
         return v;
     };
-    return DateTime::fromParts(num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2));
+    const int year = num(0, 4), month = num(5, 2), day = num(8, 2);
+    const int hour = num(11, 2), minute = num(14, 2), second = num(17, 2);
+    const QDate date(year, month, day);
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
+        return DateTime::fromParts(year, month, day, hour, minute, second); // throws the usual error
+    static const QDate epoch(1899, 12, 30);
+    const double whole = static_cast<double>(epoch.daysTo(date));
+    const double fraction = (hour * 3600 + minute * 60 + second) / 86400.0;
+    // Before the epoch the fraction counts away from zero, as DateTime does.
+    return DateTime(whole >= 0 ? whole + fraction : whole - fraction);
 }
 
 qint32 toInt32(double v) {
@@ -110,7 +123,8 @@ double Field::asFloat() const {
     case CellType::Integer: return static_cast<double>(c.integer);
     case CellType::Float: return c.real;
     case CellType::Text: {
-        if (looksLikeDateTime(query_->rows_.rawBytes(c), c.size)) return asDateTime().days();
+        const char* bytes = query_->rows_.rawBytes(c);
+        if (looksLikeDateTime(bytes, c.size)) return parseStoredDateTime(bytes).days();
         return Variant::fromUString(query_->rows_.text(c)).toFloat();
     }
     case CellType::Blob: break;

@@ -35,7 +35,10 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
     if (!info.isDir()) refuse(QStringLiteral("'%1' is not a directory of database files").arg(dir));
 
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The engine runs on one thread, so the connection needs no mutex of its
+    // own: without it every value read costs a lock and an unlock less.
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     sqlite::ConnectionHandle db(raw);
     if (rc != SQLITE_OK) refuse(QStringLiteral("Cannot open an embedded connection: %1").arg(sqlite3_errstr(rc)));
 
