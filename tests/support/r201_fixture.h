@@ -37,9 +37,9 @@ public:
         int id = 0;
         int company = 1;
         int supplier = 0;                   // entity; 0 = none
-        QString received;                   // data_recepcao
-        QString certificateType;            // empty = null
-        QString certificate;                // empty = null
+        QString received{};                   // data_recepcao
+        QString certificateType{};            // empty = null
+        QString certificate{};                // empty = null
         std::optional<int> traceability = 1; // utiliza_rastreabilidade_abate
     };
     void order(const Order& o);
@@ -47,11 +47,11 @@ public:
     struct Tracked {
         int id = 0;
         int order = 0;
-        std::optional<int> sif;
-        QString type;                       // empty = null
-        QString document;                   // empty = null
-        QString slaughter;                  // data_abate; empty = null
-        std::optional<int> ignored;         // ignorar_recepcao
+        std::optional<int> sif{};
+        QString type{};                       // empty = null
+        QString document{};                   // empty = null
+        QString slaughter{};                  // data_abate; empty = null
+        std::optional<int> ignored{};         // ignorar_recepcao
     };
     void tracked(const Tracked& t);
 
@@ -60,8 +60,8 @@ public:
         int product = 0;                    // product code
         double weight = 0;
         int number = 0;                     // numero_caixa; 0 = next free number
-        QString printed;                    // data_impressa; empty = null
-        QString labelled;                   // data_etiqueta; empty = null
+        QString printed{};                    // data_impressa; empty = null
+        QString labelled{};                   // data_etiqueta; empty = null
     };
     // A box of raw material that arrived on a receiving item of the tracked item's order.
     int receivedBox(const Box& b);
