@@ -11,6 +11,13 @@ const QDate kEpoch(1899, 12, 30);
 constexpr double kMsecPerDay = 86400000.0;
 } // namespace
 
+DateTime DateTime::fromDateAndTime(const QDate& date, const QTime& time) {
+    const double wholeDays = static_cast<double>(kEpoch.daysTo(date));
+    const double fraction = time.msecsSinceStartOfDay() / kMsecPerDay;
+    // Before the epoch the fraction counts away from zero, as in the original clock arithmetic.
+    return DateTime(wholeDays >= 0 ? wholeDays + fraction : wholeDays - fraction);
+}
+
 DateTime DateTime::fromDate(int year, int month, int day) {
     return fromParts(year, month, day, 0, 0, 0);
 }
@@ -22,55 +29,81 @@ DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute,
     if (!date.isValid() || !time.isValid())
         throw EConvertError(QStringLiteral("Invalid date or time: %1-%2-%3 %4:%5:%6")
                                 .arg(year).arg(month).arg(day).arg(hour).arg(minute).arg(second));
-    return fromQDateTime(QDateTime(date, time));
+    return fromDateAndTime(date, time);
 }
 
-DateTime DateTime::fromQDate(const QDate& value) { return fromQDateTime(QDateTime(value, QTime(0, 0))); }
+DateTime DateTime::fromQDate(const QDate& value) {
+    if (!value.isValid()) throw EConvertError(QStringLiteral("Invalid date-time value"));
+    return fromDateAndTime(value, QTime(0, 0));
+}
 
 DateTime DateTime::fromQDateTime(const QDateTime& value) {
     if (!value.isValid())
         throw EConvertError(QStringLiteral("Invalid date-time value"));
-    const double wholeDays = static_cast<double>(kEpoch.daysTo(value.date()));
-    const double fraction = value.time().msecsSinceStartOfDay() / kMsecPerDay;
-    // Before the epoch the fraction counts away from zero, as in the original clock arithmetic.
-    return DateTime(wholeDays >= 0 ? wholeDays + fraction : wholeDays - fraction);
+    return fromDateAndTime(value.date(), value.time());
 }
 
 DateTime DateTime::fromIso(const QString& text) {
+    // Date and time are read apart: a zoned QDateTime would refuse a time that
+    // falls in a daylight-saving gap of the machine, and these values have no zone.
     const QString t = text.trimmed();
-    QDateTime dt;
-    if (t.size() == 10)
-        dt = QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    else if (t.size() == 19 && (t[10] == u' ' || t[10] == u'T'))
-        dt = QDateTime::fromString(t.left(10) + u'T' + t.mid(11), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    else if (t.size() > 19 && (t[10] == u' ' || t[10] == u'T') && t[19] == u'.')
-        dt = QDateTime::fromString(t.left(10) + u'T' + t.mid(11, 12).leftJustified(12, u'0').left(12),
-                                   QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    if (!dt.isValid())
+    QDate date;
+    QTime time(0, 0);
+    if (t.size() == 10) {
+        date = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    } else if (t.size() == 19 && (t[10] == u' ' || t[10] == u'T')) {
+        date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        time = QTime::fromString(t.mid(11), QStringLiteral("HH:mm:ss"));
+    } else if (t.size() > 19 && (t[10] == u' ' || t[10] == u'T') && t[19] == u'.') {
+        date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        time = QTime::fromString(t.mid(11, 12).leftJustified(12, u'0').left(12), QStringLiteral("HH:mm:ss.zzz"));
+    }
+    if (!date.isValid() || !time.isValid())
         throw EConvertError(QStringLiteral("'%1' is not a valid date (expected YYYY-MM-DD)").arg(text));
-    return fromQDateTime(dt);
+    return fromDateAndTime(date, time);
 }
 
-QDateTime DateTime::toQDateTime() const {
+void DateTime::split(QDate& date, QTime& time) const {
     const double whole = std::trunc(days_);
     const double fraction = std::fabs(days_ - whole);
     qint64 msec = std::llround(fraction * kMsecPerDay);
-    QDate date = kEpoch.addDays(static_cast<qint64>(whole));
+    date = kEpoch.addDays(static_cast<qint64>(whole));
     if (msec >= static_cast<qint64>(kMsecPerDay)) {
         date = date.addDays(1);
         msec -= static_cast<qint64>(kMsecPerDay);
     }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msec)));
+    time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(msec));
 }
 
-QDate DateTime::date() const { return toQDateTime().date(); }
-QTime DateTime::time() const { return toQDateTime().time(); }
+QDateTime DateTime::toQDateTime() const {
+    QDate d;
+    QTime t;
+    split(d, t);
+    return QDateTime(d, t);
+}
+
+QDate DateTime::date() const {
+    QDate d;
+    QTime t;
+    split(d, t);
+    return d;
+}
+
+QTime DateTime::time() const {
+    QDate d;
+    QTime t;
+    split(d, t);
+    return t;
+}
+
 bool DateTime::isMidnight() const { return time() == QTime(0, 0); }
 
 QString DateTime::toIso(bool dateOnly) const {
-    const QDateTime dt = toQDateTime();
-    return dateOnly ? dt.toString(QStringLiteral("yyyy-MM-dd"))
-                    : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDate d;
+    QTime t;
+    split(d, t);
+    const QString day = d.toString(QStringLiteral("yyyy-MM-dd"));
+    return dateOnly ? day : day + u' ' + t.toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace korva

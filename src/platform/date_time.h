@@ -35,6 +35,11 @@ public:
     constexpr auto operator<=>(const DateTime&) const = default;
 
 private:
+    // Days and fraction of a valid date and time, by arithmetic: no zone, so
+    // no daylight-saving gap of the machine can refuse or shift the value.
+    static DateTime fromDateAndTime(const QDate& date, const QTime& time);
+    void split(QDate& date, QTime& time) const;
+
     double days_ = 0.0;
 };
 

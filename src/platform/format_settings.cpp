@@ -116,9 +116,8 @@ QString formatFloatGeneral(double value, const FormatSettings& fs, int precision
 }
 
 QString formatDateTime(const QString& format, DateTime value, const FormatSettings& fs) {
-    const QDateTime dt = value.toQDateTime();
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    const QDate d = value.date();
+    const QTime t = value.time();
     QString out;
     bool lastWasHour = false;
     const qsizetype n = format.size();

@@ -1,6 +1,9 @@
 #include "platform/clock.h"
 #include "platform/date_time.h"
 #include "platform/exception.h"
+#include "platform/format_settings.h"
+
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -30,4 +33,36 @@ TEST(Clock, ScopedTestClockIsWhatTheModuleReads) {
         EXPECT_EQ(korva::localClock().now().toIso(), QStringLiteral("2024-05-01 15:00:00"));
     }
     EXPECT_NE(&korva::localClock(), &clock);
+}
+
+// Midnight of 4 November 2018 never happened in São Paulo (the clocks jumped
+// to 01:00), yet it is a date the database holds like any other: dates here
+// carry no zone, so the machine's daylight-saving gaps must not touch them.
+// Sets the machine's time zone for one test and puts the old one back on every way out.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) : saved_(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (saved_.isNull()) qunsetenv("TZ");
+        else qputenv("TZ", saved_);
+        tzset();
+    }
+
+private:
+    QByteArray saved_;
+};
+
+TEST(DateTime, ADaylightSavingGapOfTheMachineDoesNotTouchDates) {
+    ScopedTimeZone saoPaulo("America/Sao_Paulo");
+    const DateTime midnight = DateTime::fromDate(2018, 11, 4);
+    EXPECT_DOUBLE_EQ(midnight.days(), 43408.0);
+    EXPECT_EQ(midnight.toIso(), QStringLiteral("2018-11-04 00:00:00"));
+    EXPECT_TRUE(midnight.isMidnight());
+    const DateTime halfPast = DateTime::fromIso(QStringLiteral("2018-11-04 00:30:00"));
+    EXPECT_DOUBLE_EQ(halfPast.days(), 43408.0 + 1.0 / 48);
+    EXPECT_EQ(korva::dateTimeToStr(halfPast, korva::FormatSettings()), QStringLiteral("04/11/2018 00:30:00"));
+    EXPECT_EQ(DateTime::fromQDate(QDate(2018, 11, 4)), midnight);
 }
