@@ -111,6 +111,7 @@ void Query::open() {
     db.attach(this);
     attachedTo_ = &db;
     eof_ = !fetchOne();
+    settle();
 }
 
 void Query::execSQL() {
@@ -128,6 +129,7 @@ void Query::close() {
     cursor_.reset();
     connection_.reset();
     rows_.clear();
+    currentRow_ = nullptr;
     columnNames_.clear();
     fetched_ = 0;
     current_ = 0;
@@ -137,7 +139,10 @@ void Query::close() {
 
 bool Query::fetchOne() {
     if (!cursor_) return false;
-    if (uniDirectional_) rows_.clear();
+    if (uniDirectional_) {
+        rows_.clear();
+        currentRow_ = nullptr;
+    }
     if (!cursor_->fetch(rows_)) {
         cursor_.reset(); // every row is here; the statement is done
         return false;
@@ -156,6 +161,7 @@ void Query::first() {
         throw DatabaseError(QStringLiteral("Cannot perform this operation on a unidirectional dataset"));
     current_ = 0;
     eof_ = rows_.rows() == 0;
+    settle();
 }
 
 void Query::next() {
@@ -168,6 +174,7 @@ void Query::next() {
     } else {
         eof_ = true;
     }
+    settle();
 }
 
 bool Query::isEmpty() const { return !active_ || fetched_ == 0; }
@@ -192,6 +199,7 @@ void Query::gotoBookmark(Bookmark bookmark) {
         throw DatabaseError(QStringLiteral("Record not found"));
     current_ = bookmark;
     eof_ = false;
+    settle();
 }
 
 void Query::setUniDirectional(bool on) {
@@ -218,11 +226,5 @@ Field Query::fieldByName(const QString& name) const {
     throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
-const RowBuffer::Cell& Query::cell(int column) const {
-    static const RowBuffer::Cell nullCell;
-    requireActive();
-    if (rows_.rows() == 0) return nullCell;
-    return rows_.cell(current_, column);
-}
 
 } // namespace korva::db

@@ -81,7 +81,15 @@ private:
     ParameterLookup parameterLookup() const;
     void checkParamsHaveValues() const;
     bool fetchOne();
-    const RowBuffer::Cell& cell(int column) const;
+    // Points currentRow_ at the row current_ names, or at none.
+    void settle() { currentRow_ = rows_.rows() > current_ ? rows_.row(current_) : nullptr; }
+    // The current row's cell of a column; null on an empty result. Inline: it
+    // runs once per value read.
+    const RowBuffer::Cell& cell(int column) const {
+        static const RowBuffer::Cell nullCell;
+        if (!active_) requireActive();
+        return currentRow_ ? currentRow_[column] : nullCell;
+    }
 
     QString databaseName_;
     Session* session_;
@@ -94,6 +102,7 @@ private:
     std::vector<QString> columnNames_;
     RowBuffer rows_;
     std::size_t current_ = 0;   // index of the current row among those kept
+    const RowBuffer::Cell* currentRow_ = nullptr;
     std::size_t fetched_ = 0;   // rows fetched since open
     qint64 rowsAffected_ = 0;
     bool active_ = false;

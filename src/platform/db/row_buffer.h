@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -33,7 +34,10 @@ public:
         Cell() : integer(0) {}
     };
 
-    explicit RowBuffer(int columns = 0) : columns_(columns) {}
+    explicit RowBuffer(int columns = 0)
+        : columns_(columns),
+          firstRows_(std::max<std::size_t>(1, kFirstCells / std::size_t(std::max(columns, 1)))),
+          largeRows_(std::max<std::size_t>(1, kLargeCells / std::size_t(std::max(columns, 1)))) {}
 
     int columns() const { return columns_; }
     std::size_t rows() const { return rows_; }
@@ -47,9 +51,9 @@ public:
     void appendText(const char* utf8, std::size_t size) { appendBytes(CellType::Text, utf8, size); }
     void appendBlob(const void* bytes, std::size_t size) { appendBytes(CellType::Blob, bytes, size); }
 
-    const Cell& cell(std::size_t row, int column) const {
-        return at(row * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column));
-    }
+    // The cells of one row, side by side: a row never straddles two blocks.
+    const Cell* row(std::size_t r) const { return rowStart(r); }
+    const Cell& cell(std::size_t r, int column) const { return rowStart(r)[column]; }
     QString text(const Cell& c) const { return QString::fromUtf8(c.data, c.size); }
     QByteArray bytes(const Cell& c) const { return QByteArray(c.data, c.size); }
     const char* rawBytes(const Cell& c) const { return c.data; }
@@ -63,26 +67,28 @@ private:
     using Block = std::unique_ptr<T[], FreeBlock>;
 
     static constexpr std::size_t kFirstCells = 1024;                 // 16 KiB
-    static constexpr int kLargeCellBits = 17;                        // 131,072 cells: 2 MiB
-    static constexpr std::size_t kLargeCellMask = (std::size_t{1} << kLargeCellBits) - 1;
+    static constexpr std::size_t kLargeCells = std::size_t{1} << 17; // 131,072 cells: 2 MiB
     static constexpr std::size_t kFirstBytes = 16 * 1024;
     static constexpr std::size_t kLargeBytes = std::size_t{2} << 20;  // 2 MiB
 
     // Raw storage of `bytes`; huge pages are asked for when `large`.
     static void* allocate(std::size_t bytes, bool large);
 
-    Cell& at(std::size_t i) const {
-        if (i < kFirstCells) return cellBlocks_[0][i];
-        i -= kFirstCells;
-        return cellBlocks_[1 + (i >> kLargeCellBits)][i & kLargeCellMask];
+    // The first block holds firstRows_ rows, each later one largeRows_.
+    Cell* rowStart(std::size_t r) const {
+        if (r < firstRows_) return cellBlocks_[0].get() + r * std::size_t(columns_);
+        r -= firstRows_;
+        return cellBlocks_[1 + r / largeRows_].get() + (r % largeRows_) * std::size_t(columns_);
     }
     Cell& nextCell();
     void appendBytes(CellType type, const void* bytes, std::size_t size);
 
     int columns_;
-    std::size_t rows_ = 0;
-    std::size_t cells_ = 0;           // cells appended, complete rows or not
+    std::size_t firstRows_;
+    std::size_t largeRows_;
+    std::size_t rows_ = 0;            // complete rows
     int inRow_ = 0;                   // cells of the row being appended
+    Cell* appending_ = nullptr;       // first cell of the row being appended
     std::vector<Block<Cell>> cellBlocks_;
     std::vector<Block<char>> byteBlocks_;
     std::size_t byteBlockSize_ = 0;   // capacity of the last byte block
@@ -90,14 +96,17 @@ private:
 };
 
 inline RowBuffer::Cell& RowBuffer::nextCell() {
-    const std::size_t i = cells_++;
-    const std::size_t needed = i < kFirstCells ? 1 : 2 + ((i - kFirstCells) >> kLargeCellBits);
-    if (needed > cellBlocks_.size()) {
-        const bool large = !cellBlocks_.empty();
-        const std::size_t count = large ? std::size_t{1} << kLargeCellBits : kFirstCells;
-        cellBlocks_.emplace_back(static_cast<Cell*>(allocate(count * sizeof(Cell), large)));
+    if (inRow_ == 0) {
+        const std::size_t r = rows_;
+        const std::size_t needed = r < firstRows_ ? 1 : 2 + (r - firstRows_) / largeRows_;
+        if (needed > cellBlocks_.size()) {
+            const bool large = !cellBlocks_.empty();
+            const std::size_t count = (large ? largeRows_ : firstRows_) * std::size_t(std::max(columns_, 1));
+            cellBlocks_.emplace_back(static_cast<Cell*>(allocate(count * sizeof(Cell), large)));
+        }
+        appending_ = rowStart(r);
     }
-    Cell* c = new (&at(i)) Cell();
+    Cell* c = new (appending_ + inRow_) Cell();
     if (++inRow_ == columns_) {
         inRow_ = 0;
         ++rows_;
@@ -124,7 +133,6 @@ inline void RowBuffer::appendBytes(CellType type, const void* bytes, std::size_t
 
 inline void RowBuffer::clear() {
     rows_ = 0;
-    cells_ = 0;
     inRow_ = 0;
     if (cellBlocks_.size() > 1) cellBlocks_.resize(1);
     if (byteBlocks_.size() > 1) {

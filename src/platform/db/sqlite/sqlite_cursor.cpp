@@ -24,18 +24,21 @@ bool SqliteCursor::fetch(RowBuffer& rows) {
     }
     if (rc != SQLITE_ROW) connection_->fail(moduleText_, QByteArray(sqlite3_sql(stmt)), rc);
     const int columns = rows.columns();
+    // Reading through the column's value costs one API check per value
+    // instead of one per call.
     for (int i = 0; i < columns; ++i) {
-        switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER: rows.appendInteger(sqlite3_column_int64(stmt, i)); break;
-        case SQLITE_FLOAT: rows.appendFloat(sqlite3_column_double(stmt, i)); break;
+        sqlite3_value* value = sqlite3_column_value(stmt, i);
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER: rows.appendInteger(sqlite3_value_int64(value)); break;
+        case SQLITE_FLOAT: rows.appendFloat(sqlite3_value_double(value)); break;
         case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            rows.appendText(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            rows.appendText(text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
             break;
         }
         case SQLITE_BLOB: {
-            const void* blob = sqlite3_column_blob(stmt, i);
-            rows.appendBlob(blob, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+            const void* blob = sqlite3_value_blob(value);
+            rows.appendBlob(blob, static_cast<std::size_t>(sqlite3_value_bytes(value)));
             break;
         }
         default: rows.appendNull(); break;
