@@ -5,21 +5,21 @@
 
 namespace korva::report {
 
-FontCache::Entry& FontCache::entry(const FontSpec& spec) {
+FontCache::Entry& FontCache::entry(const FontSpec& fontSpec) {
     for (auto& e : entries_)
-        if (e->spec == spec) return *e;
-    const QFont font = toQFont(spec);
-    entries_.push_back(std::make_unique<Entry>(Entry{spec, font, QFontMetricsF(font)}));
+        if (e->fontSpec == fontSpec) return *e;
+    const QFont font = toQFont(fontSpec);
+    entries_.push_back(std::make_unique<Entry>(Entry{fontSpec, font, QFontMetricsF(font)}));
     return *entries_.back();
 }
 
-QStringList FontCache::breakLines(const FontSpec& spec, const QString& text, double width) {
+QStringList FontCache::breakLines(const FontSpec& fontSpec, const QString& text, double width) {
     QString flat = text;
     flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     flat.replace(u'\r', u'\n');
     flat.replace(u'\n', QChar::LineSeparator);
 
-    QTextLayout layout(flat, font(spec));
+    QTextLayout layout(flat, font(fontSpec));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

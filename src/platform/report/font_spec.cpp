@@ -9,12 +9,12 @@
 
 namespace korva::report {
 
-QFont toQFont(const FontSpec& spec) {
+QFont toQFont(const FontSpec& fontSpec) {
     registerFontSubstitutions();
-    QFont font(spec.family);
-    font.setPixelSize(qRound(pointsToUnits(spec.pointSize)));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(fontSpec.family);
+    font.setPixelSize(qRound(pointsToUnits(fontSpec.pointSize)));
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;

@@ -17,7 +17,7 @@ struct FontSpec {
 
 // The QFont used for both measuring and painting: sized in layout units and
 // without hinting, so that widths are the same on every device.
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& fontSpec);
 
 // Makes "Arial" render with Liberation Sans and "Verdana" with DejaVu Sans,
 // which are metric-compatible stand-ins present on Linux. Idempotent; needs a
