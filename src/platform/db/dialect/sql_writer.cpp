@@ -37,15 +37,22 @@ bool endsInLineComment(std::string_view s)
 
 } // namespace
 
+// A line comment written last must end before anything else follows it,
+// or it would swallow the rest of the statement.
+void SqlWriter::endPendingLineComment(std::string_view next)
+{
+    if (!needNewline_)
+        return;
+    if (next.front() != '\n' && next.front() != '\r')
+        out_ += '\n';
+    needNewline_ = false;
+}
+
 void SqlWriter::text(std::string_view s)
 {
     if (s.empty())
         return;
-    if (needNewline_) {
-        if (s.front() != '\n' && s.front() != '\r')
-            out_ += '\n';
-        needNewline_ = false;
-    }
+    endPendingLineComment(s);
     if (!out_.empty()) {
         char last = out_.back();
         char first = s.front();
@@ -61,11 +68,7 @@ void SqlWriter::trivia(std::string_view s)
 {
     if (s.empty())
         return;
-    if (needNewline_) {
-        if (s.front() != '\n' && s.front() != '\r')
-            out_ += '\n';
-        needNewline_ = false;
-    }
+    endPendingLineComment(s);
     out_ += s;
     needNewline_ = endsInLineComment(s);
 }

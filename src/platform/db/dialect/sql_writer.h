@@ -22,6 +22,7 @@ public:
     std::string finish();
 
 private:
+    void endPendingLineComment(std::string_view next);
     std::string out_;
     bool needNewline_ = false;
 };
