@@ -1,4 +1,5 @@
 #include "modulo.h"
+#include "unidades_declaracao.h"
 
 #include "reports/saldo_produzir/window/tf_rrelatorio_saldo_produzir.h"
 #include "session/data_module_library.h"
@@ -24,6 +25,9 @@ void liberaReferencia(T*& referencia) {
 } // namespace
 
 void IniciaModulo() {
+    // SOAP declarations and JSON field maps: the units' initializations, before the start-up proper.
+    IniciaUnidadesDeclaracao();
+
     ModuleApplication& app = ModuleApplication::instance();
     app.ensureQApplication();
     DataModule_Library = new TDataModule_Library();
@@ -38,6 +42,9 @@ void LibExit() {
 void FinalizaModulo() {
     LibExit();
     ModuleApplication::destroyInstance();
+
+    // SOAP declarations and JSON field maps: the units' finalizations, then the SOAP run time's.
+    FinalizaUnidadesDeclaracao();
 }
 
 void DBSync(db::HandleId handle) {
