@@ -165,12 +165,15 @@ const FreightType* FreightCatalogue::resolve(const QString& xmlName, const QStri
 }
 
 QStringList FreightCatalogue::namesInSeveralPaths() const {
-    QHash<QString, int> counts;
-    for (const FreightType& t : types_) ++counts[QString::number(static_cast<int>(t.key.kind)) + t.key.xmlName];
+    QHash<QString, QStringList> paths;
+    QStringList order;
+    for (const FreightType& t : types_) {
+        if (!paths.contains(t.key.xmlName)) order.append(t.key.xmlName);
+        if (!paths[t.key.xmlName].contains(t.key.path)) paths[t.key.xmlName].append(t.key.path);
+    }
     QStringList names;
-    for (const FreightType& t : types_)
-        if (counts.value(QString::number(static_cast<int>(t.key.kind)) + t.key.xmlName) > 1 && !names.contains(t.key.xmlName))
-            names.append(t.key.xmlName);
+    for (const QString& name : order)
+        if (paths.value(name).size() > 1) names.append(name);
     return names;
 }
 

@@ -51,7 +51,7 @@ public:
     // of that name, else the one in `preferredPath`. nullptr when none or
     // still ambiguous.
     const FreightType* resolve(const QString& xmlName, const QString& path = {}, const QString& preferredPath = {}) const;
-    // Every (kind, XML name) with more than one namespace path.
+    // Every XML name that more than one namespace path declares (of any kind).
     QStringList namesInSeveralPaths() const;
     const std::vector<FreightType>& types() const { return types_; }
 

@@ -33,6 +33,7 @@ public:
         readSuffixes();
         readScalarExceptions();
         readResolved();
+        readHeld();
         // Types in the order the operations reach them, then the suffixed
         // types no operation reached.
         for (const auto& iface : unit_->interfaces)
@@ -42,6 +43,7 @@ public:
                 reach(keyOfClass(op.result));
             }
         for (const auto& [key, names] : suffixed_) reach(key);
+        for (const FreightKey& key : held_) reach(key);
         declare();
         fill();
         registrations();
@@ -75,6 +77,18 @@ private:
             const FreightType* t = catalogue_.resolve(row.cells.value(1), row.cells.value(2));
             if (!t || row.cells.size() != 3) fail(QStringLiteral("line %1: no such type").arg(row.line));
             resolved_.insert(row.cells[0], t->key);
+        }
+    }
+
+    // Types the unit is known to hold that no known element list reaches:
+    // | XML name | namespace path |.
+    void readHeld() {
+        const TableSection* section = table_.section(QStringLiteral("held types"));
+        if (!section) return;
+        for (const auto& row : section->rows) {
+            const FreightType* t = catalogue_.resolve(row.cells.value(0), row.cells.value(1));
+            if (!t || row.cells.size() != 2) fail(QStringLiteral("line %1: no such type").arg(row.line));
+            held_.push_back(t->key);
         }
     }
 
@@ -262,6 +276,7 @@ private:
     std::vector<std::pair<FreightKey, ClassNames>> suffixed_;
     QSet<QString> registeredScalars_;
     QHash<QString, FreightKey> resolved_;
+    std::vector<FreightKey> held_;
     QSet<FreightKey> reached_;
     std::vector<const FreightType*> order_;
     QHash<FreightKey, const RemotableClass*> classOf_;

@@ -32,7 +32,7 @@ TableText TableText::parse(const QString& tableName, const QString& text) {
             // A header is one or two words ("item names"); what follows is its argument.
             static const QStringList twoWordHeaders = {
                 QStringLiteral("complex types"), QStringLiteral("method infos"), QStringLiteral("parameter infos"),
-                QStringLiteral("item names"), QStringLiteral("suffixed classes"), QStringLiteral("resolved classes"),
+                QStringLiteral("item names"), QStringLiteral("suffixed classes"), QStringLiteral("resolved classes"), QStringLiteral("held types"),
                 QStringLiteral("registered scalar parameters")};
             TableSection section;
             section.header = inner.section(QLatin1Char(' '), 0, 0);
