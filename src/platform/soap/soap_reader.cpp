@@ -22,6 +22,12 @@ public:
         expectStart(ns, name);
         auto object = std::make_unique<TRemotable>(cls);
         children(*object);
+        // The rest of the message must be the envelope's closing, complete and well-formed.
+        while (!r_.atEnd()) {
+            r_.readNext();
+            if (r_.isStartElement()) fail(QStringLiteral("unexpected element %1 after the body's element").arg(r_.name().toString()));
+        }
+        if (r_.hasError()) fail(r_.errorString());
         return object;
     }
 

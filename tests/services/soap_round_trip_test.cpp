@@ -1,0 +1,234 @@
+// Objects of the catalogue's classes written as document/literal SOAP
+// messages and read back: equal objects, and XML that independent parsers
+// (xmllint, Python's ElementTree) accept with the expected namespaces.
+#include "platform/exception.h"
+#include "platform/soap/remotable_array.h"
+#include "platform/soap/soap_message.h"
+#include "platform/soap/txs_date_time.h"
+#include "platform/soap/txs_decimal.h"
+#include "services/catalogue/namespaces.h"
+#include "services/declaration_units.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace korva::soap {
+namespace {
+
+using services::declarationUnit;
+using ::testing::Contains;
+
+const RemotableClass& classOf(const char* unit, const char* className) {
+    const RemotableClass* c = declarationUnit(QString::fromLatin1(unit))->declarations().findClass(QString::fromLatin1(className));
+    if (!c) throw std::runtime_error(className);
+    return *c;
+}
+
+TRemotable* make(const char* unit, const char* className) { return new TRemotable(classOf(unit, className)); }
+
+const PropertyInfo& propertyOf(const TRemotable& o, const char* name) {
+    return o.remotableClass().properties().at(static_cast<std::size_t>(o.remotableClass().indexOf(QString::fromLatin1(name))));
+}
+
+RemotableArray* arrayFor(const TRemotable& o, const char* property) { return new RemotableArray(*propertyOf(o, property).type); }
+
+EnumValue member(const TRemotable& o, const char* property, const QString& name) {
+    const int ordinal = propertyOf(o, property).type->memberIndex(name);
+    if (ordinal < 0) throw std::runtime_error(name.toStdString());
+    return EnumValue{ordinal};
+}
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms, int offsetHours) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::OffsetFromUTC, offsetHours * 3600);
+}
+
+QString contract(const char* path) { return services::ns::kDataContractBase + QString::fromLatin1(path); }
+
+// Writes the message, checks it with xmllint and lists its elements as
+// Python's ElementTree sees them ("{namespace}name", " nil", "=text").
+class RoundTrip : public ::testing::Test {
+protected:
+    void roundTrip(const TRemotable& object) {
+        const RemotableClass& cls = object.remotableClass();
+        xml = writeSoapMessage(object, cls.xmlName(), cls.ns());
+        const std::unique_ptr<TRemotable> back = readSoapMessage(xml, cls, cls.xmlName(), cls.ns());
+        QString difference;
+        EXPECT_TRUE(sameContent(object, *back, &difference)) << "differs at " << difference.toStdString() << "\n" << xml.toStdString();
+        // Written again, the object read back gives the same text.
+        EXPECT_EQ(writeSoapMessage(*back, cls.xmlName(), cls.ns()), xml);
+
+        const QString path = dir.filePath(QStringLiteral("message.xml"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+        file.close();
+        QProcess xmllint;
+        xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+        ASSERT_TRUE(xmllint.waitForFinished(30000));
+        EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                                     "for e in ET.parse(sys.argv[1]).iter():\n"
+                                     "    nil = e.get('{http://www.w3.org/2001/XMLSchema-instance}nil') == 'true'\n"
+                                     "    text = '=' + e.text if e.text is not None and len(e) == 0 else ''\n"
+                                     "    sys.stdout.buffer.write((e.tag + (' nil' if nil else '') + text + '\\n').encode('utf-8'))\n"),
+                      path});
+        ASSERT_TRUE(python.waitForFinished(30000));
+        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        elements = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+    QByteArray xml;
+    QStringList elements;
+};
+
+TEST_F(RoundTrip, ManifestWithNestedCompanyArraysEnumerationsDateTimesAndNil) {
+    std::unique_ptr<TRemotable> mdfe(make("WSMDFe", "MDFe2"));
+    mdfe->set(QStringLiteral("Chave"), QStringLiteral("35261212345678000190580010000001231000001239"));
+    auto* chaves = arrayFor(*mdfe, "ChavesDeCTe");
+    chaves->append(QStringLiteral("3526-A"));
+    chaves->append(QStringLiteral("3526-B"));
+    mdfe->set(QStringLiteral("ChavesDeCTe"), chaves);
+    mdfe->set(QStringLiteral("DataAutorizacao"), new TXSDateTime(at(2026, 12, 16, 14, 5, 7, 250, -3)));
+    mdfe->set(QStringLiteral("Numero"), std::int64_t{123});
+    mdfe->set(QStringLiteral("PDF"), QString()); // assigned empty: written as an empty element
+    auto* protocolos = arrayFor(*mdfe, "ProtocolosDeCTe");
+    protocolos->append(std::int64_t{10});
+    protocolos->append(std::int64_t{-20});
+    mdfe->set(QStringLiteral("ProtocolosDeCTe"), protocolos);
+    mdfe->set(QStringLiteral("StatusMDFe"), member(*mdfe, "StatusMDFe", QStringLiteral("Encerrado")));
+    mdfe->set(QStringLiteral("XML"), QStringLiteral("<MDFe versao=\"3.00\">&</MDFe>"));
+
+    auto* empresa = new TRemotable(*propertyOf(*mdfe, "TransportadoraEmitente").objectClass);
+    empresa->set(QStringLiteral("Atividade"), std::int64_t{3});
+    empresa->set(QStringLiteral("Ativo"), true);
+    empresa->set(QStringLiteral("RazaoSocial"), QStringLiteral("Frigorífico São João & Cia <Ltda>"));
+    empresa->set(QStringLiteral("Endereco"), static_cast<TRemotable*>(nullptr)); // nillable: sent as nil
+    empresa->set(QStringLiteral("RegimeTributario"), member(*empresa, "RegimeTributario", QStringLiteral("LucroReal")));
+    auto* certificado = new TRemotable(*propertyOf(*empresa, "Certificado").objectClass);
+    certificado->set(QStringLiteral("CertificadoAtivo"), false);
+    certificado->set(QStringLiteral("DataFim"), new TXSDateTime(at(2027, 1, 31, 23, 59, 59, 0, 0)));
+    empresa->set(QStringLiteral("Certificado"), certificado);
+    mdfe->set(QStringLiteral("TransportadoraEmitente"), empresa);
+
+    roundTrip(*mdfe);
+    const QString mdfeNs = contract("Dominio.ObjetosDeValor.WebService.MDFe");
+    const QString pessoas = contract("Dominio.ObjetosDeValor.Embarcador.Pessoas");
+    const QString arrays = services::ns::kSerializationArrays;
+    EXPECT_EQ(elements.value(2), "{" + mdfeNs + "}MDFe");
+    EXPECT_THAT(elements, Contains("{" + mdfeNs + "}PDF"));
+    EXPECT_THAT(elements, Contains("{" + arrays + "}string=3526-B"));
+    EXPECT_THAT(elements, Contains("{" + arrays + "}int=-20"));
+    EXPECT_THAT(elements, Contains("{" + mdfeNs + "}DataAutorizacao=2026-12-16T14:05:07.250-03:00"));
+    EXPECT_THAT(elements, Contains("{" + mdfeNs + "}StatusMDFe=Encerrado"));
+    EXPECT_THAT(elements, Contains("{" + mdfeNs + "}XML=<MDFe versao=\"3.00\">&</MDFe>"));
+    EXPECT_THAT(elements, Contains("{" + pessoas + "}RazaoSocial=Frigorífico São João & Cia <Ltda>"));
+    EXPECT_THAT(elements, Contains("{" + pessoas + "}Endereco nil"));
+    EXPECT_THAT(elements, Contains("{" + pessoas + "}CertificadoAtivo=false"));
+    EXPECT_THAT(elements, Contains("{" + pessoas + "}DataFim=2027-01-31T23:59:59Z"));
+    EXPECT_THAT(elements, Contains("{" + pessoas + "}RegimeTributario=LucroReal"));
+    for (const QString& e : elements) {
+        EXPECT_FALSE(e.contains(QLatin1String("UFDestino"))) << "an unassigned optional element is left out";
+        EXPECT_FALSE(e.contains(QLatin1String("Protocolo="))) << "an unassigned optional integer is left out";
+    }
+}
+
+TEST_F(RoundTrip, FreightValueKeepsDecimalsExactlyAndEmptyArraySlots) {
+    std::unique_ptr<TRemotable> frete(make("WSCargas", "FreteValor2"));
+    frete->set(QStringLiteral("FreteFilialEmissora"), new TXSDecimal(QStringLiteral("-0012.340")));
+    frete->set(QStringLiteral("ValorTotalAReceber"), new TXSDecimal(QStringLiteral("98765432109876543210.0123456789")));
+    frete->set(QStringLiteral("ICMS"), static_cast<TRemotable*>(nullptr));
+    auto* componentes = arrayFor(*frete, "ComponentesAdicionais");
+    const RemotableClass& componente = *componentes->type().itemClass;
+    componentes->append(new TRemotable(componente));
+    componentes->append(static_cast<TRemotable*>(nullptr));
+    componentes->append(new TRemotable(componente));
+    frete->set(QStringLiteral("ComponentesAdicionais"), componentes);
+
+    roundTrip(*frete);
+    const QString freteNs = contract("Dominio.ObjetosDeValor.Embarcador.Frete");
+    EXPECT_THAT(elements, Contains("{" + freteNs + "}FreteFilialEmissora=-12.34"));
+    EXPECT_THAT(elements, Contains("{" + freteNs + "}ValorTotalAReceber=98765432109876543210.0123456789"));
+    EXPECT_THAT(elements, Contains("{" + freteNs + "}ICMS nil"));
+    EXPECT_EQ(elements.filter(QStringLiteral("}ComponenteAdicional")).size(), 3);
+    EXPECT_EQ(elements.filter(QStringLiteral("}ComponenteAdicional nil")).size(), 1);
+}
+
+TEST_F(RoundTrip, PaymentCardRequestRepeatsItsUnqualifiedFields) {
+    std::unique_ptr<TRemotable> request(make("WS_PamCard", "requestTO"));
+    request->set(QStringLiteral("context"), QStringLiteral("FindCard"));
+    auto* fields = arrayFor(*request, "fields");
+    for (const auto& [k, v] : {std::pair{"viagem.cartao.numero", "6000123"}, std::pair{"viagem.documento", "42"}}) {
+        auto* field = new TRemotable(*fields->type().itemClass);
+        field->set(QStringLiteral("key"), QString::fromLatin1(k));
+        field->set(QStringLiteral("value"), QString::fromLatin1(v));
+        fields->append(field);
+    }
+    request->set(QStringLiteral("fields"), fields);
+
+    roundTrip(*request);
+    EXPECT_EQ(elements.mid(3), (QStringList{"context=FindCard", "fields", "key=viagem.cartao.numero", "value=6000123",
+                                            "fields", "key=viagem.documento", "value=42"}))
+        << "unqualified elements carry no namespace; an unbounded element repeats without a wrapper";
+}
+
+TEST_F(RoundTrip, TrackedTripWithNestedArraysRequiredValuesAndNillableNumbers) {
+    std::unique_ptr<TRemotable> viagem(make("WSIntegracaoRavex", "Viagem"));
+    viagem->set(QStringLiteral("Identificador"), QStringLiteral("V-1"));
+    viagem->set(QStringLiteral("EstimativaInicio"), new TXSDateTime(at(2026, 12, 17, 6, 0, 0, 0, -3)));
+    viagem->set(QStringLiteral("IdCliente"), std::int64_t{5});
+    viagem->set(QStringLiteral("PossuiOrdemEspecial"), true);
+    auto* entregas = arrayFor(*viagem, "Entregas");
+    auto* entrega = new TRemotable(*entregas->type().itemClass);
+    entrega->set(QStringLiteral("Sequencia"), std::int64_t{2});
+    entrega->set(QStringLiteral("Codigo"), QStringLiteral("C1"));
+    auto* notas = arrayFor(*entrega, "NotasFiscais");
+    auto* nota = new TRemotable(*notas->type().itemClass);
+    nota->set(QStringLiteral("Numero"), QStringLiteral("123"));
+    auto* itens = arrayFor(*nota, "Itens");
+    auto* item = new TRemotable(*itens->type().itemClass);
+    item->set(QStringLiteral("Sequencia"), std::int64_t{1});
+    item->set(QStringLiteral("Quantidade"), new TXSDecimal(QStringLiteral("2.5")));
+    itens->append(item);
+    nota->set(QStringLiteral("Itens"), itens);
+    notas->append(nota);
+    entrega->set(QStringLiteral("NotasFiscais"), notas);
+    entregas->append(entrega);
+    viagem->set(QStringLiteral("Entregas"), entregas);
+
+    roundTrip(*viagem);
+    const QString t = QLatin1Char('{') + services::ns::kTracking + QLatin1Char('}');
+    EXPECT_THAT(elements, Contains(t + "ViagemPrioritaria=0")) << "required numbers are always written";
+    EXPECT_THAT(elements, Contains(t + "Peso nil")) << "an unassigned nillable decimal is sent as nil";
+    EXPECT_THAT(elements, Contains(t + "InicioCarregamento nil"));
+    EXPECT_THAT(elements, Contains(t + "Quantidade=2.5"));
+    EXPECT_THAT(elements, Contains(t + "Item"));
+    for (const QString& e : elements) EXPECT_FALSE(e.startsWith(t + "EstimativaFim")) << "unassigned, neither optional nor nillable";
+}
+
+TEST(SoapReader, RefusesMalformedXmlAndElementsOutsideTheirNamespace) {
+    const RemotableClass& cls = classOf("WS_PamCard", "fieldTO");
+    std::unique_ptr<TRemotable> field(new TRemotable(cls));
+    field->set(QStringLiteral("key"), QStringLiteral("k"));
+    QByteArray xml = writeSoapMessage(*field, cls.xmlName(), cls.ns());
+    EXPECT_NO_THROW(readSoapMessage(xml, cls, cls.xmlName(), cls.ns()));
+    QByteArray qualified = xml;
+    qualified.replace("<key>", "<n1:key>").replace("</key>", "</n1:key>");
+    EXPECT_THROW(readSoapMessage(qualified, cls, cls.xmlName(), cls.ns()), Exception);
+    EXPECT_THROW(readSoapMessage(xml.left(xml.size() - 10), cls, cls.xmlName(), cls.ns()), Exception);
+    QByteArray unknown = xml;
+    unknown.replace("<key>", "<chave>").replace("</key>", "</chave>");
+    EXPECT_THROW(readSoapMessage(unknown, cls, cls.xmlName(), cls.ns()), Exception);
+}
+
+} // namespace
+} // namespace korva::soap
