@@ -40,6 +40,17 @@ bool booleanoDe(const Variant& v) {
     throw EConvertError(QStringLiteral("'%1' is not a Boolean").arg(v.toText()));
 }
 
+// To the cent, half away from zero, after dropping the binary noise below
+// the millionth: 1.005 and 2.675, stored as 1.00499.. and 2.67499.., give
+// 1.01 and 2.68 as a person expects.
+double centavos(double v) {
+    if (!std::isfinite(v)) throw EConvertError(QStringLiteral("not a finite amount"));
+    if (std::fabs(v) >= 1e12) return std::round(v * 100.0) / 100.0;
+    const long long micro = std::llround(v * 1e6);
+    const long long cents = (micro + (micro < 0 ? -5000 : 5000)) / 10000;
+    return static_cast<double>(cents) / 100.0;
+}
+
 DateTime dataDe(const Variant& v) {
     if (v.isString()) return DateTime::fromIso(v.toText().trimmed());
     return v.toDateTime();
@@ -61,9 +72,7 @@ QJsonValue valorJSON(const Variant& valor, TJSONTipoCampo tipo, const QString& c
             return d.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') + d.time().toString(QStringLiteral("HH:mm:ss"));
         }
         case TJSONTipoCampo::tpMoney: {
-            const double v = valor.isString() ? valor.toFloat(pontoDecimal()) : valor.toFloat();
-            if (!std::isfinite(v)) throw EConvertError(QStringLiteral("not a finite amount"));
-            return std::round(v * 100.0) / 100.0;
+            return centavos(valor.isString() ? valor.toFloat(pontoDecimal()) : valor.toFloat());
         }
         }
     } catch (const EConvertError& e) {
