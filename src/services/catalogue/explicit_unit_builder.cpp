@@ -86,7 +86,7 @@ private:
         for (auto& [t, ns] : lines_) {
             if (t.keyword == QLatin1String("array")) {
                 if (!t.body.startsWith(QLatin1String("of "))) fail(t.line, QStringLiteral("an array line reads 'of ITEM'"));
-                auto* info = const_cast<TypeInfo*>(unit_->findInfo(t.name));
+                TypeInfo* info = unit_->findInfo(t.name);
                 const QString item = t.body.mid(3).trimmed();
                 if (const auto kind = scalarKind(item)) {
                     info->itemKind = *kind;
@@ -99,7 +99,7 @@ private:
                     fail(t.line, QStringLiteral("array of undeclared %1").arg(item));
                 }
             } else if (t.keyword == QLatin1String("class") && !t.body.startsWith(QLatin1String("element class of "))) {
-                auto* cls = const_cast<RemotableClass*>(unit_->findClass(t.name));
+                RemotableClass* cls = unit_->findClass(t.name);
                 for (const QString& text : t.body.split(QLatin1Char(';'))) {
                     const ElementDecl e = parseElement(text);
                     cls->addProperty(property(e, t.line));
@@ -140,7 +140,7 @@ private:
             if (index < 0) fail(row.line, QStringLiteral("no property %1.%2").arg(row.cells[0], row.cells[1]));
             const PropertyInfo& p = cls->properties()[static_cast<std::size_t>(index)];
             if (p.kind != ValueKind::Array) fail(row.line, QStringLiteral("%1 is not an array").arg(p.name));
-            const_cast<TypeInfo*>(p.type)->itemName = row.cells[2];
+            unit_->findInfo(p.type->typeName)->itemName = row.cells[2];
             itemNames_.push_back({cls, p.name, row.cells[2]});
         }
     }

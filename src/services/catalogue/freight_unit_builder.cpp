@@ -172,7 +172,7 @@ private:
             claim(n.typeClass);
             if (t->key.kind == FreightKey::Kind::Complex || t->key.kind == FreightKey::Kind::Envelope) {
                 unit_->classes.emplace_back(n.typeClass, t->key.xmlName, nsOf(t->key));
-                const RemotableClass* typeClass = &unit_->classes.back();
+                RemotableClass* typeClass = &unit_->classes.back();
                 claim(n.elementClass);
                 unit_->classes.emplace_back(n.elementClass, t->key.xmlName, nsOf(t->key), typeClass);
                 classOf_.insert(t->key, typeClass);
@@ -194,12 +194,12 @@ private:
     void fill() {
         for (const FreightType* t : order_) {
             if (t->item) {
-                auto* info = const_cast<TypeInfo*>(infoOf_.value(t->key));
+                TypeInfo* info = infoOf_.value(t->key);
                 if (t->item->kind == FreightKey::Kind::Enumeration) info->itemEnum = infoOf_.value(*t->item);
                 else info->itemClass = classOf_.value(*t->item);
             }
             if (!classOf_.contains(t->key)) continue;
-            auto* cls = const_cast<RemotableClass*>(classOf_.value(t->key));
+            RemotableClass* cls = classOf_.value(t->key);
             for (const ElementDecl& e : t->elements) {
                 PropertyInfo p;
                 p.name = e.name;
@@ -279,8 +279,8 @@ private:
     std::vector<FreightKey> held_;
     QSet<FreightKey> reached_;
     std::vector<const FreightType*> order_;
-    QHash<FreightKey, const RemotableClass*> classOf_;
-    QHash<FreightKey, const TypeInfo*> infoOf_;
+    QHash<FreightKey, RemotableClass*> classOf_;
+    QHash<FreightKey, TypeInfo*> infoOf_;
 };
 
 } // namespace

@@ -20,6 +20,14 @@ const soap::TypeInfo* BuiltUnit::findInfo(const QString& typeName) const {
     return nullptr;
 }
 
+soap::RemotableClass* BuiltUnit::findClass(const QString& className) {
+    return const_cast<soap::RemotableClass*>(std::as_const(*this).findClass(className));
+}
+
+soap::TypeInfo* BuiltUnit::findInfo(const QString& typeName) {
+    return const_cast<soap::TypeInfo*>(std::as_const(*this).findInfo(typeName));
+}
+
 const InterfaceDecl* BuiltUnit::findInterface(const QString& name) const {
     for (const auto& i : interfaces)
         if (i->type.name == name) return i.get();

@@ -72,6 +72,9 @@ public:
     // By declared name; nullptr when the unit declares none.
     const soap::RemotableClass* findClass(const QString& className) const;
     const soap::TypeInfo* findInfo(const QString& typeName) const;
+    // For the builders, while the declarations are filled in.
+    soap::RemotableClass* findClass(const QString& className);
+    soap::TypeInfo* findInfo(const QString& typeName);
     const InterfaceDecl* findInterface(const QString& name) const;
 };
 
