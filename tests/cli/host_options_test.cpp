@@ -30,9 +30,10 @@ TEST(HostOptions, ValuesTheModuleCannotHonourAreRefused) {
                                  QStringLiteral("--module"), dir.filePath(QStringLiteral("never-loaded.so"))};
         if (c.arguments.first() == QLatin1String("--db")) arguments = c.arguments;
         else arguments << c.arguments;
-        const ProgramRun run = runProgram(QStringLiteral(KORVA_HOST_PROGRAM), arguments, [](QProcess& p) {
+        const ProgramRun run = runProgram(QStringLiteral(KORVA_HOST_PROGRAM), arguments, [&](QProcess& p) {
             QProcessEnvironment env = p.processEnvironment();
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path()); // private, as a desktop session's is
             p.setProcessEnvironment(env);
         });
         EXPECT_EQ(run.status, 1) << run.err.toStdString();
