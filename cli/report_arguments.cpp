@@ -1,5 +1,6 @@
 #include "report_arguments.h"
 
+#include "command_options.h"
 #include "usage_error.h"
 
 #include "platform/exception.h"
@@ -9,7 +10,6 @@
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -48,15 +48,6 @@ void addOptions(QCommandLineParser& parser) {
         {QStringLiteral("format"), QStringLiteral("Output format."), QStringLiteral("F")},
         {QStringLiteral("output"), QStringLiteral("Output file, - for standard output."), QStringLiteral("FILE")},
     });
-}
-
-// Every option at most once: a second value would silently win otherwise.
-void refuseRepeatedOptions(const QCommandLineParser& parser) {
-    QSet<QString> seen;
-    for (const QString& name : parser.optionNames()) {
-        if (seen.contains(name)) throw UsageError(QStringLiteral("--%1 is given more than once").arg(name));
-        seen.insert(name);
-    }
 }
 
 QString requiredValue(const QCommandLineParser& parser, const QString& option) {

@@ -113,6 +113,13 @@ TEST_F(HostileRuns, ArgumentsAreCheckedBeforeAnythingRuns) {
     const ProgramRun run = runR201(missing);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.firstErrorLine().contains(QStringLiteral("--output is required"))) << run.err.toStdString();
+
+    const QString newDb = out_ + QStringLiteral("/new-db");
+    const ProgramRun twice = runR201({QStringLiteral("demo-db"), newDb, QStringLiteral("--seed"), QStringLiteral("1"),
+                                      QStringLiteral("--seed"), QStringLiteral("2")});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.firstErrorLine(), QStringLiteral("r201 demo-db: --seed is given more than once"));
+    expectNoOutput();
 }
 
 TEST_F(HostileRuns, AWindowMessageIsShownOnceWithItsOwnWords) {
