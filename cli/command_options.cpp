@@ -1,6 +1,9 @@
 #include "command_options.h"
+#include "usage_error.h"
 
 #include "platform/exception.h"
+
+#include <QSet>
 
 #include <cstdio>
 
@@ -9,10 +12,19 @@ namespace korva::cli {
 QString parseDirectoryArguments(QCommandLineParser& parser, const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("database directory to create"));
     if (!parser.parse(arguments))
-        throw korva::Exception(parser.errorText());
+        throw UsageError(parser.errorText());
     if (parser.positionalArguments().size() != 1)
-        throw korva::Exception(QStringLiteral("expected exactly one database directory"));
+        throw UsageError(QStringLiteral("expected exactly one database directory"));
+    refuseRepeatedOptions(parser);
     return parser.positionalArguments().constFirst();
+}
+
+void refuseRepeatedOptions(const QCommandLineParser& parser) {
+    QSet<QString> seen;
+    for (const QString& name : parser.optionNames()) {
+        if (seen.contains(name)) throw UsageError(QStringLiteral("--%1 is given more than once").arg(name));
+        seen.insert(name);
+    }
 }
 
 QString rolePassword(const QCommandLineParser& parser) {

@@ -1,12 +1,16 @@
 // r201: batch tool of report R201. main only picks the sub-command from the
 // table below and reports what it throws.
 #include "commands.h"
+#include "standard_streams.h"
+#include "usage_error.h"
 
 #include "platform/exception.h"
 
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
+#include <exception>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +29,8 @@ const Command kCommands[] = {
      korva::cli::demoDbCommand},
     {"report", "--db DIR --company N --from YYYY-MM-DD --to YYYY-MM-DD --base-date YYYY-MM-DD\n"
                "         [--products 10,20] [--sif 1234,567] [--doc-type NF|CSN|GT|DCPOA] [--doc-number N]\n"
-               "         [--receiving-order N] [--subtotals] [--user U] --format csv|json|pdf --output FILE|-\n"
+               "         [--receiving-order N] [--subtotals] [--user U] [--lock-timeout SECONDS]\n"
+               "         --format csv|json|pdf --output FILE|-\n"
                "         run report R201 (the word 'report' may be left out)",
      korva::cli::reportCommand},
 };
@@ -35,13 +40,19 @@ int usage(FILE* out) {
     for (const Command& c : kCommands)
         std::fprintf(out, "  %s %s\n", c.name, c.summary);
     std::fprintf(out, "\nThe role password may also come from the environment variable KORVA_ROLE_PASSWORD,\n"
-                      "which other local users cannot read from the process list as they can an argument.\n");
+                      "which other local users cannot read from the process list as they can an argument.\n"
+                      "\nExit status: 0 done; 1 error; 2 usage error (the command line cannot be understood);\n"
+                      "3 the report ended with a message (no rows, invalid period).\n");
     return out == stdout ? 0 : 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    korva::cli::reserveStandardStreams();
+    // A reader that goes away makes the write fail with "Broken pipe", which is
+    // reported, instead of ending the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     // The report's pages are laid out with fonts, which needs a GUI application;
     // no display is needed unless one is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -69,7 +80,13 @@ int main(int argc, char** argv) {
             continue;
         try {
             return c.run(commandArguments);
+        } catch (const korva::cli::UsageError& e) {
+            std::fprintf(stderr, "r201 %s: %s\nTry 'r201 --help'.\n", c.name, e.what());
+            return 2;
         } catch (const korva::Exception& e) {
+            std::fprintf(stderr, "r201 %s: %s\n", c.name, e.what());
+            return 1;
+        } catch (const std::exception& e) {
             std::fprintf(stderr, "r201 %s: %s\n", c.name, e.what());
             return 1;
         }

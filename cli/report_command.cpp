@@ -1,63 +1,25 @@
 // r201 --db DIR --company N --from D --to D --base-date D ... --format F --output FILE
 // Runs report R201 as the filter window would and writes its rows or pages.
 #include "commands.h"
+#include "file_identity.h"
+#include "output_formats.h"
+#include "output_target.h"
+#include "report_arguments.h"
 #include "stderr_message_box_service.h"
 
 #include "library/session_lookups.h"
 #include "reports/saldo_produzir/core/ordem_recebimento.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
-#include "reports/saldo_produzir/layout/relatorio_saldo_produzir_report.h"
-#include "reports/saldo_produzir/output/saldo_produzir_export.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/exception.h"
 #include "platform/format_settings.h"
-
-#include <QCommandLineParser>
-#include <QFile>
-#include <QSaveFile>
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include <cstdio>
 
 namespace korva::cli {
 
 namespace {
-
-const QStringList kTiposDocumento = {QString(), QStringLiteral("NF"), QStringLiteral("CSN"), QStringLiteral("GT"),
-                                     QStringLiteral("DCPOA")};
-
-QString loginName() {
-    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
-    return qEnvironmentVariable("USER");
-}
-
-DateTime parseDate(const QCommandLineParser& parser, const QString& option) {
-    const QString text = parser.value(option);
-    if (text.isEmpty()) throw Exception(QStringLiteral("--%1 is required (YYYY-MM-DD)").arg(option));
-    if (text.size() != 10) throw Exception(QStringLiteral("--%1: '%2' is not a date of the form YYYY-MM-DD").arg(option, text));
-    try {
-        return DateTime::fromIso(text);
-    } catch (const EConvertError&) {
-        throw Exception(QStringLiteral("--%1: '%2' is not a date of the form YYYY-MM-DD").arg(option, text));
-    }
-}
-
-// "10,20" -> "10\n20": the lines the filter window's list would hold.
-QString asLines(const QString& commaList) { return commaList.split(u',').join(u'\n'); }
-
-void writeOutput(const QString& path, const QByteArray& bytes) {
-    if (path == QLatin1String("-")) {
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-        std::fflush(stdout);
-        return;
-    }
-    QSaveFile file(path); // the file appears whole or not at all
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
-}
 
 // The company selector's row for the code, among the companies offered to the user.
 QString empresaOferecida(db::Query& empresas, double codigo, const QString& user) {
@@ -70,83 +32,63 @@ QString empresaOferecida(db::Query& empresas, double codigo, const QString& user
                         .arg(user));
 }
 
+RelatorioSaldoProduzirCaptions legendas(const FiltroSaldoProduzir& filtro, const RelatorioSaldoProduzir& relatorio,
+                                        const QString& empresaTexto, const QString& fornecedor) {
+    static const QStringList tipos = {QStringLiteral("NF"), QStringLiteral("CSN"), QStringLiteral("GT"),
+                                      QStringLiteral("DCPOA")};
+    RelatorioSaldoProduzirCaptions c;
+    c.usuario = UsuarioBanco();
+    c.empresa = empresaTexto;
+    const FormatSettings& fs = moduleFormatSettings();
+    c.dataInicial = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataInicial, fs);
+    c.dataFinal = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataFinal, fs);
+    c.dataBase = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataBase, fs);
+    c.cabecalhoProduto = relatorio.cabecalhoProduto;
+    c.cabecalhoSIF = relatorio.cabecalhoSIF;
+    // The window's combo box holds an empty first entry, so NF is index 1.
+    c.tipoDocumentoIndice = filtro.tipoDocumento.isEmpty() ? -1 : int(tipos.indexOf(filtro.tipoDocumento)) + 1;
+    c.tipoDocumentoTexto = filtro.tipoDocumento;
+    c.numeroDocumento = filtro.numeroDocumento;
+    c.ordemRecebimento = filtro.ordemRecebimento;
+    c.ordemRecebimentoFornecedor = fornecedor;
+    c.subtotais = filtro.subtotais;
+    c.logotipo = [] { return LogotipoEmpresa().value_or(QImage()); };
+    return c;
+}
+
 } // namespace
 
 int reportCommand(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({
-        {QStringLiteral("db"), QStringLiteral("Embedded host database directory."), QStringLiteral("DIR")},
-        {QStringLiteral("user"), QStringLiteral("Database user (default: the login name)."), QStringLiteral("U")},
-        {QStringLiteral("company"), QStringLiteral("Company code."), QStringLiteral("N")},
-        {QStringLiteral("from"), QStringLiteral("First receiving date."), QStringLiteral("YYYY-MM-DD")},
-        {QStringLiteral("to"), QStringLiteral("Last receiving date."), QStringLiteral("YYYY-MM-DD")},
-        {QStringLiteral("base-date"), QStringLiteral("Base date."), QStringLiteral("YYYY-MM-DD")},
-        {QStringLiteral("products"), QStringLiteral("Product codes, comma-separated."), QStringLiteral("LIST")},
-        {QStringLiteral("sif"), QStringLiteral("SIF numbers, comma-separated."), QStringLiteral("LIST")},
-        {QStringLiteral("doc-type"), QStringLiteral("Document type: NF, CSN, GT or DCPOA."), QStringLiteral("T")},
-        {QStringLiteral("doc-number"), QStringLiteral("Document number."), QStringLiteral("N")},
-        {QStringLiteral("receiving-order"), QStringLiteral("Receiving order (labels the report)."), QStringLiteral("N")},
-        {QStringLiteral("subtotals"), QStringLiteral("Print per-product subtotals.")},
-        {QStringLiteral("format"), QStringLiteral("csv, json or pdf."), QStringLiteral("F")},
-        {QStringLiteral("output"), QStringLiteral("Output file, - for standard output."), QStringLiteral("FILE")},
-    });
-    if (!parser.parse(arguments)) throw Exception(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        throw Exception(QStringLiteral("Unexpected argument '%1'").arg(parser.positionalArguments().first()));
-    for (const char* required : {"db", "company", "format", "output"})
-        if (!parser.isSet(QString::fromLatin1(required)))
-            throw Exception(QStringLiteral("--%1 is required").arg(QString::fromLatin1(required)));
+    const ReportArguments args = parseReportArguments(arguments);
+    const FiltroSaldoProduzir& filtro = args.filtro;
 
-    const QString format = parser.value(QStringLiteral("format")).toLower();
-    if (format != QLatin1String("csv") && format != QLatin1String("json") && format != QLatin1String("pdf"))
-        throw Exception(QStringLiteral("--format must be csv, json or pdf"));
-    const QString output = parser.value(QStringLiteral("output"));
-    if (format == QLatin1String("pdf") && output == QLatin1String("-"))
-        throw Exception(QStringLiteral("A PDF needs a file name for --output"));
-
-    bool ok = false;
-    const double empresa = parser.value(QStringLiteral("company")).toDouble(&ok);
-    if (!ok || empresa <= 0) throw Exception(QStringLiteral("--company must be a positive company code"));
-
-    FiltroSaldoProduzir filtro;
-    filtro.codigoEmpresa = empresa;
-    filtro.dataInicial = parseDate(parser, QStringLiteral("from"));
-    filtro.dataFinal = parseDate(parser, QStringLiteral("to"));
-    filtro.dataBase = parseDate(parser, QStringLiteral("base-date"));
-    filtro.produtos = asLines(parser.value(QStringLiteral("products")));
-    filtro.sifs = asLines(parser.value(QStringLiteral("sif")));
-    filtro.tipoDocumento = parser.value(QStringLiteral("doc-type")).toUpper();
-    if (!kTiposDocumento.contains(filtro.tipoDocumento))
-        throw Exception(QStringLiteral("--doc-type must be one of NF, CSN, GT, DCPOA"));
-    filtro.numeroDocumento = parser.value(QStringLiteral("doc-number"));
-    filtro.ordemRecebimento = parser.isSet(QStringLiteral("receiving-order"))
-                                  ? parser.value(QStringLiteral("receiving-order")).trimmed()
-                                  : QStringLiteral("0");
-    filtro.subtotais = parser.isSet(QStringLiteral("subtotals"));
-
-    const QString user = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user")) : loginName();
     db::Database database(QStringLiteral("Data_Base"));
     database.setDriverName(QStringLiteral("SQLITE"));
-    database.setParams(StringList({QStringLiteral("PATH=") + parser.value(QStringLiteral("db")),
-                                   QStringLiteral("USER NAME=") + user}));
+    database.setParams(StringList({QStringLiteral("PATH=") + args.database, QStringLiteral("USER NAME=") + args.user,
+                                   QStringLiteral("BUSY TIMEOUT=") + QString::number(args.lockTimeoutMs)}));
     database.open();
+
+    // Opened before the report runs: an output that is one of the database's
+    // own files is refused before anything is written, and one that cannot be
+    // written fails before the work.
+    const std::unique_ptr<OutputTarget> output =
+        openOutputTarget(args.output, databaseFileIdentities(args.database));
 
     StderrMessageBoxService messages;
     ScopedMessageBoxService scope(messages);
 
     RelatorioSaldoProduzir relatorio;
-    const QString empresaTexto = empresaOferecida(relatorio.Q_Empresa, empresa, user);
+    const QString empresaTexto = empresaOferecida(relatorio.Q_Empresa, filtro.codigoEmpresa, args.user);
     // The session's current company is the one reported, so its logo heads the pages.
     {
         db::Query q;
         q.setText(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"));
-        q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
+        q.paramByName(QStringLiteral("empresa")).setAsFloat(filtro.codigoEmpresa);
         q.execSQL();
     }
     QString fornecedor;
     if (filtro.ordemRecebimento != QLatin1String("0")) {
-        const auto nome = nomeFornecedorOrdem(QStringLiteral("Data_Base"), empresa, filtro.ordemRecebimento);
+        const auto nome = nomeFornecedorOrdem(QStringLiteral("Data_Base"), filtro.codigoEmpresa, filtro.ordemRecebimento);
         if (nome) {
             fornecedor = *nome;
         } else {
@@ -161,32 +103,12 @@ int reportCommand(const QStringList& arguments) {
         return 3; // the reason was written by the message service
     }
 
-    db::Query& linhas = relatorio.Q_RelatorioSaldoProduzir;
-    if (format == QLatin1String("csv")) {
-        writeOutput(output, saldoProduzirCsv(linhas));
-    } else if (format == QLatin1String("json")) {
-        writeOutput(output, saldoProduzirJson(linhas));
-    } else {
-        RelatorioSaldoProduzirCaptions legendas;
-        legendas.usuario = UsuarioBanco();
-        legendas.empresa = empresaTexto;
-        const FormatSettings& fs = moduleFormatSettings();
-        legendas.dataInicial = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataInicial, fs);
-        legendas.dataFinal = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataFinal, fs);
-        legendas.dataBase = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataBase, fs);
-        legendas.cabecalhoProduto = relatorio.cabecalhoProduto;
-        legendas.cabecalhoSIF = relatorio.cabecalhoSIF;
-        legendas.tipoDocumentoIndice = filtro.tipoDocumento.isEmpty() ? -1 : int(kTiposDocumento.indexOf(filtro.tipoDocumento));
-        legendas.tipoDocumentoTexto = filtro.tipoDocumento;
-        legendas.numeroDocumento = filtro.numeroDocumento;
-        legendas.ordemRecebimento = filtro.ordemRecebimento;
-        legendas.ordemRecebimentoFornecedor = fornecedor;
-        legendas.subtotais = filtro.subtotais;
-        legendas.logotipo = [] { return LogotipoEmpresa().value_or(QImage()); };
-        auto report = buildRelatorioSaldoProduzirReport(legendas);
-        const int pages = saldoProduzirPdf(*report, linhas, output);
-        std::fprintf(stderr, "%d page(s) written to %s\n", pages, output.toUtf8().constData());
-    }
+    ReportContent content{relatorio.Q_RelatorioSaldoProduzir,
+                          [&] { return legendas(filtro, relatorio, empresaTexto, fornecedor); }};
+    const QString summary = args.format->write(content, output->device());
+    output->commit();
+    if (!summary.isEmpty())
+        std::fprintf(stderr, "%s written to %s\n", summary.toUtf8().constData(), output->name().toUtf8().constData());
     return 0;
 }
 

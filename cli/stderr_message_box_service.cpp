@@ -6,7 +6,9 @@ namespace korva::cli {
 
 MessageButton StderrMessageBoxService::show(const MessageBoxRequest& request) {
     ++shown_;
-    const QString line = request.title.isEmpty() ? request.text : request.title + QStringLiteral(": ") + request.text;
+    // "Atenção! A Data Inicial ..." already says what its title "Atenção" would.
+    const bool titleSaid = request.title.isEmpty() || request.text.startsWith(request.title);
+    const QString line = titleSaid ? request.text : request.title + QStringLiteral(": ") + request.text;
     std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     return request.defaultButton;
 }

@@ -3,6 +3,8 @@
 #include "platform/exception.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -17,12 +19,25 @@ QString loginName() {
     return qEnvironmentVariable("USER");
 }
 
-int wholeNumber(const QCommandLineParser& parser, const QString& option, int fallback) {
+// A whole number from `low` to `high`, as typed; anything else is refused
+// with the text shown, never rounded or cut to fit.
+int wholeNumber(const QCommandLineParser& parser, const QString& option, int fallback, qint64 low, qint64 high,
+                const QString& meaning) {
     if (!parser.isSet(option)) return fallback;
-    bool ok = false;
-    const int value = parser.value(option).toInt(&ok);
-    if (!ok) throw Exception(QStringLiteral("--%1 needs a whole number, not '%2'").arg(option, parser.value(option)));
-    return value;
+    const QString text = parser.value(option);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    const qint64 value = digits.match(text).hasMatch() ? text.toLongLong() : -1;
+    if (value < low || value > high) throw Exception(QStringLiteral("--%1 takes %2, not '%3'").arg(option, meaning, text));
+    return int(value);
+}
+
+// Every option at most once: a second value would silently win otherwise.
+void refuseRepeatedOptions(const QCommandLineParser& parser) {
+    QSet<QString> seen;
+    for (const QString& name : parser.optionNames()) {
+        if (seen.contains(name)) throw Exception(QStringLiteral("--%1 is given more than once").arg(name));
+        seen.insert(name);
+    }
 }
 
 const QString kUsage = QStringLiteral(
@@ -32,7 +47,7 @@ const QString kUsage = QStringLiteral(
     "  --db DIR             embedded host database (default: demo-db at the repository root)\n"
     "  --user U             database user (default: the login name)\n"
     "  --language N         1 Portuguese, 2 Spanish, 3 English (default 1)\n"
-    "  --company N          the session's current company (default 1)\n"
+    "  --company N          the session's current company (default 1); one granted to the user\n"
     "  --module PATH        the module's shared library (default: the one beside this program)\n"
     "  --open MODE          open R201 at once: modal or modeless\n"
     "  --screenshot FILE    save a PNG of the report window once it opens, then quit;\n"
@@ -56,12 +71,18 @@ HostOptions parseHostOptions(const QStringList& arguments, const QString& defaul
     if (!parser.parse(arguments)) throw Exception(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         throw Exception(QStringLiteral("Unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    refuseRepeatedOptions(parser);
 
     HostOptions options;
     options.databaseDir = parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db")) : defaultDatabaseDir;
     options.user = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user")) : loginName();
-    options.language = wholeNumber(parser, QStringLiteral("language"), 1);
-    options.company = wholeNumber(parser, QStringLiteral("company"), 1);
+    options.language = wholeNumber(parser, QStringLiteral("language"), 1, 1, 3,
+                                   QStringLiteral("1 (Portuguese), 2 (Spanish) or 3 (English)"));
+    options.company = wholeNumber(parser, QStringLiteral("company"), 1, 1, 2147483647,
+                                  QStringLiteral("a company code, a whole number from 1 to 2147483647"));
+    options.companyGiven = parser.isSet(QStringLiteral("company"));
+    if (parser.isSet(QStringLiteral("db")) && options.databaseDir.isEmpty())
+        throw Exception(QStringLiteral("--db needs a database directory; it was given empty"));
     options.modulePath =
         parser.isSet(QStringLiteral("module")) ? parser.value(QStringLiteral("module")) : defaultModulePath;
     options.screenshot = parser.value(QStringLiteral("screenshot"));

@@ -11,8 +11,9 @@ struct HostOptions {
 
     QString databaseDir;  // --db DIR
     QString user;         // --user U
-    int language = 1;     // --language N (the module maps what it does not know to 1)
+    int language = 1;     // --language N: 1, 2 or 3
     int company = 1;      // --company N
+    bool companyGiven = false; // --company was given: it must be a company granted to the user
     QString modulePath;   // --module PATH
     Open open = Open::None;  // --open modal|modeless
     QString screenshot;   // --screenshot FILE (opens modeless unless --open says otherwise)
@@ -20,7 +21,9 @@ struct HostOptions {
 
 // Reads the arguments (the first is the program). Defaults: the database
 // `defaultDatabaseDir`, the login name, language 1, company 1, the module
-// `defaultModulePath`. Throws korva::Exception for an unknown option or a bad value.
+// `defaultModulePath`. Throws korva::Exception for an unknown or repeated
+// option and for a value the module cannot honour (a language other than 1 to
+// 3, a company code that is not a whole number from 1 to 2147483647).
 HostOptions parseHostOptions(const QStringList& arguments, const QString& defaultDatabaseDir,
                              const QString& defaultModulePath);
 

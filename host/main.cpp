@@ -12,11 +12,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace korva;
 using namespace korva::host;
@@ -38,6 +42,11 @@ int run(const HostOptions& options) {
     // Declared in this order so they go in reverse: the window, then the
     // module (LibExit, unload), then the connection the module had adopted.
     HostConnection connection(db::Engine::instance().defaultSession(), QStringLiteral("ORACLE"), connectionParams);
+    if (options.companyGiven && !companyOffered(connection.handle(), options.company))
+        throw Exception(QStringLiteral("--company: company %1 is not available to user '%2' (no such company, or no "
+                                       "permission)")
+                            .arg(options.company)
+                            .arg(options.user));
     writeSessionParameters(connection.handle(),
                            hostSessionParameters(connectionParams, options.user, options.language, options.company));
     setCurrentCompany(connection.handle(), options.company);
@@ -84,7 +93,10 @@ int main(int argc, char** argv) {
     try {
         const HostOptions options =
             parseHostOptions(app.arguments(), QStringLiteral(KORVA_HOST_DEFAULT_DB), defaultModulePath());
-        if (!QDir(options.databaseDir).exists())
+        // Only a directory that is truly absent gets the hint; the driver says
+        // what else is wrong (permission denied, not a directory).
+        struct stat st {};
+        if (::stat(QFile::encodeName(options.databaseDir).constData(), &st) != 0 && errno == ENOENT)
             throw Exception(QStringLiteral("The database directory '%1' does not exist; create one with "
                                            "`r201 demo-db %1` or name another with --db")
                                 .arg(options.databaseDir));

@@ -69,6 +69,16 @@ void writeSessionParameters(db::HandleId handle, const std::vector<SessionParame
     }
 }
 
+bool companyOffered(db::HandleId handle, int company) {
+    const AdoptedHostDatabase database(handle);
+    db::Query q(kHostAlias, &database.session());
+    q.setText(QStringLiteral("select count(*) quantos from korva_fis.empresa "
+                             "where codigo_empresa = :empresa and KORVA.PERMISSAO_EMPRESA(codigo_empresa) = 1"));
+    q.paramByName(QStringLiteral("empresa")).setAsInteger(company);
+    q.open();
+    return q.fieldByName(QStringLiteral("quantos")).asInteger() > 0;
+}
+
 void setCurrentCompany(db::HandleId handle, int company) {
     const AdoptedHostDatabase database(handle);
     db::Query q(kHostAlias, &database.session());

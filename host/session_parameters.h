@@ -25,6 +25,10 @@ std::vector<SessionParameter> hostSessionParameters(const StringList& connection
 // Values are bound, never pasted into the statement.
 void writeSessionParameters(db::HandleId handle, const std::vector<SessionParameter>& parameters);
 
+// Whether `company` is one the module offers the session's user: it exists
+// and the user is granted it, as the report window's company list shows them.
+bool companyOffered(db::HandleId handle, int company);
+
 // Makes `company` the current company of the server session behind `handle`,
 // as the host does after its own login.
 void setCurrentCompany(db::HandleId handle, int company);

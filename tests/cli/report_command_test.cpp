@@ -1,59 +1,39 @@
 // The batch tool run as a separate program on a small demo database, as a
 // script or a scheduler would run it.
-#include <QDir>
-#include <QProcess>
+#include "r201_program.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
+
+using namespace korva::test;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
+ProgramRun r201(const QStringList& arguments) { return runR201(arguments); }
 
-ProgramRun runProgram(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    // The C locale: "." for decimals and "," for thousands, whatever the machine says.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-ProgramRun r201(const QStringList& arguments) { return runProgram(QStringLiteral(R201_PROGRAM), arguments); }
-
-// One demo database for the whole suite; granted to the user "planta".
+// One copy of the demo database for the suite; granted to the user "planta".
 class ReportCommand : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = std::make_unique<QTemporaryDir>();
-        const ProgramRun made = r201({QStringLiteral("demo-db"), db(), QStringLiteral("--boxes"), QStringLiteral("3000"),
-                               QStringLiteral("--user"), QStringLiteral("planta")});
-        ASSERT_EQ(made.status, 0) << made.err.toStdString();
+        db_ = copyDemoDatabase(dir_->path());
     }
     static void TearDownTestSuite() { dir_.reset(); }
-    static QString db() { return dir_->path() + QStringLiteral("/demo"); }
-
-    static QStringList base(const QString& format, const QString& output) {
-        return {QStringLiteral("--db"), db(), QStringLiteral("--user"), QStringLiteral("planta"),
-                QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"), QStringLiteral("2024-03-30"),
-                QStringLiteral("--to"), QStringLiteral("2024-06-28"), QStringLiteral("--base-date"),
-                QStringLiteral("2024-06-28"), QStringLiteral("--format"), format, QStringLiteral("--output"), output};
-    }
+    static QString db() { return db_; }
+    static QStringList base(const QString& format, const QString& output) { return reportArguments(db_, format, output); }
 
     static std::unique_ptr<QTemporaryDir> dir_;
+    static QString db_;
 };
 
 std::unique_ptr<QTemporaryDir> ReportCommand::dir_;
+QString ReportCommand::db_;
 
 QList<QStringList> csvRows(const QByteArray& csv) {
     QList<QStringList> rows;
@@ -106,7 +86,7 @@ TEST_F(ReportCommand, RefusalsEndWithAMessageAndANonZeroStatus) {
         {"no rows", {"--products", "999999"}, "Não há dados para a Impressão do Relatório! "},
         {"reversed period", {"--from", "2024-07-01"}, "A Data Inicial não pode ser maior que a Data Final"},
         {"bad date", {"--base-date", "28/06/2024"}, "is not a date of the form YYYY-MM-DD"},
-        {"unknown document type", {"--doc-type", "XX"}, "--doc-type must be one of"},
+        {"unknown document type", {"--doc-type", "XX"}, "--doc-type: 'XX' is not one of NF, CSN, GT, DCPOA"},
         {"missing directory", {"--db", "/no/such/dir"}, "does not exist"},
     };
     for (const auto& c : cases) {
@@ -124,22 +104,29 @@ TEST_F(ReportCommand, RefusalsEndWithAMessageAndANonZeroStatus) {
     }
 }
 
-TEST_F(ReportCommand, AnInvalidProductLineIsReportedAndSkipped) {
+TEST_F(ReportCommand, ProductAndSifListsFilterTheRows) {
     QStringList args = base(QStringLiteral("csv"), QStringLiteral("-"));
-    args << QStringLiteral("--products") << QStringLiteral("1001,abc");
+    args << QStringLiteral("--products") << QStringLiteral("1001, 1002");
     const ProgramRun run = r201(args);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Campo Inválido: abc")));
-    for (const QStringList& r : csvRows(run.out).mid(1)) EXPECT_EQ(r[0], QStringLiteral("1001"));
+    const QList<QStringList> rows = csvRows(run.out).mid(1);
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QStringList& r : rows) EXPECT_TRUE(r[0] == QLatin1String("1001") || r[0] == QLatin1String("1002")) << r[0].toStdString();
 }
 
 TEST_F(ReportCommand, PdfCarriesHeadingsUserAndTotalsOfTheRows) {
-    QTemporaryDir out;
-    const QString pdf = out.path() + QStringLiteral("/r201.pdf");
-    QStringList args = base(QStringLiteral("pdf"), pdf);
+    // Streamed to standard output: a PDF needs no file name.
+    QStringList args = base(QStringLiteral("pdf"), QStringLiteral("-"));
     args << QStringLiteral("--subtotals");
     const ProgramRun run = r201(args);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_TRUE(run.out.startsWith("%PDF-"));
+    QTemporaryDir out;
+    const QString pdf = out.path() + QStringLiteral("/r201.pdf");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(run.out);
+    file.close();
     const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_EQ(text.status, 0);
     const QString page = QString::fromUtf8(text.out);

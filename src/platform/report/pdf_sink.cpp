@@ -8,16 +8,26 @@
 namespace korva::report {
 
 PdfSink::PdfSink(const QString& fileName, QSizeF paperMm, const QString& title)
-    : file_(fileName), writer_(&file_) {
-    if (!file_.open(QIODevice::WriteOnly))
+    : file_(std::make_unique<QSaveFile>(fileName)), device_(file_.get()), writer_(device_) {
+    if (!file_->open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
-                            .arg(fileName, file_.errorString()));
+                            .arg(fileName, file_->errorString()));
+    setUp(title, paperMm);
+}
+
+PdfSink::PdfSink(QIODevice& device, QSizeF paperMm, const QString& title) : device_(&device), writer_(device_) {
+    setUp(title, paperMm);
+}
+
+void PdfSink::setUp(const QString& title, QSizeF paperMm) {
     writer_.setTitle(title);
     writer_.setCreator(QStringLiteral("Korva report engine"));
     writer_.setResolution(1200);
     writer_.setPageLayout(QPageLayout(QPageSize(paperMm, QPageSize::Millimeter), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
+
+QString PdfSink::target() const { return file_ ? file_->fileName() : QStringLiteral("output"); }
 
 PdfSink::~PdfSink() {
     if (painter_.isActive()) painter_.end();
@@ -27,7 +37,7 @@ PdfSink::~PdfSink() {
 void PdfSink::addPage(Page page) {
     if (pages_ == 0) {
         if (!painter_.begin(&writer_))
-            throw Exception(QStringLiteral("Cannot start the PDF file \"%1\"").arg(file_.fileName()));
+            throw Exception(QStringLiteral("Cannot start the PDF file \"%1\"").arg(target()));
     } else {
         writer_.newPage();
     }
@@ -38,11 +48,11 @@ void PdfSink::addPage(Page page) {
 void PdfSink::finish() {
     if (finished_) return;
     if (pages_ == 0 && !painter_.begin(&writer_)) // an empty document still gets one blank page
-        throw Exception(QStringLiteral("Cannot start the PDF file \"%1\"").arg(file_.fileName()));
+        throw Exception(QStringLiteral("Cannot start the PDF file \"%1\"").arg(target()));
     painter_.end();
-    if (!file_.commit())
+    if (file_ && !file_->commit())
         throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
-                            .arg(file_.fileName(), file_.errorString()));
+                            .arg(file_->fileName(), file_->errorString()));
     finished_ = true;
 }
 

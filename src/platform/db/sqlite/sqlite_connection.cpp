@@ -1,6 +1,7 @@
 #include "sqlite_connection.h"
 
 #include "sqlite_cursor.h"
+#include "sqlite_file_diagnosis.h"
 #include "platform/format_settings.h"
 
 namespace korva::db::sqlite {
@@ -83,6 +84,8 @@ void SqliteConnection::fail(const QString& moduleText, const QByteArray& sentTex
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
         message = QStringLiteral("The database is busy: another connection holds a lock that was not released in time (%1)")
                       .arg(engineMessage);
+    else if ((code & 0xff) == SQLITE_CORRUPT)
+        message = damagedDatabaseMessage(db_.get(), engineMessage); // names the damaged file
     const QString shownSent = shownStatement(moduleText).startsWith(u'<') ? QString() : QString::fromUtf8(sentText).trimmed();
     throw DatabaseError(message, {shownStatement(moduleText), shownSent, engineMessage,
                                   sqlite3_extended_errcode(db_.get()), connectionStillUsable(code)});

@@ -1,6 +1,7 @@
 #include "sqlite_driver.h"
 
 #include "sqlite_connection.h"
+#include "sqlite_file_diagnosis.h"
 #include "platform/db/database_error.h"
 #include "platform/db/engine.h"
 #include "platform/db/dialect/sqlite_builtins.h"
@@ -8,7 +9,6 @@
 #include "schema/sqlite/host_database.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <unistd.h>
 #include <pwd.h>
@@ -24,15 +24,23 @@ QString loginName() {
 
 [[noreturn]] void refuse(const QString& message) { throw DatabaseError(message, {{}, {}, {}, 0, false}); }
 
+QString schemaFile(const QString& dir, const QString& schemaName) {
+    return QDir(dir).filePath(schemaName + QStringLiteral(".sqlite"));
+}
+
 } // namespace
 
 std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
     QString dir = params.value(QStringLiteral("PATH"));
     if (dir.isEmpty()) dir = params.value(QStringLiteral("SERVER NAME"));
-    if (dir.isEmpty()) refuse(QStringLiteral("No database directory given (parameter PATH or SERVER NAME)"));
-    const QFileInfo info(dir);
-    if (!info.exists()) refuse(QStringLiteral("The database directory '%1' does not exist").arg(dir));
-    if (!info.isDir()) refuse(QStringLiteral("'%1' is not a directory of database files").arg(dir));
+    if (dir.isEmpty()) refuse(QStringLiteral("No database directory given"));
+    if (const QString problem = sqlite::databaseDirectoryProblem(dir); !problem.isEmpty()) refuse(problem);
+    // Each file is looked at before SQLite opens it: a FIFO or a device in a
+    // file's place is never opened, and a missing file is named as missing.
+    const QString absoluteDir = QDir(dir).absolutePath();
+    for (const QString& schemaName : schema::schemaNames())
+        if (const QString problem = sqlite::databaseFileProblem(schemaFile(absoluteDir, schemaName)); !problem.isEmpty())
+            refuse(problem);
 
     sqlite3* raw = nullptr;
     // The engine runs on one thread, so the connection needs no mutex of its
@@ -51,19 +59,31 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
     sqlite3_exec(db.get(), "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
 
     try {
-        schema::attachSchemas(db.get(), QDir(dir).absolutePath());
+        schema::attachSchemas(db.get(), absoluteDir);
     } catch (const Exception& e) {
-        refuse(QStringLiteral("'%1' is not a database of this system: %2").arg(dir, e.message()));
+        // ATTACH reads each file's schema; the first schema not attached is the file that failed.
+        for (const QString& schemaName : schema::schemaNames())
+            if (sqlite3_db_filename(db.get(), schemaName.toUtf8().constData()) == nullptr)
+                refuse(sqlite::databaseFileFailure(db.get(), schemaFile(absoluteDir, schemaName),
+                                                   sqlite3_extended_errcode(db.get()),
+                                                   QString::fromUtf8(sqlite3_errmsg(db.get()))));
+        refuse(e.message());
     }
-    // ATTACH does not read the files; reading each schema proves it is a database.
+    // Reading each schema proves the file is a database of this system; an
+    // empty file is a valid but empty database, and holds none of its tables.
     for (const QString& schemaName : schema::schemaNames()) {
+        const QString file = schemaFile(absoluteDir, schemaName);
         const QByteArray probe = QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(schemaName).toUtf8();
-        char* error = nullptr;
-        if (sqlite3_exec(db.get(), probe.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            const QString why = QString::fromUtf8(error ? error : "unknown error");
-            sqlite3_free(error);
-            refuse(QStringLiteral("'%1' is not a database of this system: %2.sqlite: %3").arg(dir, schemaName, why));
-        }
+        sqlite3_stmt* rawProbe = nullptr;
+        int probeRc = sqlite3_prepare_v2(db.get(), probe.constData(), int(probe.size()), &rawProbe, nullptr);
+        const sqlite::StatementHandle stmt(rawProbe);
+        if (probeRc == SQLITE_OK) probeRc = sqlite3_step(stmt.get());
+        if (probeRc != SQLITE_ROW)
+            refuse(sqlite::databaseFileFailure(db.get(), file, sqlite3_extended_errcode(db.get()),
+                                               QString::fromUtf8(sqlite3_errmsg(db.get()))));
+        if (sqlite3_column_int64(stmt.get(), 0) == 0)
+            refuse(QStringLiteral("The database file '%1' holds no tables (it is empty or was never set up); it is not "
+                                  "a file of a host database").arg(file));
     }
 
     auto session = std::make_unique<schema::HostSession>();

@@ -126,4 +126,10 @@ int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, con
     return report::generate(report.report(), rows, sink);
 }
 
+int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, QIODevice& device) {
+    QueryDataSource rows(query);
+    report::PdfSink sink(device, report.report().page().paperMm(), report.report().documentName());
+    return report::generate(report.report(), rows, sink);
+}
+
 } // namespace korva

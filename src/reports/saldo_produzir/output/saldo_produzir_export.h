@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 namespace korva {
@@ -20,5 +21,7 @@ QByteArray saldoProduzirJson(db::Query& query);
 // The printed report as a PDF file, written only when generation succeeds.
 // Returns the number of pages.
 int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, const QString& fileName);
+// The same PDF written into `device` (open for writing) as its pages are made.
+int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, QIODevice& device);
 
 } // namespace korva

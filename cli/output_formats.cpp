@@ -1,0 +1,51 @@
+#include "output_formats.h"
+
+#include "reports/saldo_produzir/layout/relatorio_saldo_produzir_report.h"
+#include "reports/saldo_produzir/output/saldo_produzir_export.h"
+
+#include <QStringList>
+
+namespace korva::cli {
+
+namespace {
+
+QString writeBytes(QIODevice& device, const QByteArray& bytes) {
+    device.write(bytes); // a failure is kept by the device and reported when the output is committed
+    return {};
+}
+
+QString writeCsv(ReportContent& content, QIODevice& device) { return writeBytes(device, saldoProduzirCsv(content.rows)); }
+
+QString writeJson(ReportContent& content, QIODevice& device) {
+    return writeBytes(device, saldoProduzirJson(content.rows));
+}
+
+QString writePdf(ReportContent& content, QIODevice& device) {
+    auto report = buildRelatorioSaldoProduzirReport(content.captions());
+    const int pages = saldoProduzirPdf(*report, content.rows, device);
+    return QStringLiteral("%1 page(s)").arg(pages);
+}
+
+const OutputFormat kFormats[] = {
+    {"csv", "comma-separated rows with a header line", writeCsv},
+    {"json", "an array of row objects", writeJson},
+    {"pdf", "the printed report", writePdf},
+};
+
+} // namespace
+
+std::span<const OutputFormat> outputFormats() { return kFormats; }
+
+const OutputFormat* findOutputFormat(const QString& name) {
+    for (const OutputFormat& format : kFormats)
+        if (name.compare(QLatin1String(format.name), Qt::CaseInsensitive) == 0) return &format;
+    return nullptr;
+}
+
+QString outputFormatNames() {
+    QStringList names;
+    for (const OutputFormat& format : kFormats) names << QString::fromLatin1(format.name);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace korva::cli

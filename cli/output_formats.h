@@ -1,0 +1,42 @@
+#pragma once
+
+#include "reports/saldo_produzir/layout/relatorio_saldo_produzir_captions.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+#include <span>
+
+namespace korva {
+namespace db {
+class Query;
+}
+} // namespace korva
+
+namespace korva::cli {
+
+// What a format writes: the balance query, open on its first row, and the
+// heading texts that page formats print (built only when asked for).
+struct ReportContent {
+    db::Query& rows;
+    std::function<RelatorioSaldoProduzirCaptions()> captions;
+};
+
+// One --format of the batch tool. Adding a format is one row in the table of
+// output_formats.cpp: its name, a one-line description and its writer.
+struct OutputFormat {
+    const char* name;
+    const char* description;
+    // Writes the report into `device` (a file, a pipe or a device; never seek).
+    // Returns a line for standard error ("12 page(s)"), or an empty text.
+    QString (*write)(ReportContent& content, QIODevice& device);
+};
+
+std::span<const OutputFormat> outputFormats();
+// The format named `name` (case ignored), or nullptr.
+const OutputFormat* findOutputFormat(const QString& name);
+// "csv, json, pdf": the names for messages and help.
+QString outputFormatNames();
+
+} // namespace korva::cli

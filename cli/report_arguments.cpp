@@ -1,0 +1,164 @@
+#include "report_arguments.h"
+
+#include "command_options.h"
+#include "usage_error.h"
+
+#include "platform/exception.h"
+#include "platform/format_settings.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cmath>
+
+namespace korva::cli {
+
+namespace {
+
+const QStringList kTiposDocumento = {QStringLiteral("NF"), QStringLiteral("CSN"), QStringLiteral("GT"),
+                                     QStringLiteral("DCPOA")};
+
+QString loginName() {
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+void addOptions(QCommandLineParser& parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({
+        {QStringLiteral("db"), QStringLiteral("Embedded host database directory."), QStringLiteral("DIR")},
+        {QStringLiteral("user"), QStringLiteral("Database user (default: the login name)."), QStringLiteral("U")},
+        {QStringLiteral("company"), QStringLiteral("Company code."), QStringLiteral("N")},
+        {QStringLiteral("from"), QStringLiteral("First receiving date."), QStringLiteral("YYYY-MM-DD")},
+        {QStringLiteral("to"), QStringLiteral("Last receiving date."), QStringLiteral("YYYY-MM-DD")},
+        {QStringLiteral("base-date"), QStringLiteral("Base date."), QStringLiteral("YYYY-MM-DD")},
+        {QStringLiteral("products"), QStringLiteral("Product codes, comma-separated."), QStringLiteral("LIST")},
+        {QStringLiteral("sif"), QStringLiteral("SIF numbers, comma-separated."), QStringLiteral("LIST")},
+        {QStringLiteral("doc-type"), QStringLiteral("Document type: NF, CSN, GT or DCPOA."), QStringLiteral("T")},
+        {QStringLiteral("doc-number"), QStringLiteral("Document number."), QStringLiteral("N")},
+        {QStringLiteral("receiving-order"), QStringLiteral("Receiving order (labels the report)."), QStringLiteral("N")},
+        {QStringLiteral("subtotals"), QStringLiteral("Print per-product subtotals.")},
+        {QStringLiteral("lock-timeout"), QStringLiteral("Seconds to wait for a locked database (default 5)."),
+         QStringLiteral("SECONDS")},
+        {QStringLiteral("format"), QStringLiteral("Output format."), QStringLiteral("F")},
+        {QStringLiteral("output"), QStringLiteral("Output file, - for standard output."), QStringLiteral("FILE")},
+    });
+}
+
+QString requiredValue(const QCommandLineParser& parser, const QString& option) {
+    if (!parser.isSet(option)) throw UsageError(QStringLiteral("--%1 is required").arg(option));
+    return parser.value(option);
+}
+
+DateTime parseDate(const QCommandLineParser& parser, const QString& option) {
+    const QString text = requiredValue(parser, option);
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!form.match(text).hasMatch())
+        throw Exception(QStringLiteral("--%1: '%2' is not a date of the form YYYY-MM-DD").arg(option, text));
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid()) throw Exception(QStringLiteral("--%1: '%2' is not a calendar date").arg(option, text));
+    return DateTime::fromIso(text);
+}
+
+// "10,20" -> "10\n20", the lines the filter window's list would hold, after
+// checking every entry as the window does; the window warns and goes on, a
+// batch run stops before it reports anything.
+QString checkedList(const QCommandLineParser& parser, const QString& option, const QString& entryKind) {
+    const QString text = parser.value(option);
+    if (text.trimmed().isEmpty()) return {};
+    const QStringList entries = text.split(u',');
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString& entry = entries[i];
+        if (entry.trimmed().isEmpty())
+            throw Exception(QStringLiteral("--%1: entry %2 of '%3' is empty").arg(option).arg(i + 1).arg(text));
+        try {
+            strToFloat(entry, moduleFormatSettings());
+        } catch (const EConvertError&) {
+            throw Exception(QStringLiteral("--%1: '%2' is not a %3").arg(option, entry, entryKind));
+        }
+    }
+    return entries.join(u'\n');
+}
+
+int lockTimeoutMs(const QCommandLineParser& parser) {
+    if (!parser.isSet(QStringLiteral("lock-timeout"))) return 5000;
+    const QString text = parser.value(QStringLiteral("lock-timeout"));
+    static const QRegularExpression form(QStringLiteral("^\\d{1,5}(\\.\\d{1,3})?$"));
+    const double seconds = form.match(text).hasMatch() ? QLocale::c().toDouble(text) : -1;
+    if (seconds < 0 || seconds > 3600)
+        throw Exception(QStringLiteral("--lock-timeout: '%1' is not a number of seconds from 0 to 3600").arg(text));
+    return int(std::lround(seconds * 1000));
+}
+
+QString nonEmpty(const QCommandLineParser& parser, const QString& option, const QString& what) {
+    const QString value = parser.value(option);
+    if (value.isEmpty()) throw Exception(QStringLiteral("--%1 needs %2; it was given empty").arg(option, what));
+    return value;
+}
+
+} // namespace
+
+std::optional<qint64> companyCode(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    if (!digits.match(text).hasMatch()) return std::nullopt;
+    const qint64 code = text.toLongLong();
+    if (code < 1 || code > kMaxCompanyCode) return std::nullopt;
+    return code;
+}
+
+ReportArguments parseReportArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (!parser.parse(arguments)) throw UsageError(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        throw UsageError(QStringLiteral("Unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    refuseRepeatedOptions(parser);
+    for (const char* required : {"db", "company", "from", "to", "base-date", "format", "output"})
+        requiredValue(parser, QString::fromLatin1(required));
+
+    ReportArguments args;
+    args.database = nonEmpty(parser, QStringLiteral("db"), QStringLiteral("a database directory"));
+    args.user = parser.isSet(QStringLiteral("user"))
+                    ? nonEmpty(parser, QStringLiteral("user"),
+                               QStringLiteral("a database user name (leave it out to use the login name)"))
+                    : loginName();
+    args.lockTimeoutMs = lockTimeoutMs(parser);
+
+    const QString formatName = parser.value(QStringLiteral("format"));
+    args.format = findOutputFormat(formatName);
+    if (!args.format)
+        throw Exception(QStringLiteral("--format: '%1' is not one of %2").arg(formatName, outputFormatNames()));
+    args.output = nonEmpty(parser, QStringLiteral("output"), QStringLiteral("a file name, or - for standard output"));
+
+    const QString companyText = parser.value(QStringLiteral("company"));
+    const std::optional<qint64> company = companyCode(companyText);
+    if (!company)
+        throw Exception(QStringLiteral("--company: '%1' is not a company code (a whole number from 1 to %2)")
+                            .arg(companyText)
+                            .arg(kMaxCompanyCode));
+
+    FiltroSaldoProduzir& filtro = args.filtro;
+    filtro.codigoEmpresa = double(*company);
+    filtro.dataInicial = parseDate(parser, QStringLiteral("from"));
+    filtro.dataFinal = parseDate(parser, QStringLiteral("to"));
+    filtro.dataBase = parseDate(parser, QStringLiteral("base-date"));
+    filtro.produtos = checkedList(parser, QStringLiteral("products"), QStringLiteral("product code"));
+    filtro.sifs = checkedList(parser, QStringLiteral("sif"), QStringLiteral("SIF number"));
+    filtro.tipoDocumento = parser.value(QStringLiteral("doc-type")).toUpper();
+    if (!filtro.tipoDocumento.isEmpty() && !kTiposDocumento.contains(filtro.tipoDocumento))
+        throw Exception(QStringLiteral("--doc-type: '%1' is not one of %2")
+                            .arg(parser.value(QStringLiteral("doc-type")), kTiposDocumento.join(QStringLiteral(", "))));
+    filtro.numeroDocumento = parser.value(QStringLiteral("doc-number"));
+    filtro.ordemRecebimento = parser.isSet(QStringLiteral("receiving-order"))
+                                  ? parser.value(QStringLiteral("receiving-order")).trimmed()
+                                  : QStringLiteral("0");
+    filtro.subtotais = parser.isSet(QStringLiteral("subtotals"));
+    return args;
+}
+
+} // namespace korva::cli

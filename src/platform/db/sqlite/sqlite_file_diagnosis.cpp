@@ -1,0 +1,170 @@
+#include "sqlite_file_diagnosis.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace korva::db::sqlite {
+
+namespace {
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Quotes a path for the shell command the message suggests, only when needed.
+QString shellWord(const QString& path) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./@%+=:,-]+$"));
+    if (plain.match(path).hasMatch()) return path;
+    QString quoted = path;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+QString integrityCheckHint(const QString& path) {
+    return QStringLiteral("check it with: sqlite3 %1 'PRAGMA integrity_check'").arg(shellWord(path));
+}
+
+// After stat() said EACCES: the first directory on the way that cannot be entered.
+QString permissionOnTheWay(const QString& path) {
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    const QStringList parts = absolute.split(u'/', Qt::SkipEmptyParts);
+    QString prefix;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        prefix += u'/' + parts[i];
+        if (::access(QFile::encodeName(prefix).constData(), X_OK) != 0)
+            return QStringLiteral("Permission denied: cannot enter the directory '%1' on the way to '%2'")
+                .arg(prefix, path);
+    }
+    return QStringLiteral("Permission denied: cannot reach '%1'").arg(path);
+}
+
+QString kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("a directory");
+    if (S_ISFIFO(mode)) return QStringLiteral("a FIFO");
+    if (S_ISCHR(mode)) return QStringLiteral("a character device");
+    if (S_ISBLK(mode)) return QStringLiteral("a block device");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    return QStringLiteral("not a file");
+}
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
+};
+// Owns one statement of this file's own checks; finalized once.
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+Statement prepare(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return {};
+    }
+    return Statement(raw);
+}
+
+int busyTimeoutMs(sqlite3* db) {
+    const Statement stmt = prepare(db, "PRAGMA busy_timeout");
+    if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW) return 0;
+    return sqlite3_column_int(stmt.get(), 0);
+}
+
+QString waitedText(int ms) {
+    if (ms <= 0) return QStringLiteral("did not wait");
+    return QStringLiteral("waited %1 s").arg(QString::number(ms / 1000.0, 'g', 6));
+}
+
+QString damagedFileMessage(const QString& path, const QString& engineMessage) {
+    return QStringLiteral("The database file '%1' is damaged (%2); %3").arg(path, engineMessage, integrityCheckHint(path));
+}
+
+} // namespace
+
+QString databaseDirectoryProblem(const QString& dir) {
+    const QByteArray name = QFile::encodeName(dir);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT) return QStringLiteral("The database directory '%1' does not exist").arg(dir);
+        if (error == EACCES) return permissionOnTheWay(dir);
+        return QStringLiteral("Cannot reach the database directory '%1': %2").arg(dir, systemReason(error));
+    }
+    if (!S_ISDIR(st.st_mode)) return QStringLiteral("'%1' is not a directory of database files").arg(dir);
+    if (::access(name.constData(), X_OK) != 0)
+        return QStringLiteral("Permission denied: cannot enter the database directory '%1'").arg(dir);
+    return {};
+}
+
+QString databaseFileProblem(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT) return QStringLiteral("The database file '%1' is missing").arg(path);
+        if (error == EACCES) return permissionOnTheWay(path);
+        return QStringLiteral("Cannot reach the database file '%1': %2").arg(path, systemReason(error));
+    }
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("The database file '%1' is %2, not a regular file").arg(path, kindOf(st.st_mode));
+    if (::access(name.constData(), R_OK) != 0)
+        return QStringLiteral("Permission denied: cannot read the database file '%1'").arg(path);
+    return {};
+}
+
+QString databaseFileFailure(sqlite3* db, const QString& path, int code, const QString& engineMessage) {
+    const int systemError = sqlite3_system_errno(db);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The database file '%1' is locked by another program; %2 for it to be released")
+            .arg(path, waitedText(busyTimeoutMs(db)));
+    case SQLITE_NOTADB:
+        return QStringLiteral("The file '%1' is not a database file").arg(path);
+    case SQLITE_CORRUPT:
+        return damagedFileMessage(path, engineMessage);
+    case SQLITE_PERM:
+        return QStringLiteral("Permission denied: cannot read the database file '%1'").arg(path);
+    default:
+        break;
+    }
+    // The file may have changed since it was checked; say what it is now.
+    if (const QString problem = databaseFileProblem(path); !problem.isEmpty()) return problem;
+    if (systemError == EACCES || systemError == EPERM)
+        return QStringLiteral("Permission denied: cannot open the database file '%1'").arg(path);
+    if (systemError != 0)
+        return QStringLiteral("Cannot read the database file '%1': %2 (%3)").arg(path, systemReason(systemError), engineMessage);
+    return QStringLiteral("Cannot read the database file '%1': %2").arg(path, engineMessage);
+}
+
+QString damagedDatabaseMessage(sqlite3* db, const QString& engineMessage) {
+    QStringList damaged;
+    if (const Statement list = prepare(db, "PRAGMA database_list")) {
+        while (sqlite3_step(list.get()) == SQLITE_ROW) {
+            const auto schema = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)));
+            const auto file = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 2)));
+            if (file.isEmpty()) continue; // in-memory and temporary databases
+            QString quoted = schema;
+            quoted.replace(u'"', QStringLiteral("\"\""));
+            const Statement check = prepare(db, QStringLiteral("PRAGMA \"%1\".quick_check(1)").arg(quoted).toUtf8());
+            const bool ok = check && sqlite3_step(check.get()) == SQLITE_ROW &&
+                            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)), "ok") == 0;
+            if (!ok) damaged << file;
+        }
+    }
+    if (damaged.isEmpty())
+        return QStringLiteral("%1; check the database files with: sqlite3 FILE 'PRAGMA integrity_check'").arg(engineMessage);
+    if (damaged.size() == 1) return damagedFileMessage(damaged.front(), engineMessage);
+    QStringList hints;
+    for (const QString& file : damaged) hints << integrityCheckHint(file);
+    return QStringLiteral("The database files '%1' are damaged (%2); %3")
+        .arg(damaged.join(QStringLiteral("', '")), engineMessage, hints.join(QStringLiteral("; ")));
+}
+
+} // namespace korva::db::sqlite

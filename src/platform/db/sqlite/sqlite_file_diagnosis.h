@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// Messages for embedded database files that cannot be used, saying what is
+// true and which file: missing, permission denied, not a regular file, locked
+// (and how long the connection waited), not a database file, damaged (with the
+// check to run), empty. Every function answers a finished text; none throws.
+namespace korva::db::sqlite {
+
+// Why `dir` cannot serve as a directory of database files, or an empty text
+// when it can be entered.
+QString databaseDirectoryProblem(const QString& dir);
+
+// Why `path` cannot be opened as a database file, or an empty text when it
+// is a regular file that can be reached and read. Called before SQLite
+// opens the file, so a FIFO or a device is never opened.
+QString databaseFileProblem(const QString& path);
+
+// The message for SQLite's failure `code` while reading `path` on `db`;
+// `engineMessage` is what SQLite said. Reads the busy timeout of `db` to say
+// how long it waited for a lock.
+QString databaseFileFailure(sqlite3* db, const QString& path, int code, const QString& engineMessage);
+
+// For a damaged page met while running a statement: names the database files
+// of `db` that fail SQLite's quick check and gives the check to run. Returns
+// `engineMessage` with that added.
+QString damagedDatabaseMessage(sqlite3* db, const QString& engineMessage);
+
+} // namespace korva::db::sqlite
