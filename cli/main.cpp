@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include "platform/exception.h"
+#include "schema/host_profile.h"
 
 #include <QGuiApplication>
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", dir);
     }
     QGuiApplication app(argc, argv);
+    korva::schema::useHostProfiles();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2)
         return usage(stderr);

@@ -9,6 +9,7 @@
 #include "reports/saldo_produzir/layout/relatorio_saldo_produzir_report.h"
 #include "reports/saldo_produzir/output/saldo_produzir_export.h"
 #include "platform/db/database.h"
+#include "platform/db/postgres/postgres_driver.h"
 #include "platform/db/query.h"
 #include "platform/exception.h"
 #include "platform/format_settings.h"
@@ -76,7 +77,8 @@ int reportCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({
-        {QStringLiteral("db"), QStringLiteral("Embedded host database directory."), QStringLiteral("DIR")},
+        {QStringLiteral("db"), QStringLiteral("Embedded host database directory, or a PostgreSQL connection string."),
+         QStringLiteral("DIR")},
         {QStringLiteral("user"), QStringLiteral("Database user (default: the login name)."), QStringLiteral("U")},
         {QStringLiteral("company"), QStringLiteral("Company code."), QStringLiteral("N")},
         {QStringLiteral("from"), QStringLiteral("First receiving date."), QStringLiteral("YYYY-MM-DD")},
@@ -126,10 +128,15 @@ int reportCommand(const QStringList& arguments) {
     filtro.subtotais = parser.isSet(QStringLiteral("subtotals"));
 
     const QString user = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user")) : loginName();
+    // --db is a directory of the embedded engine or a server connection
+    // string; on a server the login is the connection string's unless --user names one.
+    const QString target = parser.value(QStringLiteral("db"));
+    const bool server = db::isServerConnectionString(target);
+    StringList params({(server ? QStringLiteral("SERVER NAME=") : QStringLiteral("PATH=")) + target});
+    if (!server || parser.isSet(QStringLiteral("user"))) params.append(QStringLiteral("USER NAME=") + user);
     db::Database database(QStringLiteral("Data_Base"));
-    database.setDriverName(QStringLiteral("SQLITE"));
-    database.setParams(StringList({QStringLiteral("PATH=") + parser.value(QStringLiteral("db")),
-                                   QStringLiteral("USER NAME=") + user}));
+    database.setDriverName(QStringLiteral("ORACLE"));
+    database.setParams(params);
     database.open();
 
     StderrMessageBoxService messages;

@@ -29,7 +29,8 @@ const QString kUsage = QStringLiteral(
     "Usage: korva-host [options]\n"
     "The ERP host stand-in: opens the database, writes the host's session parameters,\n"
     "loads the report module, hands it the connection and offers R201 from a menu.\n\n"
-    "  --db DIR             embedded host database (default: demo-db at the repository root)\n"
+    "  --db DIR|CONNINFO    embedded host database directory, or a PostgreSQL connection string\n"
+    "                       (default: demo-db at the repository root)\n"
     "  --user U             database user (default: the login name)\n"
     "  --language N         1 Portuguese, 2 Spanish, 3 English (default 1)\n"
     "  --company N          the session's current company (default 1)\n"
@@ -59,7 +60,8 @@ HostOptions parseHostOptions(const QStringList& arguments, const QString& defaul
 
     HostOptions options;
     options.databaseDir = parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db")) : defaultDatabaseDir;
-    options.user = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user")) : loginName();
+    options.userGiven = parser.isSet(QStringLiteral("user"));
+    options.user = options.userGiven ? parser.value(QStringLiteral("user")) : loginName();
     options.language = wholeNumber(parser, QStringLiteral("language"), 1);
     options.company = wholeNumber(parser, QStringLiteral("company"), 1);
     options.modulePath =

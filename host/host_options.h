@@ -11,6 +11,7 @@ struct HostOptions {
 
     QString databaseDir;  // --db DIR
     QString user;         // --user U
+    bool userGiven = false; // --user was given (on a server the connection string's login holds otherwise)
     int language = 1;     // --language N (the module maps what it does not know to 1)
     int company = 1;      // --company N
     QString modulePath;   // --module PATH

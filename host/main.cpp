@@ -8,7 +8,9 @@
 #include "session_parameters.h"
 #include "stderr_message_box_service.h"
 
+#include "platform/db/postgres/postgres_driver.h"
 #include "platform/exception.h"
+#include "schema/host_profile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,8 +35,10 @@ int run(const HostOptions& options) {
     std::optional<ScopedMessageBoxService> unattendedBoxes;
     if (!options.screenshot.isEmpty()) unattendedBoxes.emplace(unattended);
 
-    const StringList connectionParams({QStringLiteral("SERVER NAME=") + QDir(options.databaseDir).absolutePath(),
-                                       QStringLiteral("USER NAME=") + options.user});
+    const bool server = db::isServerConnectionString(options.databaseDir);
+    StringList connectionParams({QStringLiteral("SERVER NAME=") +
+                                 (server ? options.databaseDir : QDir(options.databaseDir).absolutePath())});
+    if (!server || options.userGiven) connectionParams.append(QStringLiteral("USER NAME=") + options.user);
     // Declared in this order so they go in reverse: the window, then the
     // module (LibExit, unload), then the connection the module had adopted.
     HostConnection connection(db::Engine::instance().defaultSession(), QStringLiteral("ORACLE"), connectionParams);
@@ -45,7 +49,7 @@ int run(const HostOptions& options) {
     ModuleLibrary module(options.modulePath);
     HostWindow window(module, connection.handle(),
                       QStringLiteral("Database: %1\nUser: %2   Language: %3   Company: %4\nModule: %5")
-                          .arg(options.databaseDir, options.user)
+                          .arg(server ? db::withoutPassword(options.databaseDir) : options.databaseDir, options.user)
                           .arg(options.language)
                           .arg(options.company)
                           .arg(options.modulePath));
@@ -82,9 +86,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the host window's close ends the program
     try {
+        schema::useHostProfiles();
         const HostOptions options =
             parseHostOptions(app.arguments(), QStringLiteral(KORVA_HOST_DEFAULT_DB), defaultModulePath());
-        if (!QDir(options.databaseDir).exists())
+        if (!db::isServerConnectionString(options.databaseDir) && !QDir(options.databaseDir).exists())
             throw Exception(QStringLiteral("The database directory '%1' does not exist; create one with "
                                            "`r201 demo-db %1` or name another with --db")
                                 .arg(options.databaseDir));

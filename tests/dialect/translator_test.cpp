@@ -1,7 +1,7 @@
 // Translator behaviour that rows on a fixture cannot show: texts, binds,
 // statement lists, errors, secrets, the PostgreSQL seam and the cache.
 #include "platform/db/dialect/translation_cache.h"
-#include "platform/db/dialect/translator.h"
+#include "host_translate.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +188,7 @@ TEST(Translator, BadInputEndsInATranslationOrAnError)
 
 TEST(TranslationCache, KeepsOneTranslationPerTextAndTarget)
 {
-    TranslationCache cache;
+    TranslationCache cache(schema::hostCatalog());
     const Translation& first = cache.get("select user from dual", Target::SQLite);
     const Translation& again = cache.get(std::string("select user from dual"), Target::SQLite);
     const Translation& other = cache.get("select user from dual", Target::PostgreSQL);
@@ -199,8 +199,6 @@ TEST(TranslationCache, KeepsOneTranslationPerTextAndTarget)
     EXPECT_EQ(first.statements.at(0).sql, "select korva_user()") << "earlier entries stay valid";
     EXPECT_THROW(cache.get("select 'x from dual", Target::SQLite), TranslationError);
     EXPECT_EQ(cache.size(), 102u);
-    EXPECT_EQ(&translateCached("select 1 from dual", Target::SQLite),
-              &translateCached("select 1 from dual", Target::SQLite));
 }
 
 } // namespace

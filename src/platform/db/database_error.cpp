@@ -10,6 +10,7 @@ DatabaseError::DatabaseError(QString message, Details details)
 QString DatabaseError::technicalText() const {
     QString text = message();
     if (details_.engineCode != 0) text += QStringLiteral("\nEngine code: %1").arg(details_.engineCode);
+    if (!details_.sqlState.isEmpty()) text += QStringLiteral("\nSQLSTATE: %1").arg(details_.sqlState);
     if (!details_.statement.isEmpty()) text += QStringLiteral("\nStatement:\n") + details_.statement;
     if (!details_.sentText.isEmpty() && details_.sentText != details_.statement)
         text += QStringLiteral("\nSent as:\n") + details_.sentText;

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "database_error.h"
+#include "postgres/postgres_driver.h"
 #include "sqlite/sqlite_driver.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@ Engine& Engine::instance() {
 Engine::Engine() {
     sessions_.push_back(std::make_unique<Session>(QStringLiteral("Default")));
     drivers_.push_back(std::make_unique<SqliteDriver>());
+    drivers_.push_back(std::make_unique<PostgresDriver>());
 }
 
 Session& Engine::defaultSession() { return *sessions_.front(); }
@@ -47,6 +49,16 @@ Driver& Engine::driver(const QString& name) const {
     for (const auto& d : drivers_)
         if (d->name().compare(wanted, Qt::CaseInsensitive) == 0) return *d;
     throw DatabaseError(QStringLiteral("Driver not found: %1").arg(name));
+}
+
+Driver& Engine::driver(const QString& name, const StringList& params) const {
+    const bool host = name.isEmpty() || name.compare(QStringLiteral("ORACLE"), Qt::CaseInsensitive) == 0;
+    if (host) {
+        QString target = params.value(QStringLiteral("SERVER NAME"));
+        if (target.isEmpty()) target = params.value(QStringLiteral("PATH"));
+        if (isServerConnectionString(target)) return driver(QStringLiteral("POSTGRES"));
+    }
+    return driver(name);
 }
 
 Session* Engine::sessionOfHandle(HandleId id) const {
@@ -81,7 +93,7 @@ Engine::~Engine() {
 Session::~Session() = default;
 
 HandleId Session::openConnection(const QString& driverName, const StringList& params) {
-    std::shared_ptr<Connection> connection = Engine::instance().driver(driverName).connect(params);
+    std::shared_ptr<Connection> connection = Engine::instance().driver(driverName, params).connect(params);
     const HandleId id = Engine::instance().add(this, std::move(connection));
     handles_.push_back(id);
     return id;

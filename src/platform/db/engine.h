@@ -36,6 +36,10 @@ public:
     // The driver for a database: by name, without case; "ORACLE" names the
     // host's server and means the embedded driver here.
     Driver& driver(const QString& name) const;
+    // The driver for a connection: as driver(name), except that the host's
+    // server ("ORACLE") given a server connection string in SERVER NAME (or
+    // PATH) means the PostgreSQL driver.
+    Driver& driver(const QString& name, const StringList& params) const;
 
     // The session a handle id belongs to, or nullptr when the id was never
     // issued or is closed.

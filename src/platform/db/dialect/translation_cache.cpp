@@ -12,10 +12,4 @@ const Translation& TranslationCache::get(std::string_view oracleSql, Target targ
     return entries.emplace(std::string(oracleSql), std::move(translation)).first->second;
 }
 
-const Translation& translateCached(std::string_view oracleSql, Target target)
-{
-    static TranslationCache cache;
-    return cache.get(oracleSql, target);
-}
-
 } // namespace korva::dialect

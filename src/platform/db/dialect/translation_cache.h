@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace korva::dialect {
 
@@ -13,13 +14,13 @@ namespace korva::dialect {
 // translations are not remembered: the error is raised again on every call.
 class TranslationCache {
 public:
-    explicit TranslationCache(const Catalog& catalog = Catalog::host()) : catalog_(catalog) {}
+    explicit TranslationCache(Catalog catalog) : catalog_(std::move(catalog)) {}
 
     const Translation& get(std::string_view oracleSql, Target target);
     std::size_t size() const { return sqlite_.size() + postgres_.size(); }
 
 private:
-    const Catalog& catalog_;
+    Catalog catalog_;
     std::map<std::string, Translation, std::less<>> sqlite_;
     std::map<std::string, Translation, std::less<>> postgres_;
 };

@@ -72,8 +72,8 @@ bool connectionStillUsable(int code) {
 
 } // namespace
 
-SqliteConnection::SqliteConnection(ConnectionHandle db, std::unique_ptr<schema::HostSession> session)
-    : db_(std::move(db)), session_(std::move(session)) {}
+SqliteConnection::SqliteConnection(ConnectionHandle db, QString userName, std::shared_ptr<SqliteTranslator> translator)
+    : db_(std::move(db)), userName_(std::move(userName)), translator_(std::move(translator)) {}
 
 SqliteConnection::~SqliteConnection() = default;
 
@@ -125,7 +125,7 @@ qint64 SqliteConnection::runToEnd(const QString& moduleText, const SqliteStateme
 }
 
 std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& text, const ParameterLookup& params) {
-    const SqliteTranslation& translation = translateForSqlite(text);
+    const SqliteTranslation& translation = translator_->translate(text);
     if (translation.statements.size() != 1)
         throw DatabaseError(QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
                             {shownStatement(text), {}, {}, 0, true});
@@ -134,7 +134,7 @@ std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& text, const 
 }
 
 qint64 SqliteConnection::execute(const QString& text, const ParameterLookup& params) {
-    const SqliteTranslation& translation = translateForSqlite(text);
+    const SqliteTranslation& translation = translator_->translate(text);
     if (translation.statements.size() == 1) return runToEnd(text, translation.statements.front(), params);
     BlockSavepoint savepoint(db_.get());
     qint64 changed = 0;

@@ -3,29 +3,14 @@
 #include "platform/db/dialect/translator.h"
 #include "platform/db/database_error.h"
 
-#include <QHash>
-
-#include <unordered_map>
-
 namespace korva::db::sqlite {
 
-QString shownStatement(const QString& moduleText) {
-    if (dialect::mayHoldSecret(moduleText.toStdString()))
-        return QStringLiteral("<statement withheld: it carries a password>");
-    return moduleText.trimmed();
-}
-
-const SqliteTranslation& translateForSqlite(const QString& moduleText) {
+const SqliteTranslation& SqliteTranslator::translate(const QString& moduleText) {
     // Keyed by the module's text, so a statement run again costs one lookup.
-    struct Hash {
-        std::size_t operator()(const QString& s) const noexcept { return qHash(s); }
-    };
-    // Node-based, so references handed out stay valid as it grows.
-    static std::unordered_map<QString, SqliteTranslation, Hash> cache;
-    if (auto it = cache.find(moduleText); it != cache.end()) return it->second;
+    if (auto it = converted_.find(moduleText); it != converted_.end()) return it->second;
     SqliteTranslation converted;
     try {
-        const dialect::Translation& t = dialect::translateCached(moduleText.toStdString(), dialect::Target::SQLite);
+        const dialect::Translation& t = dialect_.get(moduleText.toStdString(), dialect::Target::SQLite);
         converted.atomic = t.atomic;
         for (const dialect::Statement& s : t.statements) {
             SqliteStatement statement;
@@ -41,7 +26,7 @@ const SqliteTranslation& translateForSqlite(const QString& moduleText) {
     } catch (const dialect::TranslationError& e) {
         throw DatabaseError(e.message(), {shownStatement(moduleText), {}, {}, 0, true});
     }
-    return cache.emplace(moduleText, std::move(converted)).first->second;
+    return converted_.emplace(moduleText, std::move(converted)).first->second;
 }
 
 } // namespace korva::db::sqlite

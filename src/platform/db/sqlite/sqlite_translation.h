@@ -1,9 +1,15 @@
 #pragma once
 
+#include "platform/db/dialect/catalog.h"
+#include "platform/db/dialect/translation_cache.h"
+#include "platform/db/shown_statement.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace korva::db::sqlite {
@@ -25,11 +31,22 @@ struct SqliteTranslation {
     bool atomic = false;
 };
 
-// The module's statement in the SQLite dialect, cached by text. Throws
-// DatabaseError (with the statement) when the text cannot be translated.
-const SqliteTranslation& translateForSqlite(const QString& moduleText);
+// The module's statements in the SQLite dialect for one catalog, remembered by
+// text. One per driver, shared by its connections.
+class SqliteTranslator {
+public:
+    explicit SqliteTranslator(dialect::Catalog catalog) : dialect_(std::move(catalog)) {}
 
-// The module's text as errors may show it: withheld when it carries a password.
-QString shownStatement(const QString& moduleText);
+    // Throws DatabaseError (with the statement) when the text cannot be translated.
+    const SqliteTranslation& translate(const QString& moduleText);
+
+private:
+    struct Hash {
+        std::size_t operator()(const QString& s) const noexcept { return qHash(s); }
+    };
+    dialect::TranslationCache dialect_;
+    // Node-based, so references handed out stay valid as it grows.
+    std::unordered_map<QString, SqliteTranslation, Hash> converted_;
+};
 
 } // namespace korva::db::sqlite
