@@ -105,9 +105,14 @@ TEST_F(ServerReliability, AStatementTimeoutAndALockWaitAreReportedAsSuch) {
     limitada.setDriverName(QStringLiteral("ORACLE"));
     StringList params = db->params();
     params.append(QStringLiteral("STATEMENT TIMEOUT=300"));
-    params.append(QStringLiteral("BUSY TIMEOUT=300"));
     limitada.setParams(params);
     limitada.open();
+    db::Database apressada(QStringLiteral("Apressada"));
+    apressada.setDriverName(QStringLiteral("ORACLE"));
+    params = db->params();
+    params.append(QStringLiteral("BUSY TIMEOUT=300"));
+    apressada.setParams(params);
+    apressada.open();
 
     db::Query lenta(QStringLiteral("Limitada"));
     lenta.setText(QStringLiteral("select pg_sleep(5) from dual"));
@@ -119,7 +124,7 @@ TEST_F(ServerReliability, AStatementTimeoutAndALockWaitAreReportedAsSuch) {
     // Another session holds a lock on the company table while this one wants to write it.
     auto dono = schema::postgres::connectServer(db->server().connectionString());
     schema::postgres::execServer(dono.get(), QStringLiteral("BEGIN; LOCK TABLE korva_fis.empresa IN ACCESS EXCLUSIVE MODE"));
-    db::Query escrita(QStringLiteral("Limitada"));
+    db::Query escrita(QStringLiteral("Apressada"));
     escrita.setText(QStringLiteral("DELETE korva_fis.empresa WHERE codigo_empresa = 99"));
     QElapsedTimer relogio;
     relogio.start();

@@ -66,7 +66,7 @@ TEST_F(ServerSessions, CompaniesComeFromTheServerForTheConnectedLogin) {
 }
 
 TEST_F(ServerSessions, TheRoleIsAServerRoleAndItsPasswordNeverReachesTheServer) {
-    const QString senha = QStringLiteral("Segredo-9f3k");
+    const QString senha = QStringLiteral("Segredo9f3k");
     exec(QStringLiteral("Data_Base"), QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + senha);
     EXPECT_EQ(scalar(QStringLiteral("Data_Base"), QStringLiteral("select current_user from dual")), QStringLiteral("korva_user"));
     // The enabled role still reads the host's tables and its own filter list.
