@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -41,10 +42,19 @@ bool encode(const Variant& value, QByteArray& text, Oid& type, bool& isNull) {
         text = QByteArray::number(value.toFloat(), 'f', 0);
         type = kNumeric;
         return true;
-    case K::Single: case K::Double: case K::Currency:
-        text = QByteArray::number(value.toFloat(), 'g', 17);
-        type = kFloat8;
+    case K::Single: case K::Double: case K::Currency: {
+        // A whole number goes as an integer, so that a comparison with an
+        // integer column keeps that column's index usable.
+        const double v = value.toFloat();
+        if (std::trunc(v) == v && std::fabs(v) < 9.0e15) {
+            text = QByteArray::number(static_cast<qint64>(v));
+            type = kInt8;
+        } else {
+            text = QByteArray::number(v, 'g', 17);
+            type = kFloat8;
+        }
         return true;
+    }
     case K::Date:
         text = value.toDateTime().toIso().toUtf8();
         type = kTimestamp;
