@@ -96,7 +96,13 @@ void copyTable(sqlite3* db, PGconn* conn, const QString& schema, const QString& 
     for (const QString& c : columns) quoted << u'"' + QString(c).replace(u'"', QStringLiteral("\"\"")) + u'"';
     const QString target = QStringLiteral("\"%1\".\"%2\"").arg(schema, table);
     execServer(conn, QStringLiteral("DELETE FROM %1").arg(target));
-    execServer(conn, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(target, quoted.join(u',')));
+    {
+        const QByteArray copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(target, quoted.join(u',')).toUtf8();
+        ServerResult started(PQexec(conn, copy.constData()));
+        if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
+            throw korva::Exception(QStringLiteral("Copying %1 failed: %2")
+                                       .arg(target, QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
+    }
     sqlite::StatementPtr rows = sqlite::prepare(db, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(u','), target));
     QByteArray chunk;
     auto flush = [&] {

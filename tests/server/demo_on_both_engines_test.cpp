@@ -76,8 +76,14 @@ TEST(DemoOnBothEngines, TheSameDemoGivesTheSameRows) {
         const Result onServer = r201(QStringList{QStringLiteral("--db"), server.connectionString()} + base + f);
         ASSERT_EQ(embedded.exitCode, 0) << embedded.err.toStdString();
         ASSERT_EQ(onServer.exitCode, 0) << onServer.err.toStdString();
-        EXPECT_GT(embedded.out.count(u'\n'), 5);
-        EXPECT_EQ(onServer.out, embedded.out);
+        // The statement orders by product, SIF, order, document and date only:
+        // rows equal in all of those may come in either order on either engine.
+        QStringList a = embedded.out.split(u'\n'), b = onServer.out.split(u'\n');
+        EXPECT_GT(a.size(), 5);
+        EXPECT_EQ(b.value(0), a.value(0));
+        a.sort();
+        b.sort();
+        EXPECT_EQ(b, a);
     }
 }
 
