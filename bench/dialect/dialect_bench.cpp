@@ -24,7 +24,7 @@ void TranslateBalanceCached(benchmark::State& state)
     TranslationCache cache;
     cache.get(test::balanceStatement, Target::SQLite);
     for (auto _ : state)
-        benchmark::DoNotOptimize(&cache.get(test::balanceStatement, Target::SQLite));
+        benchmark::DoNotOptimize(cache.get(test::balanceStatement, Target::SQLite));
 }
 BENCHMARK(TranslateBalanceCached);
 

@@ -37,9 +37,4 @@ struct Translation {
 // changing the result throw TranslationError.
 Translation translate(std::string_view oracleSql, Target target, const Catalog& catalog = Catalog::host());
 
-// translate() with the host catalog, remembered by (text, target). The
-// reference stays valid for the life of the process (entries are never
-// evicted). For the one user-interface thread; not thread-safe.
-const Translation& translateCached(std::string_view oracleSql, Target target);
-
 } // namespace korva::dialect

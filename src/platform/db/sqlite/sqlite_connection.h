@@ -1,10 +1,13 @@
 #pragma once
 
-#include "sqlite_handles.h"
-#include "sqlite_translation.h"
+#include "platform/sqlite/sqlite_api.h"
 #include "platform/db/database_error.h"
 #include "platform/db/driver.h"
+#include "platform/db/dialect/translator.h"
 #include "schema/host_session.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <memory>
 
@@ -15,7 +18,7 @@ namespace korva::db::sqlite {
 // session state (user, current company, role).
 class SqliteConnection final : public Connection, public std::enable_shared_from_this<SqliteConnection> {
 public:
-    SqliteConnection(ConnectionHandle db, std::unique_ptr<schema::HostSession> session);
+    SqliteConnection(korva::sqlite::ConnectionPtr db, std::unique_ptr<schema::HostSession> session);
     ~SqliteConnection() override;
 
     std::unique_ptr<Cursor> openCursor(const QString& text, const ParameterLookup& params) override;
@@ -25,14 +28,28 @@ public:
     sqlite3* handle() const { return db_.get(); }
 
     // Prepares and binds one translated statement; errors name both texts.
-    StatementHandle prepare(const QString& moduleText, const SqliteStatement& statement,
+    korva::sqlite::StatementPtr prepare(const QString& moduleText, const dialect::Statement& statement,
                             const ParameterLookup& params);
-    [[noreturn]] void fail(const QString& moduleText, const QByteArray& sentText, int code);
+    // Throws the DatabaseError for a failed call: the connection's last error, or the one caught.
+    // The declared kind of a result column: its declared type, and for a
+    // text column of a table, whether the table declares it a date (the
+    // host's date columns are text whose check round-trips it through
+    // julianday()). Unknown for an expression.
+    FieldKind columnKind(sqlite3_stmt* stmt, int column);
+
+    [[noreturn]] void fail(const QString& moduleText, const std::string_view sentText, int code);
+    [[noreturn]] void fail(const QString& moduleText, const std::string_view sentText, const korva::sqlite::SqliteError& e);
 
 private:
-    qint64 runToEnd(const QString& moduleText, const SqliteStatement& statement, const ParameterLookup& params);
+    [[noreturn]] void fail(const QString& moduleText, const std::string_view sentText, int extendedCode,
+                           const QString& engineMessage, int code);
+    qint64 runToEnd(const QString& moduleText, const dialect::Statement& statement, const ParameterLookup& params);
 
-    ConnectionHandle db_;
+    // The date columns of a table, by "schema.table"; read once per connection.
+    const QSet<QString>& dateColumns(const QString& schemaName, const QString& table);
+
+    korva::sqlite::ConnectionPtr db_;
+    QHash<QString, QSet<QString>> dateColumns_;
     std::unique_ptr<schema::HostSession> session_;
 };
 

@@ -34,21 +34,27 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
     if (!info.exists()) refuse(QStringLiteral("The database directory '%1' does not exist").arg(dir));
     if (!info.isDir()) refuse(QStringLiteral("'%1' is not a directory of database files").arg(dir));
 
-    sqlite3* raw = nullptr;
-    // The engine runs on one thread, so the connection needs no mutex of its
-    // own: without it every value read costs a lock and an unlock less.
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
-    sqlite::ConnectionHandle db(raw);
-    if (rc != SQLITE_OK) refuse(QStringLiteral("Cannot open an embedded connection: %1").arg(sqlite3_errstr(rc)));
-
-    bool ok = false;
-    int timeout = params.value(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
-    if (!ok || timeout < 0) timeout = 5000;
-    sqlite3_busy_timeout(db.get(), timeout);
-    sqlite3_extended_result_codes(db.get(), 1);
-    // LIKE compares with case, as on the host's server.
-    sqlite3_exec(db.get(), "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    namespace api = korva::sqlite;
+    api::ConnectionPtr db;
+    try {
+        // The engine runs on one thread, so the connection needs no mutex of its
+        // own: without it every value read costs a lock and an unlock less.
+        db = api::openConnection(QStringLiteral(":memory:"),
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+        bool ok = false;
+        int timeout = params.value(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
+        if (!ok || timeout < 0) timeout = 5000;
+        api::check(db.get(), sqlite3_busy_timeout(db.get(), timeout), QStringLiteral("Cannot set the busy timeout"));
+        // LIKE compares with case, as on the host's server. The pragma is
+        // deprecated and silently absent from builds without deprecated
+        // features, so the result is checked rather than assumed.
+        api::exec(db.get(), QStringLiteral("PRAGMA case_sensitive_like = ON"));
+        if (api::queryInteger(db.get(), QStringLiteral("SELECT 'a' LIKE 'A'")) != 0)
+            refuse(QStringLiteral("This SQLite library cannot compare LIKE with case (it was built without "
+                                  "case_sensitive_like); searches would find the wrong rows"));
+    } catch (const api::SqliteError& e) {
+        refuse(QStringLiteral("Cannot open an embedded connection: %1").arg(e.message()));
+    }
 
     try {
         schema::attachSchemas(db.get(), QDir(dir).absolutePath());
@@ -57,12 +63,11 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
     }
     // ATTACH does not read the files; reading each schema proves it is a database.
     for (const QString& schemaName : schema::schemaNames()) {
-        const QByteArray probe = QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(schemaName).toUtf8();
-        char* error = nullptr;
-        if (sqlite3_exec(db.get(), probe.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            const QString why = QString::fromUtf8(error ? error : "unknown error");
-            sqlite3_free(error);
-            refuse(QStringLiteral("'%1' is not a database of this system: %2.sqlite: %3").arg(dir, schemaName, why));
+        try {
+            api::exec(db.get(), QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(schemaName));
+        } catch (const api::SqliteError& e) {
+            refuse(QStringLiteral("'%1' is not a database of this system: %2.sqlite: %3")
+                       .arg(dir, schemaName, e.engineMessage()));
         }
     }
 
