@@ -25,7 +25,7 @@ void TranslateBalanceCached(benchmark::State& state)
     TranslationCache cache(korva::schema::hostCatalog());
     cache.get(test::balanceStatement, Target::SQLite);
     for (auto _ : state)
-        benchmark::DoNotOptimize(&cache.get(test::balanceStatement, Target::SQLite));
+        benchmark::DoNotOptimize(cache.get(test::balanceStatement, Target::SQLite));
 }
 BENCHMARK(TranslateBalanceCached);
 

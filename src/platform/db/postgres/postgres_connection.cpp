@@ -112,9 +112,9 @@ private:
 
 PostgresConnection::PostgresConnection(ConnectWords connectWords, QString userName,
                                        std::shared_ptr<const PostgresProfile> profile,
-                                       std::shared_ptr<PostgresTranslator> translator)
+                                       std::shared_ptr<dialect::TranslationCache> translations)
     : connectWords_(std::move(connectWords)), userName_(std::move(userName)), profile_(std::move(profile)),
-      translator_(std::move(translator)) {}
+      translations_(std::move(translations)) {}
 
 PostgresConnection::~PostgresConnection() = default;
 
@@ -192,7 +192,7 @@ ResultHandle PostgresConnection::runPlain(const QString& moduleText, const QByte
     return result;
 }
 
-ResultHandle PostgresConnection::run(const QString& moduleText, const PostgresStatement& statement,
+ResultHandle PostgresConnection::run(const QString& moduleText, const dialect::Statement& statement,
                                      const ParameterLookup& params) {
     BoundValues bound;
     bound.texts.resize(statement.binds.size());
@@ -201,30 +201,32 @@ ResultHandle PostgresConnection::run(const QString& moduleText, const PostgresSt
     for (std::size_t i = 0; i < statement.binds.size(); ++i) {
         const auto& bind = statement.binds[i];
         if (bind.literal) {
-            bound.texts[i] = bind.literal->toUtf8();
+            bound.texts[i] = QByteArray::fromStdString(*bind.literal);
             continue;
         }
-        const Variant* value = params(bind.parameter);
+        const QString parameter = QString::fromStdString(bind.parameter);
+        const Variant* value = params(parameter);
         if (value == nullptr || value->isEmpty())
-            throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(bind.parameter),
-                                {shownStatement(moduleText), QString::fromUtf8(statement.sql).trimmed(), {}, 0, true});
+            throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(parameter),
+                                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed(), {}, 0, true});
         bool isNull = false;
         if (!encode(*value, bound.texts[i], bound.types[i], isNull))
             throw DatabaseError(QStringLiteral("Parameter '%1' holds a value of kind %2, which cannot be sent to the database")
-                                    .arg(bind.parameter, Variant::kindName(value->kind())),
-                                {shownStatement(moduleText), QString::fromUtf8(statement.sql).trimmed(), {}, 0, true});
+                                    .arg(parameter, Variant::kindName(value->kind())),
+                                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed(), {}, 0, true});
         nulls[i] = isNull;
     }
     for (std::size_t i = 0; i < bound.texts.size(); ++i)
         bound.values.push_back(nulls[i] ? nullptr : bound.texts[i].constData());
-    ResultHandle result(PQexecParams(conn_.get(), statement.sql.constData(), static_cast<int>(bound.values.size()),
+    ResultHandle result(PQexecParams(conn_.get(), statement.sql.c_str(), static_cast<int>(bound.values.size()),
                                      bound.types.data(), bound.values.data(), nullptr, nullptr, 0));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(moduleText, statement.sql, result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(moduleText, QByteArray::fromStdString(statement.sql), result.get());
     return result;
 }
 
-qint64 PostgresConnection::runOne(const QString& moduleText, const PostgresStatement& statement,
+qint64 PostgresConnection::runOne(const QString& moduleText, const dialect::Statement& statement,
                                   const ParameterLookup& params) {
     ResultHandle result = run(moduleText, statement, params);
     const char* changed = PQcmdTuples(result.get());
@@ -233,7 +235,8 @@ qint64 PostgresConnection::runOne(const QString& moduleText, const PostgresState
 
 qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& params) {
     reopenIfLost();
-    const PostgresTranslation& translation = translator_->translate(text);
+    const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
+    const dialect::Translation& translation = *translated;
     const bool inTransaction = PQtransactionStatus(conn_.get()) != PQTRANS_IDLE;
     const bool block = translation.statements.size() > 1;
     StatementScope::Mode mode = StatementScope::Mode::None;
@@ -241,19 +244,20 @@ qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& p
     else if (inTransaction) mode = StatementScope::Mode::Savepoint;
     StatementScope scope(*this, text, mode);
     qint64 changed = 0;
-    for (const PostgresStatement& statement : translation.statements) changed += runOne(text, statement, params);
+    for (const dialect::Statement& statement : translation.statements) changed += runOne(text, statement, params);
     scope.commit(text);
     return changed;
 }
 
 std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, const ParameterLookup& params) {
     reopenIfLost();
-    const PostgresTranslation& translation = translator_->translate(text);
+    const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
+    const dialect::Translation& translation = *translated;
     if (translation.statements.size() != 1)
         throw DatabaseError(QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
                             {shownStatement(text), {}, {}, 0, true});
-    const PostgresStatement& statement = translation.statements.front();
-    if (statement.kind != PostgresStatement::Kind::Query) {
+    const dialect::Statement& statement = translation.statements.front();
+    if (statement.kind != dialect::Statement::Kind::Query) {
         // Not a query (a CALL, a DML with RETURNING): its whole result at once.
         ResultHandle result = run(text, statement, params);
         return std::make_unique<PostgresCursor>(shared_from_this(), QByteArray(), text, std::move(result));
@@ -263,8 +267,8 @@ std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, cons
         runPlain(text, "BEGIN");
         cursorTransaction_ = true;
     }
-    PostgresStatement declare = statement;
-    declare.sql = "DECLARE " + name + " NO SCROLL CURSOR FOR " + statement.sql;
+    dialect::Statement declare = statement;
+    declare.sql = "DECLARE " + name.toStdString() + " NO SCROLL CURSOR FOR " + statement.sql;
     ResultHandle first;
     try {
         StatementScope scope(*this, text, openCursors_ > 0 ? StatementScope::Mode::Savepoint : StatementScope::Mode::None);

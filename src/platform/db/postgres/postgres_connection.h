@@ -31,7 +31,7 @@ struct ConnectWords {
 class PostgresConnection final : public Connection, public std::enable_shared_from_this<PostgresConnection> {
 public:
     PostgresConnection(ConnectWords connectWords, QString userName, std::shared_ptr<const PostgresProfile> profile,
-                       std::shared_ptr<PostgresTranslator> translator);
+                       std::shared_ptr<dialect::TranslationCache> translations);
     ~PostgresConnection() override;
 
     // Connects and lets the profile prepare the session. Throws DatabaseError.
@@ -45,7 +45,7 @@ public:
 
     // Runs `sql` with the statement's parameters and checks the outcome; the
     // cursor's FETCH and CLOSE come through here too.
-    ResultHandle run(const QString& moduleText, const PostgresStatement& statement, const ParameterLookup& params);
+    ResultHandle run(const QString& moduleText, const dialect::Statement& statement, const ParameterLookup& params);
     ResultHandle runPlain(const QString& moduleText, const QByteArray& sql);
     // Ends a cursor of this connection's current session; the transaction it
     // needed ends with the last one.
@@ -56,7 +56,7 @@ public:
 
 private:
     void reopenIfLost();
-    qint64 runOne(const QString& moduleText, const PostgresStatement& statement, const ParameterLookup& params);
+    qint64 runOne(const QString& moduleText, const dialect::Statement& statement, const ParameterLookup& params);
 
     // Declared before the handle, so destroyed after it.
     std::unique_ptr<ConnectionState> state_;
@@ -64,7 +64,7 @@ private:
     ConnectWords connectWords_;
     QString userName_;
     std::shared_ptr<const PostgresProfile> profile_;
-    std::shared_ptr<PostgresTranslator> translator_;
+    std::shared_ptr<dialect::TranslationCache> translations_;
     int openCursors_ = 0;
     bool cursorTransaction_ = false; // BEGIN sent by this connection for its cursors
     unsigned nextCursor_ = 0;

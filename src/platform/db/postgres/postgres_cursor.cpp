@@ -8,8 +8,9 @@ namespace korva::db::postgres {
 
 namespace {
 
-enum : Oid { kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26,
-             kFloat4 = 700, kFloat8 = 701, kNumeric = 1700 };
+enum : Oid { kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
+             kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+             kTimestampTz = 1184, kNumeric = 1700 };
 
 void appendValue(RowBuffer& rows, const PGresult* result, int row, int column, Oid type) {
     if (PQgetisnull(result, row, column)) {
@@ -67,6 +68,17 @@ PostgresCursor::PostgresCursor(std::shared_ptr<PostgresConnection> connection, Q
 }
 
 PostgresCursor::~PostgresCursor() { close(); }
+
+FieldKind PostgresCursor::columnKind(int column) const {
+    switch (types_.at(static_cast<std::size_t>(column))) {
+    case kBool: case kInt2: case kInt4: case kInt8: case kOid: return FieldKind::Integer;
+    case kFloat4: case kFloat8: return FieldKind::Float;
+    case kText: case kBpchar: case kVarchar: return FieldKind::String;
+    case kDate: case kTimestamp: case kTimestampTz: return FieldKind::DateTime;
+    case kBytea: return FieldKind::Blob;
+    default: return FieldKind::Unknown; // numeric: whole or not, as each value comes
+    }
+}
 
 void PostgresCursor::close() noexcept {
     if (closed_) return;

@@ -27,6 +27,7 @@ public:
 
     int columnCount() const override { return static_cast<int>(names_.size()); }
     QString columnName(int column) const override { return names_.at(static_cast<std::size_t>(column)); }
+    FieldKind columnKind(int column) const override;
     bool fetch(RowBuffer& rows) override;
 
 private:

@@ -37,7 +37,7 @@ QString withoutPassword(const QString& connectionString) {
 
 PostgresDriver::PostgresDriver(std::shared_ptr<const PostgresProfile> profile)
     : profile_(std::move(profile)),
-      translator_(std::make_shared<postgres::PostgresTranslator>(profile_->catalog)) {}
+      translations_(std::make_shared<dialect::TranslationCache>(profile_->catalog)) {}
 
 PostgresDriver::~PostgresDriver() = default;
 
@@ -62,7 +62,7 @@ std::shared_ptr<Connection> PostgresDriver::connect(const StringList& params) {
         options += QStringLiteral(" -c statement_timeout=%1").arg(statementTimeout);
     add("options", options);
 
-    auto connection = std::make_shared<postgres::PostgresConnection>(std::move(login), user, profile_, translator_);
+    auto connection = std::make_shared<postgres::PostgresConnection>(std::move(login), user, profile_, translations_);
     connection->open();
     return connection;
 }

@@ -7,11 +7,11 @@
 
 struct pg_conn; // libpq's PGconn
 
-namespace korva::db {
-
-namespace postgres {
-class PostgresTranslator;
+namespace korva::dialect {
+class TranslationCache;
 }
+
+namespace korva::db {
 
 using PostgresProfile = ConnectionProfile<pg_conn>;
 
@@ -30,7 +30,7 @@ public:
 
 private:
     std::shared_ptr<const PostgresProfile> profile_;
-    std::shared_ptr<postgres::PostgresTranslator> translator_;
+    std::shared_ptr<dialect::TranslationCache> translations_;
 };
 
 // Whether a database name is a server connection string rather than a

@@ -7,11 +7,11 @@
 
 struct sqlite3;
 
-namespace korva::db {
-
-namespace sqlite {
-class SqliteTranslator;
+namespace korva::dialect {
+class TranslationCache;
 }
+
+namespace korva::db {
 
 using SqliteProfile = ConnectionProfile<sqlite3>;
 
@@ -31,7 +31,7 @@ public:
 
 private:
     std::shared_ptr<const SqliteProfile> profile_;
-    std::shared_ptr<sqlite::SqliteTranslator> translator_;
+    std::shared_ptr<dialect::TranslationCache> translations_;
 };
 
 } // namespace korva::db
