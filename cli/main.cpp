@@ -4,6 +4,7 @@
 
 #include "platform/exception.h"
 #include "schema/host_profile.h"
+#include "platform/program_main.h"
 
 #include <QGuiApplication>
 
@@ -42,7 +43,9 @@ int usage(FILE* out) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     // The report's pages are laid out with fonts, which needs a GUI application;
     // no display is needed unless one is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -69,13 +72,13 @@ int main(int argc, char** argv) {
     for (const Command& c : kCommands) {
         if (name != QLatin1String(c.name))
             continue;
-        try {
-            return c.run(commandArguments);
-        } catch (const korva::Exception& e) {
-            std::fprintf(stderr, "r201 %s: %s\n", c.name, e.what());
-            return 1;
-        }
+        const QByteArray program = QByteArrayLiteral("r201 ") + c.name;
+        return korva::runProgram(program.constData(), [&] { return c.run(commandArguments); });
     }
     std::fprintf(stderr, "r201: unknown command '%s'\n\n", qPrintable(name));
     return usage(stderr);
 }
+
+} // namespace
+
+int main(int argc, char** argv) { return korva::runProgram("r201", [&] { return run(argc, argv); }); }

@@ -11,6 +11,7 @@
 #include "platform/db/postgres/postgres_driver.h"
 #include "platform/exception.h"
 #include "schema/host_profile.h"
+#include "platform/program_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,9 +84,9 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false); // the host window's close ends the program
-    try {
+    return runProgram("korva-host", [&] {
+        QApplication app(argc, argv);
+        app.setQuitOnLastWindowClosed(false); // the host window's close ends the program
         schema::useHostProfiles();
         const HostOptions options =
             parseHostOptions(app.arguments(), QStringLiteral(KORVA_HOST_DEFAULT_DB), defaultModulePath());
@@ -94,10 +95,5 @@ int main(int argc, char** argv) {
                                            "`r201 demo-db %1` or name another with --db")
                                 .arg(options.databaseDir));
         return run(options);
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "korva-host: %s\n", qPrintable(e.message()));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "korva-host: %s\n", e.what());
-    }
-    return 1;
+    });
 }

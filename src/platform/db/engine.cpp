@@ -11,9 +11,13 @@
 
 namespace korva::db {
 
+// Made on first use and never destroyed: at exit() the destructors of
+// statics run before those of a module that was not unloaded, and a module's
+// windows and queries must still find the engine then. Connections left open
+// at exit are closed by the system.
 Engine& Engine::instance() {
-    static Engine engine;
-    return engine;
+    static Engine* const engine = new Engine();
+    return *engine;
 }
 
 Engine::Engine() {

@@ -23,6 +23,8 @@ class Session;
 
 // The process-wide database engine: drivers, named sessions and the table of
 // open connections by handle id. Everything runs on one thread (the UI thread).
+// It lives until the process ends (never destroyed), so nothing torn down at
+// exit can outlive it.
 class Engine {
 public:
     static Engine& instance();
