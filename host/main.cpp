@@ -60,7 +60,7 @@ int run(const HostOptions& options) {
     int exitCode = 0;
     if (options.open != HostOptions::Open::None) {
         const bool modal = options.open == HostOptions::Open::Modal;
-        QTimer::singleShot(0, &window, [&] {
+        QTimer::singleShot(0, &window, [&, modal] { // runs after this block: modal by value
             if (options.screenshot.isEmpty()) {
                 window.openReport(modal);
                 return;
