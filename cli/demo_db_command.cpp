@@ -1,12 +1,15 @@
 #include "command_options.h"
 #include "commands.h"
 
+#include "platform/db/postgres/postgres_driver.h"
 #include "schema/demo/demo_database.h"
+#include "schema/postgres/server_database.h"
 
 #include "platform/exception.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -25,7 +28,7 @@ QString loginName() {
 
 } // namespace
 
-// r201 demo-db DIR [--boxes N] [--seed S] [--user U] [--role-password P]
+// r201 demo-db DIR|CONNECTION-STRING [--boxes N] [--seed S] [--user U] [--role-password P]
 int demoDbCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("boxes"), QStringLiteral("number of boxes (default 5000)"), QStringLiteral("N"),
@@ -46,14 +49,25 @@ int demoDbCommand(const QStringList& arguments) {
     options.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
     if (!ok)
         throw korva::Exception(QStringLiteral("--seed needs a whole number of at least 0"));
-    options.user = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user")) : loginName();
+    const bool server = korva::db::isServerConnectionString(dir);
+    options.user = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user"))
+                   : server                             ? korva::schema::postgres::serverLogin(dir)
+                                                        : loginName();
     options.rolePassword = rolePassword(parser);
 
     QElapsedTimer timer;
     timer.start();
-    const korva::schema::DemoSummary summary = korva::schema::createDemoDatabase(dir, options);
+    // On a server the demo is built embedded in a scratch directory, then copied.
+    QTemporaryDir scratch;
+    if (server && !scratch.isValid()) throw korva::Exception(QStringLiteral("Cannot create a temporary directory"));
+    const QString built = server ? scratch.filePath(QStringLiteral("demo")) : dir;
+    const korva::schema::DemoSummary summary = korva::schema::createDemoDatabase(built, options);
+    if (server) {
+        korva::schema::postgres::createServerDatabase(dir);
+        korva::schema::postgres::copyEmbeddedDatabase(built, dir);
+    }
     std::printf("Created a demo host database in %s (seed %llu, user %s) in %.1f s:\n",
-                qPrintable(QDir(dir).absolutePath()), static_cast<unsigned long long>(options.seed),
+                qPrintable(server ? QStringLiteral("the server database") : QDir(dir).absolutePath()), static_cast<unsigned long long>(options.seed),
                 qPrintable(options.user), double(timer.elapsed()) / 1000.0);
     for (const auto& [label, count] : summary.counts)
         std::printf("  %-46s %lld\n", qPrintable(label), count);

@@ -5,6 +5,8 @@
 #include "usage_error.h"
 
 #include "platform/exception.h"
+#include "schema/host_profile.h"
+#include "platform/program_main.h"
 
 #include <QGuiApplication>
 
@@ -48,7 +50,9 @@ int usage(FILE* out) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     korva::cli::reserveStandardStreams();
     // A reader that goes away makes the write fail with "Broken pipe", which is
     // reported, instead of ending the program without a word.
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", dir);
     }
     QGuiApplication app(argc, argv);
+    korva::schema::useHostProfiles();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2)
         return usage(stderr);
@@ -83,14 +88,16 @@ int main(int argc, char** argv) {
         } catch (const korva::cli::UsageError& e) {
             std::fprintf(stderr, "r201 %s: %s\nTry 'r201 --help'.\n", c.name, e.what());
             return 2;
-        } catch (const korva::Exception& e) {
-            std::fprintf(stderr, "r201 %s: %s\n", c.name, e.what());
-            return 1;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "r201 %s: %s\n", c.name, e.what());
-            return 1;
+        } catch (...) {
+            // Every other failure is reported with the command's name.
+            const QByteArray program = QByteArrayLiteral("r201 ") + c.name;
+            return korva::runProgram(program.constData(), [] () -> int { throw; });
         }
     }
     std::fprintf(stderr, "r201: unknown command '%s'\n\n", qPrintable(name));
     return usage(stderr);
 }
+
+} // namespace
+
+int main(int argc, char** argv) { return korva::runProgram("r201", [&] { return run(argc, argv); }); }

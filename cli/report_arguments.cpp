@@ -31,7 +31,8 @@ QString loginName() {
 void addOptions(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({
-        {QStringLiteral("db"), QStringLiteral("Embedded host database directory."), QStringLiteral("DIR")},
+        {QStringLiteral("db"), QStringLiteral("Embedded host database directory, or a PostgreSQL connection string."),
+         QStringLiteral("DIR")},
         {QStringLiteral("user"), QStringLiteral("Database user (default: the login name)."), QStringLiteral("U")},
         {QStringLiteral("company"), QStringLiteral("Company code."), QStringLiteral("N")},
         {QStringLiteral("from"), QStringLiteral("First receiving date."), QStringLiteral("YYYY-MM-DD")},
@@ -123,6 +124,7 @@ ReportArguments parseReportArguments(const QStringList& arguments) {
 
     ReportArguments args;
     args.database = nonEmpty(parser, QStringLiteral("db"), QStringLiteral("a database directory"));
+    args.userGiven = parser.isSet(QStringLiteral("user"));
     args.user = parser.isSet(QStringLiteral("user"))
                     ? nonEmpty(parser, QStringLiteral("user"),
                                QStringLiteral("a database user name (leave it out to use the login name)"))

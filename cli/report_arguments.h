@@ -13,8 +13,9 @@ namespace korva::cli {
 
 // The report command's arguments, checked in full before anything runs.
 struct ReportArguments {
-    QString database;            // --db DIR
+    QString database;            // --db DIR, or a PostgreSQL connection string
     QString user;                // --user U, or the login name
+    bool userGiven = false;      // --user was on the command line
     int lockTimeoutMs = 5000;    // --lock-timeout SECONDS
     FiltroSaldoProduzir filtro;  // company, dates, lists, document, order, subtotals
     const OutputFormat* format = nullptr;

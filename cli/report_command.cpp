@@ -11,6 +11,7 @@
 #include "reports/saldo_produzir/core/ordem_recebimento.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
 #include "platform/db/database.h"
+#include "platform/db/postgres/postgres_driver.h"
 #include "platform/db/query.h"
 #include "platform/exception.h"
 #include "platform/format_settings.h"
@@ -62,10 +63,15 @@ int reportCommand(const QStringList& arguments) {
     const ReportArguments args = parseReportArguments(arguments);
     const FiltroSaldoProduzir& filtro = args.filtro;
 
+    // --db is a directory of the embedded engine or a server connection
+    // string; on a server the login is the connection string's unless --user names one.
+    const bool server = db::isServerConnectionString(args.database);
+    StringList params({(server ? QStringLiteral("SERVER NAME=") : QStringLiteral("PATH=")) + args.database,
+                       QStringLiteral("BUSY TIMEOUT=") + QString::number(args.lockTimeoutMs)});
+    if (!server || args.userGiven) params.append(QStringLiteral("USER NAME=") + args.user);
     db::Database database(QStringLiteral("Data_Base"));
-    database.setDriverName(QStringLiteral("SQLITE"));
-    database.setParams(StringList({QStringLiteral("PATH=") + args.database, QStringLiteral("USER NAME=") + args.user,
-                                   QStringLiteral("BUSY TIMEOUT=") + QString::number(args.lockTimeoutMs)}));
+    database.setDriverName(QStringLiteral("ORACLE"));
+    database.setParams(params);
     database.open();
 
     // Opened before the report runs: an output that is one of the database's

@@ -10,12 +10,23 @@
 
 using namespace korva::dialect;
 
+namespace {
+// A catalog shaped like a host database's: schemas, packages, routines and a
+// session-private table, so every name path of the rewriter is reachable.
+const Catalog catalog{
+    {"korva", "korva_fis", "korva_ven"},
+    {"korva.pkg_korva", "korva_fis.pkg_inconsistencia_contabil"},
+    {"korva.permissao_empresa", "korva.set_nls_parameters"},
+    {"korva.clausula_in"},
+};
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     for (Target target : {Target::SQLite, Target::PostgreSQL}) {
         try {
-            Translation t = translate(text, target);
+            Translation t = translate(text, target, catalog);
             for (const Statement& st : t.statements)
                 for (const Bind& b : st.binds)
                     if (st.kind == Statement::Kind::Session && &b != &st.binds.front() && b.literal

@@ -44,7 +44,8 @@ const QString kUsage = QStringLiteral(
     "Usage: korva-host [options]\n"
     "The ERP host stand-in: opens the database, writes the host's session parameters,\n"
     "loads the report module, hands it the connection and offers R201 from a menu.\n\n"
-    "  --db DIR             embedded host database (default: demo-db at the repository root)\n"
+    "  --db DIR|CONNINFO    embedded host database directory, or a PostgreSQL connection string\n"
+    "                       (default: demo-db at the repository root)\n"
     "  --user U             database user (default: the login name)\n"
     "  --language N         1 Portuguese, 2 Spanish, 3 English (default 1)\n"
     "  --company N          the session's current company (default 1); one granted to the user\n"
@@ -75,14 +76,15 @@ HostOptions parseHostOptions(const QStringList& arguments, const QString& defaul
 
     HostOptions options;
     options.databaseDir = parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db")) : defaultDatabaseDir;
-    options.user = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user")) : loginName();
+    options.userGiven = parser.isSet(QStringLiteral("user"));
+    options.user = options.userGiven ? parser.value(QStringLiteral("user")) : loginName();
     options.language = wholeNumber(parser, QStringLiteral("language"), 1, 1, 3,
                                    QStringLiteral("1 (Portuguese), 2 (Spanish) or 3 (English)"));
     options.company = wholeNumber(parser, QStringLiteral("company"), 1, 1, 2147483647,
                                   QStringLiteral("a company code, a whole number from 1 to 2147483647"));
     options.companyGiven = parser.isSet(QStringLiteral("company"));
     if (parser.isSet(QStringLiteral("db")) && options.databaseDir.isEmpty())
-        throw Exception(QStringLiteral("--db needs a database directory; it was given empty"));
+        throw Exception(QStringLiteral("--db needs a database directory or a connection string; it was given empty"));
     options.modulePath =
         parser.isSet(QStringLiteral("module")) ? parser.value(QStringLiteral("module")) : defaultModulePath;
     options.screenshot = parser.value(QStringLiteral("screenshot"));

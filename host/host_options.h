@@ -11,6 +11,7 @@ struct HostOptions {
 
     QString databaseDir;  // --db DIR
     QString user;         // --user U
+    bool userGiven = false; // --user was given (on a server the connection string's login holds otherwise)
     int language = 1;     // --language N: 1, 2 or 3
     int company = 1;      // --company N
     bool companyGiven = false; // --company was given: it must be a company granted to the user

@@ -8,7 +8,10 @@
 #include "session_parameters.h"
 #include "stderr_message_box_service.h"
 
+#include "platform/db/postgres/postgres_driver.h"
 #include "platform/exception.h"
+#include "schema/host_profile.h"
+#include "platform/program_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,8 +40,10 @@ int run(const HostOptions& options) {
     std::optional<ScopedMessageBoxService> unattendedBoxes;
     if (!options.screenshot.isEmpty()) unattendedBoxes.emplace(unattended);
 
-    const StringList connectionParams({QStringLiteral("SERVER NAME=") + QDir(options.databaseDir).absolutePath(),
-                                       QStringLiteral("USER NAME=") + options.user});
+    const bool server = db::isServerConnectionString(options.databaseDir);
+    StringList connectionParams({QStringLiteral("SERVER NAME=") +
+                                 (server ? options.databaseDir : QDir(options.databaseDir).absolutePath())});
+    if (!server || options.userGiven) connectionParams.append(QStringLiteral("USER NAME=") + options.user);
     // Declared in this order so they go in reverse: the window, then the
     // module (LibExit, unload), then the connection the module had adopted.
     HostConnection connection(db::Engine::instance().defaultSession(), QStringLiteral("ORACLE"), connectionParams);
@@ -54,7 +59,7 @@ int run(const HostOptions& options) {
     ModuleLibrary module(options.modulePath);
     HostWindow window(module, connection.handle(),
                       QStringLiteral("Database: %1\nUser: %2   Language: %3   Company: %4\nModule: %5")
-                          .arg(options.databaseDir, options.user)
+                          .arg(server ? db::withoutPassword(options.databaseDir) : options.databaseDir, options.user)
                           .arg(options.language)
                           .arg(options.company)
                           .arg(options.modulePath));
@@ -64,7 +69,7 @@ int run(const HostOptions& options) {
     int exitCode = 0;
     if (options.open != HostOptions::Open::None) {
         const bool modal = options.open == HostOptions::Open::Modal;
-        QTimer::singleShot(0, &window, [&] {
+        QTimer::singleShot(0, &window, [&, modal] { // runs after this block: modal by value
             if (options.screenshot.isEmpty()) {
                 window.openReport(modal);
                 return;
@@ -88,23 +93,20 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false); // the host window's close ends the program
-    try {
+    return runProgram("korva-host", [&] {
+        QApplication app(argc, argv);
+        app.setQuitOnLastWindowClosed(false); // the host window's close ends the program
+        schema::useHostProfiles();
         const HostOptions options =
             parseHostOptions(app.arguments(), QStringLiteral(KORVA_HOST_DEFAULT_DB), defaultModulePath());
         // Only a directory that is truly absent gets the hint; the driver says
         // what else is wrong (permission denied, not a directory).
         struct stat st {};
-        if (::stat(QFile::encodeName(options.databaseDir).constData(), &st) != 0 && errno == ENOENT)
+        if (!db::isServerConnectionString(options.databaseDir) &&
+            ::stat(QFile::encodeName(options.databaseDir).constData(), &st) != 0 && errno == ENOENT)
             throw Exception(QStringLiteral("The database directory '%1' does not exist; create one with "
                                            "`r201 demo-db %1` or name another with --db")
                                 .arg(options.databaseDir));
         return run(options);
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "korva-host: %s\n", qPrintable(e.message()));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "korva-host: %s\n", e.what());
-    }
-    return 1;
+    });
 }

@@ -1,5 +1,7 @@
 #include "session_parameters.h"
 
+#include "platform/db/postgres/postgres_driver.h"
+
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/exception.h"
@@ -50,7 +52,10 @@ std::vector<SessionParameter> hostSessionParameters(const StringList& connection
             return p.name.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (name.isEmpty() || isSecret(name) || overridden) continue;
-        parameters.push_back({name, StringList::valueOf(line)});
+        QString value = StringList::valueOf(line);
+        // A server connection string is stored without its password.
+        if (db::isServerConnectionString(value)) value = db::withoutPassword(value);
+        parameters.push_back({name, value});
     }
     parameters.insert(parameters.end(), std::begin(own), std::end(own));
     return parameters;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/date_time.h"
+#include "platform/db/connection_profile.h"
 
 #include <QString>
 
@@ -12,10 +13,10 @@ struct sqlite3;
 namespace korva::schema {
 
 // What the host's database keeps per connection (Oracle's package and session
-// state). The engine's driver owns one per connection and keeps it alive at
-// least as long as the connection, because the registered routines read and
-// write it.
-struct HostSession {
+// state) on the embedded engine. The host profile makes one per connection;
+// the driver keeps it alive at least as long as the connection, because the
+// registered routines read and write it.
+struct HostSession : db::ConnectionState {
     QString userName;                              // the connection's USER NAME parameter
     std::optional<double> currentCompany;          // PKG_KORVA state, empty until SET_EMPRESA
     bool roleEnabled = false;

@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/exception.h"
+#include "schema/host_profile.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -143,6 +144,7 @@ BENCHMARK(BareSqliteRows)
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    korva::schema::useHostProfiles();
     try {
         const int boxes = qEnvironmentVariableIsSet("KORVA_BENCH_BOXES") ? qEnvironmentVariableIntValue("KORVA_BENCH_BOXES")
                                                                          : 1000000;

@@ -2,7 +2,7 @@
 // build of a million boxes is not timed: bench_demo_db N [N ...].
 #include "demo_database_dir.h"
 
-#include "platform/exception.h"
+#include "platform/program_main.h"
 
 #include <QCoreApplication>
 
@@ -10,14 +10,11 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    try {
+    return korva::runProgram("bench_demo_db", [&] {
         for (int i = 1; i < argc; ++i) {
             const QString dir = korva::bench::demoDatabaseDir(QString::fromLocal8Bit(argv[i]).toInt());
             std::printf("%s\n", qPrintable(dir));
         }
-    } catch (const korva::Exception& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

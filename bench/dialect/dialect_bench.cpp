@@ -3,6 +3,7 @@
 #include "module_statements.h"
 #include "platform/db/dialect/translation_cache.h"
 #include "platform/db/dialect/translator.h"
+#include "schema/host_profile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,24 +15,24 @@ void TranslateBalanceCold(benchmark::State& state)
 {
     const Target target = state.range(0) == 0 ? Target::SQLite : Target::PostgreSQL;
     for (auto _ : state)
-        benchmark::DoNotOptimize(translate(test::balanceStatement, target));
+        benchmark::DoNotOptimize(translate(test::balanceStatement, target, korva::schema::hostCatalog()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * test::balanceStatement.size()));
 }
 BENCHMARK(TranslateBalanceCold)->Arg(0)->Arg(1)->ArgName("postgres");
 
 void TranslateBalanceCached(benchmark::State& state)
 {
-    TranslationCache cache;
+    TranslationCache cache(korva::schema::hostCatalog());
     cache.get(test::balanceStatement, Target::SQLite);
     for (auto _ : state)
-        benchmark::DoNotOptimize(&cache.get(test::balanceStatement, Target::SQLite));
+        benchmark::DoNotOptimize(cache.get(test::balanceStatement, Target::SQLite));
 }
 BENCHMARK(TranslateBalanceCached);
 
 void TranslateCompanyStatementCold(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(translate(test::companyStatement, Target::SQLite));
+        benchmark::DoNotOptimize(translate(test::companyStatement, Target::SQLite, korva::schema::hostCatalog()));
 }
 BENCHMARK(TranslateCompanyStatementCold);
 

@@ -1,19 +1,25 @@
 // Report R201 against the database's own time for its statement: the core
 // (filter lists, blocks switched, parameters bound, query opened) with every
 // row and column read as the CSV output reads them, against the translated
-// balance statement with the same parameters run by the sqlite3 shell on the
-// same files. Both optional blocks off, no product or SIF list. Company 1,
-// period 2024-03-30 to 2024-06-28, base date 2024-06-28 (the demo's anchor).
+// balance statement with the same parameters run by the database's own shell
+// (sqlite3 on the same files; psql on the same rows copied to a PostgreSQL
+// server when KORVA_BENCH_SERVER names one, as a libpq key=value connection
+// string of an administrator login). Both optional blocks off, no product or
+// SIF list. Company 1, period 2024-03-30 to 2024-06-28, base date 2024-06-28
+// (the demo's anchor). Ends with the ratios core / shell per engine.
 #include "demo_database_dir.h"
 
 #include "library/blocos_sql.h"
 #include "platform/db/database.h"
-#include "platform/db/sqlite/sqlite_translation.h"
+#include "platform/db/dialect/translator.h"
 #include "platform/exception.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/recording_message_box_service.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
 #include "reports/saldo_produzir/core/statements.h"
+#include "schema/host_profile.h"
+#include "schema/postgres/server_connection.h"
+#include "schema/postgres/server_database.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -33,6 +39,8 @@ const char* const kFirst = "2024-03-30 00:00:00";
 const char* const kLast = "2024-06-28 00:00:00";
 
 std::map<int, QString> gDirs;
+std::map<int, QString> gServers; // boxes -> connection string of the copied database
+QString gServer;                 // KORVA_BENCH_SERVER
 
 FiltroSaldoProduzir filtro() {
     FiltroSaldoProduzir f;
@@ -43,12 +51,59 @@ FiltroSaldoProduzir filtro() {
     return f;
 }
 
-// The balance statement as the engine sends it to SQLite, blocks off.
-QByteArray translatedStatement() {
+// The balance statement as the engine sends it, blocks off.
+QByteArray translatedStatement(dialect::Target target = dialect::Target::SQLite) {
     const QString texto = alternaBlocosTexto(textoRelatorioSaldoProduzir().join(QStringLiteral("\r\n")) +
                                                  QStringLiteral("\r\n"),
                                              {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")}, false);
-    return db::sqlite::translateForSqlite(texto).statements.front().sql;
+    return QByteArray::fromStdString(
+        dialect::translate(texto.toStdString(), target, schema::hostCatalog()).statements.front().sql);
+}
+
+// The demo database of `boxes` boxes on the server, copied once from the
+// embedded one and analysed; kept for later runs.
+QString serverDatabase(int boxes) {
+    const QString name = QStringLiteral("korva_bench_%1").arg(boxes);
+    const QString target = gServer + QStringLiteral(" dbname=") + name;
+    auto admin = schema::postgres::connectServer(gServer);
+    auto found = schema::postgres::queryServer(admin.get(), QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"),
+                                               {name.toUtf8()});
+    if (PQntuples(found.get()) == 0) {
+        const QString building = name + QStringLiteral("_building");
+        schema::postgres::execServer(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(building));
+        schema::postgres::execServer(admin.get(), QStringLiteral("CREATE DATABASE %1").arg(building));
+        const QString buildingTarget = gServer + QStringLiteral(" dbname=") + building;
+        schema::postgres::createServerDatabase(buildingTarget);
+        schema::postgres::copyEmbeddedDatabase(gDirs.at(boxes), buildingTarget);
+        schema::postgres::execServer(schema::postgres::connectServer(buildingTarget).get(), QStringLiteral("ANALYZE"));
+        schema::postgres::execServer(admin.get(), QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+    }
+    return target;
+}
+
+// A psql script: the session's filter list as the engine makes it (empty),
+// the statement prepared with the parameter types the driver sends (dates as
+// timestamps, whole numbers as bigint) and executed with the core's values.
+QByteArray psqlScript(const QByteArray& prefix) {
+    QByteArray s = "SET client_min_messages = warning;\n"
+                   "CREATE TEMP TABLE clausula_in (chave integer NOT NULL, numero numeric, data timestamp(0),"
+                   " caracter varchar(4000));\n"
+                   "CREATE INDEX ON pg_temp.clausula_in (chave, numero);\n";
+    s += "PREPARE saldo (timestamp, bigint, bigint, timestamp, timestamp, bigint) AS " + translatedStatement(dialect::Target::PostgreSQL) + ";\n";
+    s += prefix + "EXECUTE saldo ('" + QByteArray(kDataBase) + "', 0, 0, '" + kFirst + "', '" + kLast + "', 1);\n";
+    return s;
+}
+
+QByteArray runPsql(const QString& target, const QByteArray& script) {
+    QProcess shell;
+    shell.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                                         QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), target});
+    if (!shell.waitForStarted()) throw Exception(QStringLiteral("cannot start psql"));
+    shell.write(script);
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    if (shell.exitCode() != 0) throw Exception(QString::fromUtf8(shell.readAllStandardError()));
+    return shell.readAllStandardOutput();
 }
 
 // A script for the sqlite3 shell: the six files attached, the connection's
@@ -82,13 +137,9 @@ QByteArray runShell(const QByteArray& script) {
     return shell.readAllStandardOutput();
 }
 
-void R201Core(benchmark::State& state) {
-    const int boxes = static_cast<int>(state.range(0));
+void runCore(benchmark::State& state, const StringList& params) {
     db::Database database(QStringLiteral("Data_Base"));
-    database.setDriverName(QStringLiteral("SQLITE"));
-    StringList params;
-    params.append(QStringLiteral("PATH=") + gDirs.at(boxes));
-    params.append(QStringLiteral("USER NAME=bench"));
+    database.setDriverName(QStringLiteral("ORACLE"));
     database.setParams(params);
     database.open();
     RecordingMessageBoxService caixas;
@@ -115,6 +166,13 @@ void R201Core(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
 }
+
+void R201Core(benchmark::State& state) {
+    StringList params;
+    params.append(QStringLiteral("PATH=") + gDirs.at(static_cast<int>(state.range(0))));
+    params.append(QStringLiteral("USER NAME=bench"));
+    runCore(state, params);
+}
 BENCHMARK(R201Core)->Arg(100000)->Arg(1000000)->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The shell's own timer around the statement alone; rows go to /dev/null.
@@ -131,13 +189,54 @@ void SqliteShell(benchmark::State& state) {
 }
 BENCHMARK(SqliteShell)->Arg(100000)->Arg(1000000)->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
+void R201CoreServer(benchmark::State& state) {
+    const int boxes = static_cast<int>(state.range(0));
+    if (!gServers.count(boxes)) return state.SkipWithError("no server (KORVA_BENCH_SERVER)");
+    runCore(state, StringList({QStringLiteral("SERVER NAME=") + gServers.at(boxes)}));
+}
+BENCHMARK(R201CoreServer)->Arg(100000)->Arg(1000000)->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// psql's own timer around EXECUTE alone; rows go to /dev/null.
+void PsqlShell(benchmark::State& state) {
+    const int boxes = static_cast<int>(state.range(0));
+    if (!gServers.count(boxes)) return state.SkipWithError("no server (KORVA_BENCH_SERVER)");
+    const QByteArray script = psqlScript("\\o /dev/null\n\\timing on\n");
+    static const QRegularExpression timer(QStringLiteral(R"(Time: ([0-9.]+) ms)"));
+    for (auto _ : state) {
+        const QString out = QString::fromUtf8(runPsql(gServers.at(boxes), script));
+        double ms = 0;
+        for (auto it = timer.globalMatch(out); it.hasNext();) ms = it.next().captured(1).toDouble();
+        state.SetIterationTime(ms / 1000.0); // the last timed statement is EXECUTE
+    }
+}
+BENCHMARK(PsqlShell)->Arg(100000)->Arg(1000000)->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// Console output as usual, plus each run's mean time kept for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0)
+                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+    }
+    std::map<std::string, double> seconds;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    schema::useHostProfiles();
+    gServer = qEnvironmentVariable("KORVA_BENCH_SERVER").trimmed();
     try {
         for (int boxes : {100000, 1000000}) gDirs[boxes] = bench::demoDatabaseDir(boxes);
+        if (!gServer.isEmpty()) {
+            for (int boxes : {100000, 1000000}) gServers[boxes] = serverDatabase(boxes);
+            std::printf("Query plan of the balance statement on the server (%s boxes):\n", "1,000,000");
+            std::printf("%s\n", runPsql(gServers.at(1000000), psqlScript("EXPLAIN (ANALYZE, BUFFERS) ")).constData());
+        }
         std::printf("Query plan of the balance statement (sqlite3 %s):\n",
                     runShell(".version\n").left(16).constData());
         std::printf("%s\n", runShell(shellScript(gDirs.at(100000), ".eqp off\nEXPLAIN QUERY PLAN ")).constData());
@@ -146,7 +245,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* boxes : {"100000", "1000000"}) {
+        auto ratio = [&](const char* core, const char* shell) -> QString {
+            const auto c = reporter.seconds.find(std::string(core) + "/boxes:" + boxes + "/iterations:3");
+            auto s = reporter.seconds.find(std::string(shell) + "/boxes:" + boxes + "/iterations:3/manual_time");
+            if (c == reporter.seconds.end() || s == reporter.seconds.end() || s->second <= 0) return QStringLiteral("-");
+            return QString::number(c->second / s->second, 'f', 2);
+        };
+        std::printf("%s boxes: R201 / bare statement = %s embedded (sqlite3), %s server (psql)\n", boxes,
+                    qPrintable(ratio("R201Core", "SqliteShell")), qPrintable(ratio("R201CoreServer", "PsqlShell")));
+    }
     benchmark::Shutdown();
     return 0;
 }

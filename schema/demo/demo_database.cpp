@@ -1,6 +1,10 @@
 #include "demo_database.h"
 
 #include "demo_catalog.h"
+#include "demo_random.h"
+#include "demo_rules.h"
+#include "demo_statements.h"
+#include "demo_summary.h"
 
 #include "schema/sqlite/sqlite_handles.h"
 
@@ -10,181 +14,43 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
-#include <random>
 
 namespace korva::schema {
 
 using namespace korva::schema::sqlite;
 using namespace korva::schema::demo;
+namespace r = korva::schema::demo::rules;
 
 namespace {
 
-// Deterministic across platforms: mt19937_64 is fully specified and the
-// ranges are taken by remainder, not by library distributions.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : engine_(seed) {}
-    int below(int n) { return int(engine_() % std::uint64_t(n)); }
-    bool percent(int p) { return below(100) < p; }
-    template <typename T>
-    const T& pick(const std::vector<T>& items) { return items[std::size_t(below(int(items.size())))]; }
-
-private:
-    std::mt19937_64 engine_;
-};
-
-// The date texts 'YYYY-MM-DD 00:00:00' around the anchor, made once, so that
-// a million boxes bind cached UTF-8 instead of formatting dates.
-class DateTexts {
-public:
-    static constexpr int kBefore = 120;
-    static constexpr int kAfter = 240;
-    DateTexts() {
-        for (int offset = -kBefore; offset <= kAfter; ++offset)
-            texts_.push_back(kAnchorDate.addDays(offset).toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8());
-    }
-    // Days relative to the anchor date.
-    const QByteArray& at(int offset) const { return texts_.at(std::size_t(offset + kBefore)); }
-
-private:
-    std::vector<QByteArray> texts_;
-};
-
-void bindOptionalInt(sqlite3_stmt* stmt, int index, std::optional<long long> value) {
-    if (value)
-        sqlite3_bind_int64(stmt, index, *value);
-    else
-        sqlite3_bind_null(stmt, index);
-}
-
-void bindOptionalText(sqlite3_stmt* stmt, int index, const QByteArray* utf8) {
-    if (utf8)
-        sqlite3_bind_text(stmt, index, utf8->constData(), int(utf8->size()), SQLITE_STATIC);
-    else
-        sqlite3_bind_null(stmt, index);
-}
-
-void run(sqlite3* db, sqlite3_stmt* stmt) {
-    step(db, stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-}
-
-struct Box {
-    int sequencial = 0;
-    long long numeroCaixa = 0;
-    double peso = 0;
-    long long rastreio = 0;
-    std::optional<long long> itemRecepcao;
-    std::optional<long long> itemDevolucao;
-    bool expedido = false;
-    std::optional<long long> requisicao;
-    std::optional<int> saida;     // day offsets from the anchor
-    int etiqueta = 0;
-    int impressa = 0;
-};
-
-struct TrackedItem {
-    long long id;
-};
-
-// Writes the demo rows through prepared statements inside one transaction.
+// Draws the demo rows by the rules and hands them to the statements, inside
+// the caller's transaction. The order of the draws fixes the data of a seed.
 class DemoWriter {
 public:
-    DemoWriter(sqlite3* db, const DemoOptions& options)
-        : db_(db), options_(options), random_(options.seed),
-          order_(prepare(db, QStringLiteral(
-              "INSERT INTO korva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, id_entidade,"
-              " id_pecuarista, data_recepcao, numero_nota_entrada, tipo_certificado, certificado_sanitario,"
-              " tipo_rastreabilidade, utiliza_rastreabilidade_abate) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)"))),
-          item_(prepare(db, QStringLiteral(
-              "INSERT INTO korva_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepcao_produto,"
-              " sequencial_produto) VALUES (?1,?2,?3)"))),
-          tracked_(prepare(db, QStringLiteral(
-              "INSERT INTO korva_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, id_recepcao_produto,"
-              " sif, tipo, documento, data_abate, ignorar_recepcao) VALUES (?1,?2,?3,?4,?5,?6,?7)"))),
-          box_(prepare(db, QStringLiteral(
-              "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, sequencial_produto, numero_caixa, peso,"
-              " id_rastreio_origem, id_item_recepcao_produto, id_item_lote_devolucao, expedido,"
-              " id_requisicao_produto_item, data_movimentacao_saida, data_etiqueta, data_impressa)"
-              " VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)"))) {
+    DemoWriter(sqlite3* db, const DemoOptions& options) : options_(options), random_(options.seed), statements_(db) {
         for (const Product& p : products()) {
             (p.species == Species::Beef ? producedBeef_ : producedPork_).push_back(p.sequencial);
-            if (p.raw)
-                (p.species == Species::Beef ? rawBeef_ : rawPork_).push_back(p.sequencial);
+            if (p.raw) (p.species == Species::Beef ? rawBeef_ : rawPork_).push_back(p.sequencial);
         }
     }
 
-    void writeFixedRows() {
-        StatementPtr company = prepare(db_, QStringLiteral(
-            "INSERT INTO korva_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (?1, ?2, ?3)"));
-        StatementPtr grant = prepare(db_, QStringLiteral(
-            "INSERT INTO korva.usuario_empresa (usuario, codigo_empresa) VALUES (?1, ?2)"));
-        const QByteArray logo = logoBitmap();
-        for (const Company& c : companies()) {
-            sqlite3_bind_int(company.get(), 1, c.code);
-            bindText(company.get(), 2, c.name);
-            if (c.withLogo)
-                bindBlob(company.get(), 3, logo);
-            run(db_, company.get());
-            bindText(grant.get(), 1, options_.user);
-            sqlite3_bind_int(grant.get(), 2, c.code);
-            run(db_, grant.get());
-        }
-        StatementPtr product = prepare(db_, QStringLiteral(
-            "INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao) VALUES (?1, ?2, ?3)"));
-        for (const Product& p : products()) {
-            sqlite3_bind_int(product.get(), 1, p.sequencial);
-            sqlite3_bind_int(product.get(), 2, p.code);
-            bindText(product.get(), 3, p.description);
-            run(db_, product.get());
-        }
-        StatementPtr entity = prepare(db_, QStringLiteral(
-            "INSERT INTO korva_ven.entidade (id_entidade, codigo_entidade, nome) VALUES (?1, ?2, ?3)"));
-        StatementPtr supplier = prepare(db_, QStringLiteral(
-            "INSERT INTO korva_mat.fornecedor (id_entidade, sif, orgao_sanitario) VALUES (?1, ?2, ?3)"));
-        for (const Supplier& s : suppliers()) {
-            sqlite3_bind_int(entity.get(), 1, s.idEntidade);
-            sqlite3_bind_int(entity.get(), 2, s.codigoEntidade);
-            bindText(entity.get(), 3, s.name);
-            run(db_, entity.get());
-            if (!s.hasSupplierRow)
-                continue;
-            sqlite3_bind_int(supplier.get(), 1, s.idEntidade);
-            bindOptionalInt(supplier.get(), 2, s.sif);
-            if (s.orgao)
-                bindText(supplier.get(), 3, *s.orgao);
-            run(db_, supplier.get());
-        }
-        StatementPtr producer = prepare(db_, QStringLiteral(
-            "INSERT INTO korva_pec.pecuarista (id_pecuarista, id_entidade) VALUES (?1, ?2)"));
-        for (const Producer& p : producers()) {
-            sqlite3_bind_int(entity.get(), 1, p.idEntidade);
-            sqlite3_bind_int(entity.get(), 2, p.codigoEntidade);
-            bindText(entity.get(), 3, p.name);
-            run(db_, entity.get());
-            sqlite3_bind_int(producer.get(), 1, p.idPecuarista);
-            sqlite3_bind_int(producer.get(), 2, p.idEntidade);
-            run(db_, producer.get());
-        }
-    }
+    void writeFixedRows() { statements_.insertCatalogue(options_.user); }
 
     // Receiving orders spread over the days before the anchor; the boxes are
     // shared out so that the total is exactly options.boxes.
     void writeReceivingOrders() {
         const long long boxes = options_.boxes;
-        const long long orders = std::max<long long>(30, boxes / 40);
-        for (long long o = 0; o < orders; ++o)
-            writeOrder(o + 1, o * boxes / orders, (o + 1) * boxes / orders);
+        const long long orders = std::max<long long>(r::kFewestOrders, boxes / r::kBoxesPerOrder);
+        for (long long o = 0; o < orders; ++o) writeOrder(o + 1, o * boxes / orders, (o + 1) * boxes / orders);
     }
 
 private:
     int pickCompany() {
         int roll = random_.below(100);
         for (const Company& c : companies()) {
-            if (roll < c.weight)
-                return c.code;
+            if (roll < c.weight) return c.code;
             roll -= c.weight;
         }
         return companies().front().code;
@@ -192,93 +58,92 @@ private:
 
     void writeOrder(long long id, long long firstBox, long long endBox) {
         const Supplier& supplier = random_.pick(suppliers());
-        const Species species = supplier.species ? *supplier.species
-                                                 : (random_.percent(50) ? Species::Beef : Species::Pork);
-        const int received = -random_.below(kReceivingDays + 1);
+        const Species species = supplier.species
+                                    ? *supplier.species
+                                    : (random_.percent(r::kMixedSupplierBeef) ? Species::Beef : Species::Pork);
+        OrderRow order;
+        order.id = id;
+        order.supplier = supplier.idEntidade;
+        order.received = -random_.below(kReceivingDays + 1);
         const int flag = random_.below(100);
-        const std::optional<long long> traceability =
-            flag < 85 ? std::optional<long long>(1) : flag < 95 ? std::optional<long long>(0) : std::nullopt;
-        const QByteArray type = random_.percent(10) ? QByteArray() : random_.pick(certificateTypes()).toUtf8();
-        const QByteArray certificate = QByteArray::number(100000 + random_.below(900000));
-
-        sqlite3_stmt* s = order_.get();
-        sqlite3_bind_int64(s, 1, id);
-        sqlite3_bind_int(s, 2, pickCompany());
-        sqlite3_bind_int(s, 3, supplier.idEntidade);
-        if (species == Species::Beef && random_.percent(60))
-            sqlite3_bind_int(s, 4, random_.pick(producers()).idPecuarista);
-        bindOptionalText(s, 5, &dates_.at(received));
-        sqlite3_bind_int64(s, 6, 20000 + id);
-        bindOptionalText(s, 7, type.isEmpty() ? nullptr : &type);
-        bindOptionalText(s, 8, &certificate);
-        bindOptionalInt(s, 9, traceability == 1 ? std::optional<long long>(1) : std::nullopt);
-        bindOptionalInt(s, 10, traceability);
-        run(db_, s);
+        order.traceability = flag < r::kOrdersTraceabilityOn                               ? std::optional<long long>(1)
+                             : flag < r::kOrdersTraceabilityOn + r::kOrdersTraceabilityOff ? std::optional<long long>(0)
+                                                                                           : std::nullopt;
+        if (!random_.percent(r::kOrdersWithoutCertificateType))
+            order.certificateType = random_.pick(certificateTypes()).toUtf8();
+        order.certificate = QByteArray::number(100000 + random_.below(900000));
+        order.company = pickCompany();
+        if (species == Species::Beef && random_.percent(r::kBeefOrdersWithLivestockProducer))
+            order.producer = random_.pick(producers()).idPecuarista;
+        order.entryNote = 20000 + id;
+        statements_.insertOrder(order);
 
         const std::vector<int>& raw = species == Species::Beef ? rawBeef_ : rawPork_;
         const std::vector<int>& produced = species == Species::Beef ? producedBeef_ : producedPork_;
         std::vector<std::pair<long long, int>> items; // id, product
-        for (int i = 1 + random_.below(3); i > 0; --i) {
+        for (int i = 1 + random_.below(r::kMostItemsPerOrder); i > 0; --i) {
             const long long itemId = ++lastItem_;
             const int product = random_.pick(raw);
-            sqlite3_bind_int64(item_.get(), 1, itemId);
-            sqlite3_bind_int64(item_.get(), 2, id);
-            sqlite3_bind_int(item_.get(), 3, product);
-            run(db_, item_.get());
+            statements_.insertItem(itemId, id, product);
             items.emplace_back(itemId, product);
         }
         std::vector<long long> tracked;
-        for (int i = 1 + random_.below(3); i > 0; --i)
-            tracked.push_back(writeTrackedItem(id, received));
+        for (int i = 1 + random_.below(r::kMostItemsPerOrder); i > 0; --i)
+            tracked.push_back(writeTrackedItem(id, order.received));
 
+        constexpr int producedFrom = r::kBoxesReceived;
+        constexpr int returnsFrom = producedFrom + r::kBoxesProducedInThePlant;
+        constexpr int twiceFrom = returnsFrom + r::kBoxesOfReturns;
+        constexpr int twiceTo = twiceFrom + r::kBoxesLabelledTwice;
         std::optional<Box> lastReceived;
         for (long long b = firstBox; b < endBox; ++b) {
             const int kind = random_.below(100);
             Box box;
-            if (kind >= 85 && kind < 92) { // a box of a return
-                box = producedBox(random_.pick(tracked), random_.pick(produced), received + 5);
+            if (kind >= returnsFrom && kind < twiceFrom) {
+                box =
+                    producedBox(random_.pick(tracked), random_.pick(produced), order.received + r::kReturnedAfterDays);
                 box.itemDevolucao = ++lastReturnItem_;
                 box.expedido = false;
                 box.requisicao.reset();
                 box.saida.reset();
-            } else if (kind >= 75 && kind < 85) { // made in the plant from the tracked item
-                box = producedBox(random_.pick(tracked), random_.pick(produced), received + 1);
-            } else if (kind >= 92 && kind < 97 && lastReceived) { // the same box labelled twice
+            } else if (kind >= producedFrom && kind < returnsFrom) {
+                box =
+                    producedBox(random_.pick(tracked), random_.pick(produced), order.received + r::kProducedAfterDays);
+            } else if (kind >= twiceFrom && kind < twiceTo && lastReceived) {
                 box = *lastReceived;
             } else {
                 const auto& item = random_.pick(items);
-                box = receivedBox(random_.pick(tracked), item.first, item.second, received);
+                box = receivedBox(random_.pick(tracked), item.first, item.second, order.received);
                 lastReceived = box;
             }
-            writeBox(box);
+            statements_.insertBox(box);
         }
     }
 
     long long writeTrackedItem(long long order, int received) {
         static const std::vector<int> ownSifs{9101, 9202, 9303};
-        const long long id = ++lastTracked_;
-        sqlite3_stmt* s = tracked_.get();
-        sqlite3_bind_int64(s, 1, id);
-        sqlite3_bind_int64(s, 2, order);
-        if (random_.percent(35))
-            sqlite3_bind_int(s, 3, random_.pick(ownSifs));
+        TrackedRow row;
+        row.id = ++lastTracked_;
+        row.order = order;
+        if (random_.percent(r::kTrackedWithOwnSif)) row.sif = random_.pick(ownSifs);
         const int documents = random_.below(100);
         const QByteArray type = random_.pick(certificateTypes()).toUtf8();
-        const QByteArray document = "RI-" + QByteArray::number(id * 7 + 1000);
-        if (documents < 25)
-            bindOptionalText(s, 4, &type);
-        if (documents < 20 || (documents >= 25 && documents < 30))
-            bindOptionalText(s, 5, &document);
-        if (random_.percent(60))
-            bindOptionalText(s, 6, &dates_.at(received - 1 - random_.below(3)));
+        constexpr int typeTo = r::kTrackedWithTypeAndDocument + r::kTrackedWithTypeOnly;
+        if (documents < typeTo) row.type = type;
+        if (documents < r::kTrackedWithTypeAndDocument ||
+            (documents >= typeTo && documents < typeTo + r::kTrackedWithDocumentOnly))
+            row.document = "RI-" + QByteArray::number(row.id * 7 + 1000);
+        if (random_.percent(r::kTrackedWithSlaughterDate)) row.slaughter = received - 1 - random_.below(3);
         const int ignore = random_.below(100);
-        if (ignore < 5 || ignore >= 20) // 5..19: flag left empty
-            sqlite3_bind_int(s, 7, ignore < 5 ? 1 : 0);
-        run(db_, s);
-        return id;
+        if (ignore < r::kTrackedIgnored)
+            row.ignore = 1;
+        else if (ignore >= r::kTrackedIgnored + r::kTrackedIgnoreFlagEmpty)
+            row.ignore = 0;
+        statements_.insertTracked(row);
+        return row.id;
     }
 
-    double weight() { return (15000 + random_.below(20001)) / 1000.0; }
+    double weight() { return (r::kLightestBoxGrams + random_.below(r::kWeightRangeGrams + 1)) / 1000.0; }
 
     Box receivedBox(long long tracked, long long item, int product, int received) {
         Box box;
@@ -290,13 +155,14 @@ private:
         box.etiqueta = received;
         box.impressa = received - random_.below(2);
         const int state = random_.below(100);
-        if (state >= 50 && state < 70) { // shipped directly, some after the anchor date
+        constexpr int shippedTo = r::kReceivedKept + r::kReceivedShipped;
+        if (state >= r::kReceivedKept && state < shippedTo) {
             box.expedido = true;
-            box.saida = received + 1 + random_.below(100);
-        } else if (state >= 70 && state < 85) { // sent to production by requisition
+            box.saida = received + 1 + random_.below(r::kReceivedShippedWithinDays);
+        } else if (state >= shippedTo && state < shippedTo + r::kReceivedRequisitioned) {
             box.expedido = true;
             box.requisicao = ++lastRequisition_;
-            box.saida = received + 1 + random_.below(30);
+            box.saida = received + 1 + random_.below(r::kReceivedRequisitionedWithinDays);
         }
         return box;
     }
@@ -307,44 +173,25 @@ private:
         box.numeroCaixa = ++lastBoxNumber_;
         box.peso = weight();
         box.rastreio = tracked;
-        box.etiqueta = earliest + random_.below(60);
+        box.etiqueta = earliest + random_.below(r::kProducedLabelledWithinDays);
         box.impressa = box.etiqueta;
         const int state = random_.below(100);
-        if (state < 20) {
+        if (state < r::kProducedShipped) {
             box.expedido = true;
-            box.saida = box.etiqueta + 1 + random_.below(20);
-        } else if (state < 30) {
+            box.saida = box.etiqueta + 1 + random_.below(r::kProducedShippedWithinDays);
+        } else if (state < r::kProducedShipped + r::kProducedRequisitioned) {
             box.expedido = true;
             box.requisicao = ++lastRequisition_;
-            box.saida = box.etiqueta + 1 + random_.below(10);
+            box.saida = box.etiqueta + 1 + random_.below(r::kProducedRequisitionedWithinDays);
         }
         return box;
     }
 
-    void writeBox(const Box& box) {
-        sqlite3_stmt* s = box_.get();
-        sqlite3_bind_int64(s, 1, ++lastBox_);
-        sqlite3_bind_int(s, 2, box.sequencial);
-        sqlite3_bind_int64(s, 3, box.numeroCaixa);
-        sqlite3_bind_double(s, 4, box.peso);
-        sqlite3_bind_int64(s, 5, box.rastreio);
-        bindOptionalInt(s, 6, box.itemRecepcao);
-        bindOptionalInt(s, 7, box.itemDevolucao);
-        sqlite3_bind_int(s, 8, box.expedido ? 1 : 0);
-        bindOptionalInt(s, 9, box.requisicao);
-        bindOptionalText(s, 10, box.saida ? &dates_.at(*box.saida) : nullptr);
-        bindOptionalText(s, 11, &dates_.at(box.etiqueta));
-        bindOptionalText(s, 12, &dates_.at(box.impressa));
-        run(db_, s);
-    }
-
-    sqlite3* db_;
     const DemoOptions& options_;
     Random random_;
-    DateTexts dates_;
-    StatementPtr order_, item_, tracked_, box_;
+    DemoStatements statements_;
     std::vector<int> rawBeef_, rawPork_, producedBeef_, producedPork_;
-    long long lastItem_ = 0, lastTracked_ = 0, lastBox_ = 0, lastBoxNumber_ = 0;
+    long long lastItem_ = 0, lastTracked_ = 0, lastBoxNumber_ = 0;
     long long lastRequisition_ = 0, lastReturnItem_ = 0;
 };
 
@@ -354,12 +201,10 @@ class DemoGuard {
 public:
     DemoGuard(QString dir, bool removeDir) : dir_(std::move(dir)), removeDir_(removeDir) {}
     ~DemoGuard() {
-        if (done_)
-            return;
+        if (done_) return;
         for (const QString& schema : schemaNames())
             QFile::remove(QDir(dir_).filePath(schema + QStringLiteral(".sqlite")));
-        if (removeDir_)
-            QDir().rmdir(dir_);
+        if (removeDir_) QDir().rmdir(dir_);
     }
     DemoGuard(const DemoGuard&) = delete;
     DemoGuard& operator=(const DemoGuard&) = delete;
@@ -371,56 +216,12 @@ private:
     bool done_ = false;
 };
 
-long long count(sqlite3* db, const QString& sql) {
-    StatementPtr stmt = prepare(db, sql);
-    return step(db, stmt.get()) ? sqlite3_column_int64(stmt.get(), 0) : 0;
-}
-
-DemoSummary summarise(sqlite3* db) {
-    const std::vector<std::pair<QString, QString>> queries{
-        {QStringLiteral("companies"), QStringLiteral("SELECT count(*) FROM korva_fis.empresa")},
-        {QStringLiteral("companies with a logo"),
-         QStringLiteral("SELECT count(*) FROM korva_fis.empresa WHERE logotipo IS NOT NULL")},
-        {QStringLiteral("companies granted to the user"), QStringLiteral("SELECT count(*) FROM korva.usuario_empresa")},
-        {QStringLiteral("products"), QStringLiteral("SELECT count(*) FROM korva_ven.produto")},
-        {QStringLiteral("entities"), QStringLiteral("SELECT count(*) FROM korva_ven.entidade")},
-        {QStringLiteral("suppliers"), QStringLiteral("SELECT count(*) FROM korva_mat.fornecedor")},
-        {QStringLiteral("livestock producers"), QStringLiteral("SELECT count(*) FROM korva_pec.pecuarista")},
-        {QStringLiteral("receiving orders"), QStringLiteral("SELECT count(*) FROM korva_ven.recepcao_produto")},
-        {QStringLiteral("receiving orders with slaughter traceability"),
-         QStringLiteral("SELECT count(*) FROM korva_ven.recepcao_produto WHERE utiliza_rastreabilidade_abate = 1")},
-        {QStringLiteral("receiving items"), QStringLiteral("SELECT count(*) FROM korva_ven.item_recepcao_produto")},
-        {QStringLiteral("tracked items"), QStringLiteral("SELECT count(*) FROM korva_pcp.recepcao_item_rastreado")},
-        {QStringLiteral("tracked items ignored"),
-         QStringLiteral("SELECT count(*) FROM korva_pcp.recepcao_item_rastreado WHERE ignorar_recepcao = 1")},
-        {QStringLiteral("boxes"), QStringLiteral("SELECT count(*) FROM korva_pcp.lote_entrada")},
-        {QStringLiteral("boxes received"),
-         QStringLiteral("SELECT count(*) FROM korva_pcp.lote_entrada WHERE id_item_recepcao_produto IS NOT NULL")},
-        {QStringLiteral("boxes produced in the plant"),
-         QStringLiteral("SELECT count(*) FROM korva_pcp.lote_entrada"
-                        " WHERE id_item_recepcao_produto IS NULL AND id_item_lote_devolucao IS NULL")},
-        {QStringLiteral("boxes of returns"),
-         QStringLiteral("SELECT count(*) FROM korva_pcp.lote_entrada WHERE id_item_lote_devolucao IS NOT NULL")},
-        {QStringLiteral("boxes shipped directly"),
-         QStringLiteral("SELECT count(*) FROM korva_pcp.lote_entrada"
-                        " WHERE expedido = 1 AND id_requisicao_produto_item IS NULL")},
-        {QStringLiteral("boxes sent to production by requisition"),
-         QStringLiteral("SELECT count(*) FROM korva_pcp.lote_entrada"
-                        " WHERE expedido = 1 AND id_requisicao_produto_item IS NOT NULL")},
-    };
-    DemoSummary summary;
-    for (const auto& [label, sql] : queries)
-        summary.counts.emplace_back(label, count(db, sql));
-    return summary;
-}
-
 } // namespace
 
 DemoSummary createDemoDatabase(const QString& dir, const DemoOptions& options) {
     if (options.user.trimmed().isEmpty())
         throw korva::Exception(QStringLiteral("The demo database needs a user to grant its companies to"));
-    if (options.boxes < 0)
-        throw korva::Exception(QStringLiteral("The number of boxes cannot be negative"));
+    if (options.boxes < 0) throw korva::Exception(QStringLiteral("The number of boxes cannot be negative"));
     const QString path = QDir::cleanPath(QDir(dir).absolutePath());
     const bool existed = QFileInfo::exists(path);
     createEmptyDatabase(path, InitOptions{options.rolePassword});

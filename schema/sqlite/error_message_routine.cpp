@@ -16,7 +16,7 @@ void mensagemErro(sqlite3_context* context, int, sqlite3_value** argv) {
         sqlite3* db = sqlite3_context_db_handle(context);
         StatementPtr stmt = prepare(db, QStringLiteral(
             "SELECT mensagem FROM korva.mensagem_erro WHERE ?1 LIKE padrao ORDER BY ordem LIMIT 1"));
-        sqlite3_bind_value(stmt.get(), 1, argv[0]);
+        bindValue(stmt.get(), 1, argv[0]);
         if (step(db, stmt.get()))
             sqlite3_result_value(context, sqlite3_column_value(stmt.get(), 0));
         else

@@ -46,14 +46,14 @@ void writeRolePassword(sqlite3* korva, const QString& role, const QString& passw
     StatementPtr stmt = prepare(korva, QStringLiteral(
         "UPDATE papel SET sal = ?1, hash_senha = ?2, iteracoes = ?3 WHERE nome = ?4"));
     if (password.isEmpty()) {
-        sqlite3_bind_null(stmt.get(), 1);
-        sqlite3_bind_null(stmt.get(), 2);
-        sqlite3_bind_null(stmt.get(), 3);
+        bindNull(stmt.get(), 1);
+        bindNull(stmt.get(), 2);
+        bindNull(stmt.get(), 3);
     } else {
         const PasswordDigest digest = digestPassword(password);
         bindBlob(stmt.get(), 1, digest.salt);
         bindBlob(stmt.get(), 2, digest.hash);
-        sqlite3_bind_int(stmt.get(), 3, digest.iterations);
+        bindInt64(stmt.get(), 3, digest.iterations);
     }
     bindText(stmt.get(), 4, role);
     step(korva, stmt.get());

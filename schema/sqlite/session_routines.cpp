@@ -62,7 +62,7 @@ void permissaoEmpresa(sqlite3_context* context, int, sqlite3_value** argv) {
         StatementPtr stmt = prepare(db, QStringLiteral(
             "SELECT 1 FROM korva.usuario_empresa WHERE usuario = ?1 AND codigo_empresa = ?2"));
         bindText(stmt.get(), 1, sessionOf(context)->userName);
-        sqlite3_bind_value(stmt.get(), 2, argv[0]);
+        bindValue(stmt.get(), 2, argv[0]);
         sqlite3_result_int(context, step(db, stmt.get()) ? 1 : 0);
     });
 }

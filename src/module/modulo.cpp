@@ -22,6 +22,17 @@ void liberaReferencia(T*& referencia) {
     delete objeto;
 }
 
+// Tells the unload routine whether the process is ending. When a host calls
+// exit() without unloading the module, the destructors of statics (this one,
+// Qt's own) run first and the unload routine after them: the module then
+// leaves its objects to the system instead of destroying windows on a torn
+// down Qt. On a real unload this library outlives the module's routine, so
+// the flag is still clear.
+bool gProcessoTerminando = false;
+struct SentinelaDeSaida {
+    ~SentinelaDeSaida() { gProcessoTerminando = true; }
+} gSentinelaDeSaida;
+
 } // namespace
 
 void IniciaModulo() {
@@ -30,7 +41,11 @@ void IniciaModulo() {
 
     ModuleApplication& app = ModuleApplication::instance();
     app.ensureQApplication();
+    // The application object is the data module's one owner; the global only
+    // names it, and is cleared whenever the object goes (LibExit, unload, or
+    // the host's QApplication going first).
     DataModule_Library = new TDataModule_Library();
+    QObject::connect(DataModule_Library, &QObject::destroyed, [] { DataModule_Library = nullptr; });
     app.own(DataModule_Library);
     setModuleShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 }
@@ -40,6 +55,7 @@ void LibExit() {
 }
 
 void FinalizaModulo() {
+    if (gProcessoTerminando) return;
     LibExit();
     ModuleApplication::destroyInstance();
 

@@ -14,13 +14,6 @@ namespace {
 
 const QString kPrefix = QStringLiteral("*BDE*");
 
-// An Oracle password as a double-quoted identifier, quotes doubled.
-QString quotedPassword(const QString& password) {
-    QString escaped = password;
-    escaped.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + escaped + u'"';
-}
-
 } // namespace
 
 StringList TDataModule_Library::storedParams() {
@@ -106,7 +99,10 @@ void TDataModule_Library::adoptHostSession(db::HandleId handle) {
 
 void TDataModule_Library::Database1AfterConnect(db::Database& Sender) {
     db::Query q(QStringLiteral("Data_Base"));
-    q.setText(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + quotedPassword(rolePassword_));
+    // The password goes as a bound value: never part of a statement text,
+    // so it can reach no cache, log or error message.
+    q.setText(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY :senha"));
+    q.paramByName(QStringLiteral("senha")).setAsString(rolePassword_);
     q.execSQL();
     q.setText(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;"));
     q.execSQL();

@@ -36,10 +36,12 @@ TEST_F(QueryOnSessionRows, NavigatesAndReadsFieldsByNameAndIndex) {
     EXPECT_EQ(q.fieldByName(QStringLiteral("c_value")).asString(), QString());
     EXPECT_TRUE(q.fieldByName(QStringLiteral("c_value")).asVariant().isNull());
     q.next();
+    // A session value shaped like a date stays the text it is; asked for a date, it reads as one.
     const Field stamp = q.fieldByName(QStringLiteral("c_value"));
-    EXPECT_EQ(stamp.kind(), FieldKind::DateTime);
+    EXPECT_EQ(stamp.kind(), FieldKind::String);
+    EXPECT_EQ(stamp.asString(), QStringLiteral("2024-03-05 10:20:30"));
+    EXPECT_EQ(stamp.asVariant().kind(), Variant::Kind::UString);
     EXPECT_EQ(stamp.asDateTime(), DateTime::fromParts(2024, 3, 5, 10, 20, 30));
-    EXPECT_EQ(stamp.asVariant().kind(), Variant::Kind::Date);
     EXPECT_EQ(q.fieldByName(QStringLiteral("n_value")).asInteger(), 0); // null reads as 0
     q.next();
     EXPECT_TRUE(q.eof());
@@ -93,4 +95,44 @@ TEST_F(QueryOnSessionRows, EmptyResultIsEofAtOnce) {
     EXPECT_TRUE(p.eof());
     EXPECT_TRUE(p.isEmpty());
     EXPECT_TRUE(p.field(0).isNull());
+}
+
+// Kinds come from the columns' declarations, never from a value's shape: a
+// certificate text shaped like a date stays text, a date column is a date
+// even on a row where it is null, and an expression is read as stored
+// unless the query declares what it holds.
+TEST(QueryFieldKinds, ComeFromTheColumnsDeclarationsAndTheQuerysDefinitions) {
+    test::ConnectedDatabase db;
+    db.exec(QStringLiteral(
+        "insert into korva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, data_recepcao, "
+        "numero_nota_entrada, certificado_sanitario) values (1, 1, '2024-01-10 00:00:00', 7, '2024-01-10 08:00:00')"));
+    Query q;
+    q.setText(QStringLiteral("select r.data_recepcao, r.certificado_sanitario, r.numero_nota_entrada, "
+                             "nvl(r.data_recepcao, r.data_recepcao) data_expr, r.tipo_certificado "
+                             "from korva_ven.recepcao_produto r"));
+    q.open();
+    const struct {
+        const char* column;
+        FieldKind kind;
+        const char* text;
+    } cases[] = {
+        {"data_recepcao", FieldKind::DateTime, "10/01/2024"},
+        {"certificado_sanitario", FieldKind::String, "2024-01-10 08:00:00"},
+        {"numero_nota_entrada", FieldKind::Integer, "7"},
+        {"data_expr", FieldKind::String, "2024-01-10 00:00:00"},
+        {"tipo_certificado", FieldKind::String, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const Field f = q.fieldByName(QString::fromLatin1(c.column));
+        EXPECT_EQ(f.kind(), c.kind);
+        EXPECT_EQ(f.asString().left(10), QString::fromLatin1(c.text).left(10));
+    }
+    EXPECT_EQ(q.fieldByName(QStringLiteral("certificado_sanitario")).asVariant().kind(), Variant::Kind::UString);
+
+    q.defineField(QStringLiteral("DATA_EXPR"), FieldKind::DateTime);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("data_expr")).kind(), FieldKind::DateTime);
+    q.close();
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("data_expr")).asVariant().kind(), Variant::Kind::Date);
 }

@@ -26,13 +26,6 @@ TEST(SqlParameters, NamesAreFoundOnceWithoutCaseAndOutsideLiteralsAndComments) {
     }
 }
 
-TEST(SqlParameters, PositionalFormNumbersByFirstAppearanceAndHalvesColonPairs) {
-    const QString text = QStringLiteral("select a::b from t where x = :B and y = :a and z = :b and s = ':q'");
-    const SqlParameters params = parseSqlParameters(text);
-    EXPECT_EQ(toPositionalPlaceholders(text, params),
-              QStringLiteral("select a:b from t where x = ?1 and y = ?2 and z = ?1 and s = ':q'"));
-}
-
 TEST(QueryParams, ChangingTheTextKeepsValuesOfParametersStillPresent) {
     Query q;
     q.setSql({QStringLiteral("select * from t where a = :data_inicial and b = :data_final"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/dialect/translator.h"
+#include "host_translate.h"
 
 #include <map>
 #include <optional>

@@ -1,11 +1,14 @@
 // Translator behaviour that rows on a fixture cannot show: texts, binds,
 // statement lists, errors, secrets, the PostgreSQL seam and the cache.
 #include "platform/db/dialect/translation_cache.h"
-#include "platform/db/dialect/translator.h"
+#include "host_translate.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace korva::dialect::test {
 namespace {
@@ -186,21 +189,55 @@ TEST(Translator, BadInputEndsInATranslationOrAnError)
     }
 }
 
-TEST(TranslationCache, KeepsOneTranslationPerTextAndTarget)
+TEST(TranslationCache, KeepsTheMostRecentTranslationsPerTextAndTargetUpToItsCapacity)
 {
-    TranslationCache cache;
-    const Translation& first = cache.get("select user from dual", Target::SQLite);
-    const Translation& again = cache.get(std::string("select user from dual"), Target::SQLite);
-    const Translation& other = cache.get("select user from dual", Target::PostgreSQL);
-    EXPECT_EQ(&first, &again);
-    EXPECT_NE(&first, &other);
+    TranslationCache cache(schema::hostCatalog(), 3);
+    const auto first = cache.get("select user from dual", Target::SQLite);
+    const auto again = cache.get(std::string("select user from dual"), Target::SQLite);
+    const auto other = cache.get("select user from dual", Target::PostgreSQL);
+    EXPECT_EQ(first.get(), again.get());
+    EXPECT_NE(first.get(), other.get());
     for (int i = 0; i < 100; ++i)
         cache.get("select " + std::to_string(i) + " from dual", Target::SQLite);
-    EXPECT_EQ(first.statements.at(0).sql, "select korva_user()") << "earlier entries stay valid";
+    EXPECT_EQ(cache.size(), 3u) << "bounded";
+    EXPECT_EQ(first->statements.at(0).sql, "select korva_user()") << "a translation held stays valid";
+    EXPECT_NE(cache.get("select user from dual", Target::SQLite).get(), first.get()) << "dropped, then made again";
+    // Used again, an entry is kept over older ones.
+    cache.get("select 98 from dual", Target::SQLite);
+    const auto recent = cache.get("select 99 from dual", Target::SQLite);
+    cache.get("select 98 from dual", Target::SQLite);
+    cache.get("select 1000 from dual", Target::SQLite);
+    EXPECT_EQ(cache.get("select 99 from dual", Target::SQLite).get(), recent.get());
     EXPECT_THROW(cache.get("select 'x from dual", Target::SQLite), TranslationError);
-    EXPECT_EQ(cache.size(), 102u);
-    EXPECT_EQ(&translateCached("select 1 from dual", Target::SQLite),
-              &translateCached("select 1 from dual", Target::SQLite));
+}
+
+TEST(TranslationCache, NeverKeepsATextThatMayHoldAPassword)
+{
+    TranslationCache cache(schema::hostCatalog());
+    const std::string setRole = "SET ROLE korva_user IDENTIFIED BY \"segredo\"";
+    const auto once = cache.get(setRole, Target::SQLite);
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_NE(cache.get(setRole, Target::SQLite).get(), once.get());
+    EXPECT_EQ(once->statements.at(0).sql.find("segredo"), std::string::npos);
+}
+
+TEST(TranslationCache, GivesEveryThreadTheSameTranslation)
+{
+    TranslationCache cache(schema::hostCatalog(), 8);
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) {
+                const std::string sql = "select " + std::to_string(i % 16) + " from dual";
+                if (cache.get(sql, Target::SQLite)->statements.at(0).sql != "select " + std::to_string(i % 16))
+                    ++wrong;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_LE(cache.size(), 8u);
 }
 
 } // namespace

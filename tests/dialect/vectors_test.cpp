@@ -2,6 +2,7 @@
 // executed on a small fixture, and the rows are compared with the rows Oracle
 // gives. Rows, not texts, are compared: a plausible text can still return
 // other rows (a predicate in ON instead of WHERE, a lost line break).
+#include "postgres_fixture.h"
 #include "sqlite_fixture.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,32 @@ TEST_P(NotesVectors, GiveOracleRowsOnSqlite)
         rows = db.run(s, v.values);
     if (*v.after)
         EXPECT_EQ(db.translateAndRun(v.after), v.afterRows);
+    else
+        EXPECT_EQ(rows, v.rows);
+}
+
+// The same vectors translated for PostgreSQL and run on the test server.
+TEST_P(NotesVectors, GiveOracleRowsOnPostgres)
+{
+    const Vector& v = GetParam();
+    if (PostgresFixture::server().empty())
+        GTEST_SKIP() << "no PostgreSQL server configured: set KORVA_TEST_SERVER (./run test does)";
+    if (v.expect == Expect::Error)
+        GTEST_SKIP() << "a translation error, checked on the embedded target";
+    const std::string id = v.id;
+    if (id == "F8" || id == "D3")
+        GTEST_SKIP() << "reads the server's clock, which a test cannot set";
+    Translation t = translate(v.oracle, Target::PostgreSQL);
+    PostgresFixture pg;
+    if (v.expect == Expect::DatabaseError) {
+        EXPECT_THROW(pg.run(t.statements.at(0), v.values), std::runtime_error);
+        return;
+    }
+    Rows rows;
+    for (const Statement& s : t.statements)
+        rows = pg.run(s, v.values);
+    if (*v.after)
+        EXPECT_EQ(pg.translateAndRun(v.after), v.afterRows);
     else
         EXPECT_EQ(rows, v.rows);
 }

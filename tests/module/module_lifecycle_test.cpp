@@ -17,30 +17,10 @@
 namespace korva::test {
 namespace {
 
-// A translation file that cannot be read (a folder under its name) beside
-// the program, removed again when the test ends.
-class UnreadableTranslationFile {
-public:
-    UnreadableTranslationFile()
-        : path_(QCoreApplication::applicationDirPath() + QStringLiteral("/traducaodevexpress.ini")) {
-        created_ = QDir().mkdir(path_);
-    }
-    ~UnreadableTranslationFile() {
-        if (created_) QDir().rmdir(path_);
-    }
-
-private:
-    QString path_;
-    bool created_ = false;
-};
-
-class ModuleLifecycle : public HostedModule {
-public:
-    static void SetUpTestSuite() {
-        const UnreadableTranslationFile unreadable; // the module looks for it while it loads
-        HostedModule::SetUpTestSuite();
-    }
-};
+// The module as it loads in the shared program folder, which tests never
+// write to; an unreadable translation file is the session tests' case, each
+// in its own temporary folder.
+using ModuleLifecycle = HostedModule;
 
 TEST_F(ModuleLifecycle, LoadAttachReportReleaseUnload) {
     // Loaded: the data module exists, nothing is connected, no handler is installed.
@@ -48,7 +28,7 @@ TEST_F(ModuleLifecycle, LoadAttachReportReleaseUnload) {
     EXPECT_EQ(DataModule_Library->Database1.state(), db::Database::State::NotConnected);
     EXPECT_EQ(db::Engine::instance().defaultSession().findDatabase(QStringLiteral("data_base")),
               &DataModule_Library->Database1);
-    EXPECT_FALSE(DataModule_Library->cxLocalizer.active()); // the unreadable file was ignored
+    EXPECT_FALSE(DataModule_Library->cxLocalizer.active()); // no translation file beside the program
     EXPECT_FALSE(ModuleApplication::instance().hasMainWindow());
     EXPECT_FALSE(ModuleApplication::instance().hasExceptionHandler());
     for (const char* entry : {"DBSync", "Ex_F_RRelatorioSaldoProduzir", "LibExit"})

@@ -16,7 +16,7 @@ using BalanceFigures = SaldoProduzirTest;
 
 // Base date 2024-06-15 (midnight): shipments and labels on that day count,
 // the next day's do not; requisitioned boxes always count as produced.
-TEST_F(BalanceFigures, ReceivedShippedAndProducedUpToTheBaseDate) {
+TEST_P(BalanceFigures, ReceivedShippedAndProducedUpToTheBaseDate) {
     dados.order({.id = 10, .supplier = 500, .received = "2024-06-10", .certificateType = "NF", .certificate = "123"});
     dados.tracked({.id = 100, .order = 10, .slaughter = "2024-06-09"});
     dados.receivedBox({.tracked = 100, .product = 1001, .weight = 10});
@@ -38,7 +38,7 @@ TEST_F(BalanceFigures, ReceivedShippedAndProducedUpToTheBaseDate) {
 // The tracked item's SIF, document and slaughter date win over the order's and
 // supplier's; without a slaughter date each printed date is its own row, and
 // each such row carries the whole produced weight of the item.
-TEST_F(BalanceFigures, FallBacksAndTwoPrintedDatesWithoutSlaughterDate) {
+TEST_P(BalanceFigures, FallBacksAndTwoPrintedDatesWithoutSlaughterDate) {
     dados.order({.id = 20, .supplier = 500, .received = "2024-06-05", .certificateType = "CSN", .certificate = "777"});
     dados.tracked({.id = 201, .order = 20, .sif = 4321, .type = "GT", .document = "55", .slaughter = "2024-06-04"});
     dados.tracked({.id = 202, .order = 20});
@@ -52,7 +52,7 @@ TEST_F(BalanceFigures, FallBacksAndTwoPrintedDatesWithoutSlaughterDate) {
                                     "1001 4321 20 201 GT/55 2024-06-04 | 10 0 10 0 10"));
 }
 
-TEST_F(BalanceFigures, DuplicateBoxesCountOnceAndMoreOutThanInGoesNegative) {
+TEST_P(BalanceFigures, DuplicateBoxesCountOnceAndMoreOutThanInGoesNegative) {
     dados.order({.id = 30, .supplier = 500, .received = "2024-06-10", .certificateType = "NF", .certificate = "1"});
     dados.tracked({.id = 300, .order = 30, .slaughter = "2024-06-09"});
     dados.duplicateBox(dados.receivedBox({.tracked = 300, .product = 1001, .weight = 10, .number = 7}));
@@ -65,7 +65,7 @@ TEST_F(BalanceFigures, DuplicateBoxesCountOnceAndMoreOutThanInGoesNegative) {
 }
 
 // Which receiving orders take part: one order per case, each with one box.
-TEST_F(BalanceFigures, PeriodCompanyTraceabilityAndIgnoredItems) {
+TEST_P(BalanceFigures, PeriodCompanyTraceabilityAndIgnoredItems) {
     struct Caso {
         int id;
         R201Builder::Order order;
@@ -104,7 +104,7 @@ TEST_F(BalanceFigures, PeriodCompanyTraceabilityAndIgnoredItems) {
 
 // Product, description, SIF (empty last), order, document type, document
 // number, production date, all ascending.
-TEST_F(BalanceFigures, RowsComeInTheReportsOrder) {
+TEST_P(BalanceFigures, RowsComeInTheReportsOrder) {
     dados.order({.id = 60, .supplier = 500, .received = "2024-06-10", .certificateType = "NF", .certificate = "1"});
     dados.order({.id = 61, .supplier = 501, .received = "2024-06-10", .certificateType = "NF", .certificate = "1"});
     dados.order({.id = 62, .supplier = 500, .received = "2024-06-10"});
@@ -127,5 +127,7 @@ TEST_F(BalanceFigures, RowsComeInTheReportsOrder) {
                                     "1001 - 61 610 NF/1 2024-06-09 | 1 0 1 0 1",
                                     "1002 1234 60 600 NF/1 2024-06-09 | 1 0 1 0 1"));
 }
+
+KORVA_ON_BOTH_ENGINES(BalanceFigures);
 
 } // namespace

@@ -19,6 +19,8 @@ namespace {
 class BalanceFilters : public SaldoProduzirTest {
 protected:
     void SetUp() override {
+        SaldoProduzirTest::SetUp();
+        if (IsSkipped()) return;
         dados.order({.id = 70, .supplier = 500, .received = "2024-06-10", .certificateType = "NF", .certificate = "123"});
         dados.order({.id = 71, .supplier = 501, .received = "2024-06-10", .certificateType = "CSN", .certificate = "123"});
         dados.order({.id = 72, .supplier = 502, .received = "2024-06-10", .certificateType = "NF", .certificate = "456"});
@@ -50,7 +52,7 @@ struct Caso {
     std::vector<int> linhas; // indexes into kTodas
 };
 
-TEST_F(BalanceFilters, EachRunAppliesItsOwnListsAndBlocks) {
+TEST_P(BalanceFilters, EachRunAppliesItsOwnListsAndBlocks) {
     const Caso casos[] = {
         {"", "", "", "", {0, 1, 2, 3, 4}},
         {"1002", "", "", "", {4}},
@@ -79,7 +81,7 @@ TEST_F(BalanceFilters, EachRunAppliesItsOwnListsAndBlocks) {
     EXPECT_TRUE(mensagens().isEmpty());
 }
 
-TEST_F(BalanceFilters, AFilterOnWithAnEmptyListFindsNothing) {
+TEST_P(BalanceFilters, AFilterOnWithAnEmptyListFindsNothing) {
     FiltroSaldoProduzir f = filtroPadrao();
     f.produtos = QStringLiteral("abc");
     EXPECT_THROW(relatorio.executa(f), EAbort);
@@ -90,7 +92,7 @@ TEST_F(BalanceFilters, AFilterOnWithAnEmptyListFindsNothing) {
     EXPECT_EQ(caixas.last().icon, MessageIcon::Information);
 }
 
-TEST_F(BalanceFilters, ANumberMatchingNothingEndsWithTheNoDataMessage) {
+TEST_P(BalanceFilters, ANumberMatchingNothingEndsWithTheNoDataMessage) {
     FiltroSaldoProduzir f = filtroPadrao();
     f.numeroDocumento = QStringLiteral("999");
     EXPECT_THROW(relatorio.executa(f), EAbort);
@@ -120,5 +122,7 @@ TEST(BalanceStatementBlocks, OffFormAndBackOnExactly) {
     AlternaBlocosSQL(q, ambos, true);
     EXPECT_EQ(q.text(), guardado);
 }
+
+KORVA_ON_BOTH_ENGINES(BalanceFilters);
 
 } // namespace

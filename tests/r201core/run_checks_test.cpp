@@ -16,6 +16,8 @@ namespace {
 class RunChecks : public SaldoProduzirTest {
 protected:
     void SetUp() override {
+        SaldoProduzirTest::SetUp();
+        if (IsSkipped()) return;
         dados.product(10, QStringLiteral("Dez"));
         dados.product(20, QStringLiteral("Vinte"));
         dados.order({.id = 80, .supplier = 500, .received = "2024-06-10", .certificateType = "NF", .certificate = "1"});
@@ -39,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(RunChecks, AnInvalidLineIsWarnedAndLeftOut) {
+TEST_P(RunChecks, AnInvalidLineIsWarnedAndLeftOut) {
     FiltroSaldoProduzir f = filtroPadrao();
     f.produtos = QStringLiteral("10\nabc\n20");
     f.sifs = QStringLiteral("1234\r\nxyz");
@@ -52,7 +54,7 @@ TEST_F(RunChecks, AnInvalidLineIsWarnedAndLeftOut) {
     EXPECT_EQ(lista(2), QStringList{QStringLiteral("1234")});
 }
 
-TEST_F(RunChecks, BlankListsFilterNothingAndHeadTodos) {
+TEST_P(RunChecks, BlankListsFilterNothingAndHeadTodos) {
     FiltroSaldoProduzir f = filtroPadrao();
     f.produtos = QStringLiteral("  \n\t\n");
     f.sifs = QStringLiteral("\n");
@@ -63,7 +65,7 @@ TEST_F(RunChecks, BlankListsFilterNothingAndHeadTodos) {
     EXPECT_TRUE(mensagens().isEmpty());
 }
 
-TEST_F(RunChecks, TheFirstLineKeepsItsBlanksInTheHeadingLaterLinesAreTrimmed) {
+TEST_P(RunChecks, TheFirstLineKeepsItsBlanksInTheHeadingLaterLinesAreTrimmed) {
     FiltroSaldoProduzir f = filtroPadrao();
     f.produtos = QStringLiteral("  10  \n\n  20  \n 1001");
     EXPECT_EQ(produtos(roda(f)), (QStringList{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("1001")}));
@@ -71,7 +73,7 @@ TEST_F(RunChecks, TheFirstLineKeepsItsBlanksInTheHeadingLaterLinesAreTrimmed) {
     EXPECT_TRUE(mensagens().isEmpty());
 }
 
-TEST_F(RunChecks, ARunRewritesTheListsFromScratch) {
+TEST_P(RunChecks, ARunRewritesTheListsFromScratch) {
     FiltroSaldoProduzir f = filtroPadrao();
     f.produtos = QStringLiteral("10\n20");
     roda(f);
@@ -80,7 +82,7 @@ TEST_F(RunChecks, ARunRewritesTheListsFromScratch) {
     EXPECT_EQ(lista(1), QStringList{QStringLiteral("1001")});
 }
 
-TEST_F(RunChecks, AMissingBaseDateStopsBeforeAnyList) {
+TEST_P(RunChecks, AMissingBaseDateStopsBeforeAnyList) {
     int foco = 0;
     relatorio.aoFaltarDataBase = [&foco] { ++foco; };
     FiltroSaldoProduzir f = filtroPadrao();
@@ -94,7 +96,7 @@ TEST_F(RunChecks, AMissingBaseDateStopsBeforeAnyList) {
     EXPECT_FALSE(relatorio.Q_RelatorioSaldoProduzir.active());
 }
 
-TEST_F(RunChecks, TheFinalDateMayEqualButNotPrecedeTheInitialDate) {
+TEST_P(RunChecks, TheFinalDateMayEqualButNotPrecedeTheInitialDate) {
     FiltroSaldoProduzir f = filtroPadrao();
     f.dataInicial = f.dataFinal = DateTime::fromDate(2024, 6, 10);
     EXPECT_EQ(roda(f).size(), 3);
@@ -108,10 +110,10 @@ TEST_F(RunChecks, TheFinalDateMayEqualButNotPrecedeTheInitialDate) {
 
 // Two users at once: a second connection to the same database, under its own
 // alias, writes its own product list; neither run sees the other's list.
-TEST_F(RunChecks, ListsOfTwoConnectionsDoNotMix) {
+TEST_P(RunChecks, ListsOfTwoConnectionsDoNotMix) {
     db::Database outra(QStringLiteral("Data_Base_2"));
-    outra.setDriverName(QStringLiteral("SQLITE"));
-    outra.setParams(db.dir().params(QStringLiteral("outro")));
+    outra.setDriverName(QStringLiteral("ORACLE"));
+    outra.setParams(db.params(QStringLiteral("outro")));
     outra.open();
     RelatorioSaldoProduzir relatorio2(QStringLiteral("Data_Base_2"));
 
@@ -130,5 +132,7 @@ TEST_F(RunChecks, ListsOfTwoConnectionsDoNotMix) {
     EXPECT_EQ(lista(1), QStringList{QStringLiteral("10")});
     EXPECT_TRUE(mensagens().isEmpty());
 }
+
+KORVA_ON_BOTH_ENGINES(RunChecks);
 
 } // namespace

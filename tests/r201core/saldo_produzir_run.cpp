@@ -32,6 +32,10 @@ SaldoProduzirTest::SaldoProduzirTest() {
     dados.supplier(502, std::nullopt, false);
 }
 
+void SaldoProduzirTest::SetUp() {
+    if (!db.available()) GTEST_SKIP() << kNoServer;
+}
+
 FiltroSaldoProduzir SaldoProduzirTest::filtroPadrao() {
     FiltroSaldoProduzir f;
     f.codigoEmpresa = 1;

@@ -17,12 +17,14 @@ namespace korva::test {
 // with "-" for an empty SIF.
 QString linhaSaldo(const db::Query& q);
 
-// A fresh host database with company 1, products 1001 and 1002, supplier 500
-// (SIF 1234), supplier 501 (supplier row without SIF) and entity 502 (no
-// supplier row), the report core on Data_Base, and every message recorded.
-class SaldoProduzirTest : public ::testing::Test {
+// A fresh host database on the engine of the test's row with company 1,
+// products 1001 and 1002, supplier 500 (SIF 1234), supplier 501 (supplier row
+// without SIF) and entity 502 (no supplier row), the report core on
+// Data_Base, and every message recorded. Server rows skip without a server.
+class SaldoProduzirTest : public ::testing::TestWithParam<DatabaseEngine> {
 protected:
     SaldoProduzirTest();
+    void SetUp() override;
 
     // Period 2024-06-01 to 2024-06-30, base date 2024-06-15, company 1.
     static FiltroSaldoProduzir filtroPadrao();
@@ -32,11 +34,16 @@ protected:
     // The message texts shown so far.
     QStringList mensagens() const;
 
-    ConnectedDatabase db;
-    R201Builder dados{db.dir().path()};
+    ConnectedDatabase db{QStringLiteral("Data_Base"), QStringLiteral("tester"), GetParam()};
+    R201Builder dados{db};
     RelatorioSaldoProduzir relatorio;
     RecordingMessageBoxService caixas;
     ScopedMessageBoxService usaCaixas{caixas};
 };
+
+// Runs every test of a suite built on SaldoProduzirTest on both engines.
+#define KORVA_ON_BOTH_ENGINES(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(::korva::test::databaseEngines()), \
+                             ::korva::test::engineName)
 
 } // namespace korva::test

@@ -8,6 +8,7 @@
 #include "platform/report/page_image.h"
 #include "platform/report/pdf_sink.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -289,7 +290,9 @@ TEST_F(RelatorioSaldoProduzirPdf, FirstPageRendersWithLogoToPng) {
     auto data = saldo(kTresProdutos);
     const std::vector<Page> pages = paginas(*relatorio, data);
     const QImage png = renderPageImage(pages[0], 150);
-    png.save(QStringLiteral("/tmp/r201_layout_page1.png")); // for a person to look at
+    // For a person to look at: the build's own screenshot folder, never a fixed path shared with other runs.
+    QDir().mkpath(QStringLiteral(KORVA_SCREENSHOT_DIR));
+    png.save(QStringLiteral(KORVA_SCREENSHOT_DIR "/r201_layout_page1.png"));
     const auto at = [&](double xMm, double yMm) {
         return png.pixelColor(qRound(xMm / 25.4 * 150), qRound(yMm / 25.4 * 150));
     };

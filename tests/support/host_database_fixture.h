@@ -1,11 +1,15 @@
 #pragma once
 
+#include "database_engines.h"
+#include "server_database.h"
+
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace korva::test {
 
@@ -24,20 +28,32 @@ private:
 };
 
 // A database component with the given alias connected by itself to a fresh
-// host database; queries on that alias run there.
+// host database on the given engine; queries on that alias run there. On the
+// server engine without a configured server nothing is made and available()
+// is false: the test skips.
 class ConnectedDatabase {
 public:
     explicit ConnectedDatabase(const QString& alias = QStringLiteral("Data_Base"),
-                               const QString& user = QStringLiteral("tester"));
+                               const QString& user = QStringLiteral("tester"),
+                               DatabaseEngine engine = DatabaseEngine::Embedded);
+    bool available() const { return database_ != nullptr; }
+    DatabaseEngine engine() const { return engine_; }
     db::Database& database() { return *database_; }
-    const HostDatabaseDir& dir() const { return dir_; }
+    // The embedded database's directory (embedded engine only).
+    const HostDatabaseDir& dir() const { return *dir_; }
+    // The server database (server engine only).
+    const ServerDatabase& server() const { return *server_; }
+    // Engine parameters for another connection of `user` to the same database.
+    StringList params(const QString& user = QStringLiteral("tester")) const;
     // Runs a statement on the alias (setup rows, checks).
     void exec(const QString& sql);
     // The first column of the first row, as text.
     QString scalar(const QString& sql);
 
 private:
-    HostDatabaseDir dir_;
+    DatabaseEngine engine_;
+    std::optional<HostDatabaseDir> dir_;
+    std::optional<ServerDatabase> server_;
     std::unique_ptr<db::Database> database_;
 };
 

@@ -1,9 +1,13 @@
 #include "r201_fixture.h"
 
+#include "host_database_fixture.h"
+
+#include "schema/postgres/server_connection.h"
 #include "schema/sqlite/host_database.h"
 
 #include <QVariant>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -30,7 +34,17 @@ struct StatementGuard {
 
 } // namespace
 
-R201Builder::R201Builder(const QString& databaseDir) : db_(nullptr, sqlite3_close_v2) {
+R201Builder::R201Builder(const ConnectedDatabase& db) : db_(nullptr, sqlite3_close_v2), server_(nullptr, PQfinish) {
+    if (!db.available()) return;
+    if (db.engine() == DatabaseEngine::Embedded) {
+        R201Builder embedded(db.dir().path());
+        db_ = std::move(embedded.db_);
+        return;
+    }
+    server_.reset(schema::postgres::connectServer(db.server().connectionString()).release());
+}
+
+R201Builder::R201Builder(const QString& databaseDir) : db_(nullptr, sqlite3_close_v2), server_(nullptr, PQfinish) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
     db_.reset(raw);
@@ -41,7 +55,38 @@ R201Builder::R201Builder(const QString& databaseDir) : db_(nullptr, sqlite3_clos
 
 R201Builder::~R201Builder() = default;
 
+void R201Builder::execOnServer(const QString& sql, const std::vector<QVariant>& params) {
+    // "?" marks become $1..$N; numbers and blobs are typed so that a mark in
+    // a select list has a type.
+    QString text;
+    int mark = 0;
+    for (QChar c : sql) {
+        if (c == u'?') text += QStringLiteral("$%1").arg(++mark);
+        else text += c;
+    }
+    std::vector<QByteArray> values(params.size());
+    std::vector<const char*> pointers(params.size(), nullptr);
+    std::vector<Oid> types(params.size(), 0);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        if (v.isNull()) continue;
+        if (v.typeId() == QMetaType::Int) { values[i] = QByteArray::number(v.toInt()); types[i] = 20; }
+        else if (v.typeId() == QMetaType::Double) { values[i] = QByteArray::number(v.toDouble(), 'g', 17); types[i] = 701; }
+        else if (v.typeId() == QMetaType::QByteArray) { values[i] = "\\x" + v.toByteArray().toHex(); types[i] = 17; }
+        else values[i] = v.toString().toUtf8();
+        pointers[i] = values[i].constData();
+    }
+    std::unique_ptr<PGresult, void (*)(PGresult*)> result(
+        PQexecParams(server_.get(), text.toUtf8().constData(), static_cast<int>(params.size()), types.data(),
+                     pointers.data(), nullptr, nullptr, 0),
+        PQclear);
+    if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw std::runtime_error(std::string("fixture: ") + PQerrorMessage(server_.get()) + " in " + text.toStdString());
+}
+
 void R201Builder::exec(const QString& sql, const std::vector<QVariant>& params) {
+    if (server_) return execOnServer(sql, params);
+    if (!db_) return; // a server row without a server: skipped
     StatementGuard g;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db_.get(), text.constData(), -1, &g.stmt, nullptr) != SQLITE_OK)

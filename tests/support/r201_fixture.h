@@ -13,14 +13,24 @@
 
 struct sqlite3;
 
+struct pg_conn;
+
+namespace korva::test {
+class ConnectedDatabase;
+}
+
 namespace korva::test {
 
 // Writes the rows report R201 reads into a host database, straight through
-// SQLite (not through the engine under test), a few readable calls per case.
-// Dates are "YYYY-MM-DD" (midnight) or "YYYY-MM-DD HH:MM:SS".
+// the database's client library (not through the engine under test), a few
+// readable calls per case. Dates are "YYYY-MM-DD" (midnight) or
+// "YYYY-MM-DD HH:MM:SS".
 class R201Builder {
 public:
     explicit R201Builder(const QString& databaseDir);
+    // Writes into the database `db` is connected to, on either engine; writes
+    // nothing when `db` is not available (a skipped server row).
+    explicit R201Builder(const ConnectedDatabase& db);
     ~R201Builder();
     R201Builder(const R201Builder&) = delete;
     R201Builder& operator=(const R201Builder&) = delete;
@@ -83,7 +93,10 @@ private:
     int receivingItem(int tracked, int product);
     void exec(const QString& sql, const std::vector<QVariant>& params);
 
+    void execOnServer(const QString& sql, const std::vector<QVariant>& params);
+
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;
+    std::unique_ptr<pg_conn, void (*)(pg_conn*)> server_;
     std::map<int, int> productKey_;               // code -> sequencial_produto
     std::map<int, int> orderOfTracked_;
     std::map<std::pair<int, int>, int> items_;    // (order, product) -> receiving item

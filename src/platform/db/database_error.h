@@ -16,6 +16,7 @@ public:
         QString engineMessage;   // the database's own message
         int engineCode = 0;      // the database's own code (0 when none)
         bool connectionUsable = true;
+        QString sqlState = {};   // the server's five-character SQLSTATE, empty on the embedded engine
     };
 
     explicit DatabaseError(QString message);

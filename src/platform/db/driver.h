@@ -1,5 +1,6 @@
 #pragma once
 
+#include "field_kind.h"
 #include "row_buffer.h"
 #include "platform/string_list.h"
 #include "platform/variant.h"
@@ -22,6 +23,10 @@ public:
     virtual ~Cursor() = default;
     virtual int columnCount() const = 0;
     virtual QString columnName(int column) const = 0;
+    // The column's kind as declared to the database, decided when the
+    // statement opens; Unknown when nothing is declared (an expression), and
+    // then each value's storage class tells.
+    virtual FieldKind columnKind(int column) const = 0;
     // Appends the next row to `rows`; false when there is none.
     virtual bool fetch(RowBuffer& rows) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "database_error.h"
+#include "postgres/postgres_driver.h"
 #include "sqlite/sqlite_driver.h"
 
 #include <QDateTime>
@@ -10,14 +11,19 @@
 
 namespace korva::db {
 
+// Made on first use and never destroyed: at exit() the destructors of
+// statics run before those of a module that was not unloaded, and a module's
+// windows and queries must still find the engine then. Connections left open
+// at exit are closed by the system.
 Engine& Engine::instance() {
-    static Engine engine;
-    return engine;
+    static Engine* const engine = new Engine();
+    return *engine;
 }
 
 Engine::Engine() {
     sessions_.push_back(std::make_unique<Session>(QStringLiteral("Default")));
     drivers_.push_back(std::make_unique<SqliteDriver>());
+    drivers_.push_back(std::make_unique<PostgresDriver>());
 }
 
 Session& Engine::defaultSession() { return *sessions_.front(); }
@@ -47,6 +53,16 @@ Driver& Engine::driver(const QString& name) const {
     for (const auto& d : drivers_)
         if (d->name().compare(wanted, Qt::CaseInsensitive) == 0) return *d;
     throw DatabaseError(QStringLiteral("Driver not found: %1").arg(name));
+}
+
+Driver& Engine::driver(const QString& name, const StringList& params) const {
+    const bool host = name.isEmpty() || name.compare(QStringLiteral("ORACLE"), Qt::CaseInsensitive) == 0;
+    if (host) {
+        QString target = params.value(QStringLiteral("SERVER NAME"));
+        if (target.isEmpty()) target = params.value(QStringLiteral("PATH"));
+        if (isServerConnectionString(target)) return driver(QStringLiteral("POSTGRES"));
+    }
+    return driver(name);
 }
 
 Session* Engine::sessionOfHandle(HandleId id) const {
@@ -81,7 +97,7 @@ Engine::~Engine() {
 Session::~Session() = default;
 
 HandleId Session::openConnection(const QString& driverName, const StringList& params) {
-    std::shared_ptr<Connection> connection = Engine::instance().driver(driverName).connect(params);
+    std::shared_ptr<Connection> connection = Engine::instance().driver(driverName, params).connect(params);
     const HandleId id = Engine::instance().add(this, std::move(connection));
     handles_.push_back(id);
     return id;

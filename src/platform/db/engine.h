@@ -23,6 +23,8 @@ class Session;
 
 // The process-wide database engine: drivers, named sessions and the table of
 // open connections by handle id. Everything runs on one thread (the UI thread).
+// It lives until the process ends (never destroyed), so nothing torn down at
+// exit can outlive it.
 class Engine {
 public:
     static Engine& instance();
@@ -36,6 +38,10 @@ public:
     // The driver for a database: by name, without case; "ORACLE" names the
     // host's server and means the embedded driver here.
     Driver& driver(const QString& name) const;
+    // The driver for a connection: as driver(name), except that the host's
+    // server ("ORACLE") given a server connection string in SERVER NAME (or
+    // PATH) means the PostgreSQL driver.
+    Driver& driver(const QString& name, const StringList& params) const;
 
     // The session a handle id belongs to, or nullptr when the id was never
     // issued or is closed.

@@ -17,6 +17,7 @@ using Cell = RowBuffer::Cell;
 using CellType = RowBuffer::CellType;
 
 // "YYYY-MM-DD HH:MM:SS": the form in which date-times are stored and bound.
+// Read as a date only in a date-time column or when a date is asked for.
 bool looksLikeDateTime(const char* p, std::uint32_t size) {
     if (size != 19) return false;
     static constexpr char shape[] = "dddd-dd-dd dd:dd:dd";
@@ -60,13 +61,16 @@ QString Field::name() const { return query_->columnNames_[static_cast<std::size_
 
 bool Field::isNull() const { return query_->cell(index_).type == CellType::Null; }
 
+bool Field::isDateTime() const { return query_->columnKinds_[static_cast<std::size_t>(index_)] == FieldKind::DateTime; }
+
 FieldKind Field::kind() const {
-    auto kindOf = [this](const Cell& c) {
+    const FieldKind declared = query_->columnKinds_[static_cast<std::size_t>(index_)];
+    if (declared != FieldKind::Unknown) return declared;
+    auto kindOf = [](const Cell& c) {
         switch (c.type) {
         case CellType::Integer: return FieldKind::Integer;
         case CellType::Float: return FieldKind::Float;
-        case CellType::Text:
-            return looksLikeDateTime(query_->rows_.rawBytes(c), c.size) ? FieldKind::DateTime : FieldKind::String;
+        case CellType::Text: return FieldKind::String;
         case CellType::Blob: return FieldKind::Blob;
         case CellType::Null: break;
         }
@@ -91,7 +95,8 @@ QString Field::asString() const {
     case CellType::Integer: return QString::number(c.integer);
     case CellType::Float: return formatFloatGeneral(c.real, moduleFormatSettings());
     case CellType::Text:
-        if (looksLikeDateTime(rows.rawBytes(c), c.size)) return dateTimeToStr(asDateTime(), moduleFormatSettings());
+        if (isDateTime() && looksLikeDateTime(rows.rawBytes(c), c.size))
+            return dateTimeToStr(asDateTime(), moduleFormatSettings());
         return rows.text(c);
     case CellType::Blob: return QString::fromLatin1(rows.bytes(c));
     }
@@ -124,7 +129,7 @@ double Field::asFloat() const {
     case CellType::Float: return c.real;
     case CellType::Text: {
         const char* bytes = query_->rows_.rawBytes(c);
-        if (looksLikeDateTime(bytes, c.size)) return parseStoredDateTime(bytes).days();
+        if (isDateTime() && looksLikeDateTime(bytes, c.size)) return parseStoredDateTime(bytes).days();
         return Variant::fromUString(query_->rows_.text(c)).toFloat();
     }
     case CellType::Blob: break;
@@ -159,7 +164,8 @@ Variant Field::asVariant() const {
     case CellType::Integer: return Variant::fromDouble(static_cast<double>(c.integer));
     case CellType::Float: return Variant::fromDouble(c.real);
     case CellType::Text:
-        if (looksLikeDateTime(query_->rows_.rawBytes(c), c.size)) return Variant::fromDateTime(asDateTime());
+        if (isDateTime() && looksLikeDateTime(query_->rows_.rawBytes(c), c.size))
+            return Variant::fromDateTime(asDateTime());
         return Variant::fromUString(query_->rows_.text(c));
     case CellType::Blob: return Variant::fromString(QString::fromLatin1(query_->rows_.bytes(c)));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "field_kind.h"
 #include "platform/date_time.h"
 #include "platform/variant.h"
 
@@ -10,11 +11,12 @@ namespace korva::db {
 
 class Query;
 
-enum class FieldKind { Unknown, Integer, Float, String, DateTime, Blob };
-
 // A column of an open query, read on its current row. Numbers of the host
-// database come as floating point; a text holding a date-time at second
-// precision ("YYYY-MM-DD HH:MM:SS") reads as a date-time.
+// database come as floating point. A column is a date-time when its query or
+// its driver says so (the declared kind, fixed when the query opens); a text
+// is never taken for a date because of its shape, so a document number that
+// happens to look like one stays text. Dates travel as text at second
+// precision ("YYYY-MM-DD HH:MM:SS"), which asDateTime() reads.
 class Field {
 public:
     Field(const Query* query, int index) : query_(query), index_(index) {}
@@ -33,6 +35,8 @@ public:
     Variant asVariant() const;
 
 private:
+    bool isDateTime() const;
+
     const Query* query_;
     int index_;
 };

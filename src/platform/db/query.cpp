@@ -103,7 +103,14 @@ void Query::open() {
                             {text(), {}, {}, 0, true});
     }
     columnNames_.clear();
-    for (int i = 0; i < columns; ++i) columnNames_.push_back(cursor_->columnName(i));
+    columnKinds_.clear();
+    for (int i = 0; i < columns; ++i) {
+        columnNames_.push_back(cursor_->columnName(i));
+        FieldKind kind = cursor_->columnKind(i);
+        for (const auto& [name, defined] : definedKinds_)
+            if (name.compare(columnNames_.back(), Qt::CaseInsensitive) == 0) kind = defined;
+        columnKinds_.push_back(kind);
+    }
     rows_ = RowBuffer(columns);
     fetched_ = 0;
     current_ = 0;
@@ -131,6 +138,7 @@ void Query::close() {
     rows_.clear();
     currentRow_ = nullptr;
     columnNames_.clear();
+    columnKinds_.clear();
     fetched_ = 0;
     current_ = 0;
     active_ = false;
@@ -205,6 +213,13 @@ void Query::gotoBookmark(Bookmark bookmark) {
 void Query::setUniDirectional(bool on) {
     if (active_) throw DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
     uniDirectional_ = on;
+}
+
+void Query::defineField(const QString& name, FieldKind kind) {
+    std::erase_if(definedKinds_, [&](const auto& d) { return d.first.compare(name, Qt::CaseInsensitive) == 0; });
+    definedKinds_.emplace_back(name, kind);
+    for (std::size_t i = 0; i < columnNames_.size(); ++i)
+        if (columnNames_[i].compare(name, Qt::CaseInsensitive) == 0) columnKinds_[i] = kind;
 }
 
 Field Query::field(int index) const {

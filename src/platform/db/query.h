@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace korva::db {
@@ -68,6 +69,10 @@ public:
     void setUniDirectional(bool on);
     bool uniDirectional() const { return uniDirectional_; }
 
+    // Declares the kind of a column the driver cannot classify (an expression
+    // such as NVL of two dates); kept across opens and text changes.
+    void defineField(const QString& name, FieldKind kind);
+
     int fieldCount() const { return static_cast<int>(columnNames_.size()); }
     Field field(int index) const;
     Field fieldByName(const QString& name) const; // throws when absent
@@ -100,6 +105,8 @@ private:
     std::shared_ptr<Connection> connection_;
     std::unique_ptr<Cursor> cursor_;
     std::vector<QString> columnNames_;
+    std::vector<FieldKind> columnKinds_;
+    std::vector<std::pair<QString, FieldKind>> definedKinds_;
     RowBuffer rows_;
     std::size_t current_ = 0;   // index of the current row among those kept
     const RowBuffer::Cell* currentRow_ = nullptr;

@@ -8,33 +8,49 @@
 namespace korva {
 
 namespace {
-std::unique_ptr<ModuleApplication>& slot() {
-    static std::unique_ptr<ModuleApplication> app;
-    return app;
-}
+// A plain pointer, not a static object: the module destroys the instance when
+// it unloads, and exit() must not destroy it behind the module's back.
+ModuleApplication* gInstance = nullptr;
 int gArgc = 1;
 char gArgv0[] = "korva-module";
 char* gArgv[] = {gArgv0, nullptr};
 } // namespace
 
 ModuleApplication& ModuleApplication::instance() {
-    auto& app = slot();
-    if (!app) app.reset(new ModuleApplication());
-    return *app;
+    if (gInstance == nullptr) gInstance = new ModuleApplication();
+    return *gInstance;
 }
 
-void ModuleApplication::destroyInstance() { slot().reset(); }
-bool ModuleApplication::exists() { return slot() != nullptr; }
+void ModuleApplication::destroyInstance() {
+    ModuleApplication* app = gInstance;
+    gInstance = nullptr;
+    delete app;
+}
 
-ModuleApplication::ModuleApplication() = default;
+bool ModuleApplication::exists() { return gInstance != nullptr; }
+
+// Called by the QApplication's destructor before it tears anything down: a
+// host that destroys its application before unloading the module takes the
+// module's windows with it, so none outlives the application.
+void ModuleApplication::releaseBeforeQApplicationGoes() {
+    if (gInstance) gInstance->releaseOwned();
+}
+
+ModuleApplication::ModuleApplication() { qAddPostRoutine(&ModuleApplication::releaseBeforeQApplicationGoes); }
 
 ModuleApplication::~ModuleApplication() {
-    // Owned objects go first, newest first, while the QApplication still exists.
-    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
-        delete it->data();
-    owned_.clear();
-    delete mainWindow_.data();
+    qRemovePostRoutine(&ModuleApplication::releaseBeforeQApplicationGoes);
+    releaseOwned();
     ownApp_.reset();
+}
+
+void ModuleApplication::releaseOwned() {
+    // Owned objects go first, newest first, while the QApplication still exists.
+    std::vector<QPointer<QObject>> owned = std::move(owned_);
+    owned_.clear();
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        delete it->data();
+    delete mainWindow_.data();
 }
 
 void ModuleApplication::ensureQApplication() {

@@ -23,7 +23,8 @@ class ModuleApplication final : public QObject {
 public:
     using ExceptionHandler = std::function<void(const std::exception&)>;
 
-    // The one instance, created on first use.
+    // The one instance, created on first use and destroyed only by
+    // destroyInstance() (never by the destructors of statics at exit).
     static ModuleApplication& instance();
     // Destroys the instance and everything it still owns (the module's unload).
     static void destroyInstance();
@@ -53,6 +54,8 @@ public:
 
 private:
     ModuleApplication();
+    static void releaseBeforeQApplicationGoes();
+    void releaseOwned();
     void showDefaultError(const QString& text);
 
     std::unique_ptr<QApplication> ownApp_;

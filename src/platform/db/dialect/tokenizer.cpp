@@ -2,6 +2,7 @@
 
 #include "translation_error.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace korva::dialect {
@@ -10,7 +11,12 @@ namespace {
 
 bool isIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool isIdentPart(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
-bool isParamPart(unsigned char c) { return std::isalnum(c) || c == '_'; }
+// A parameter name is written like an identifier (letters of any script,
+// digits, '_', '$', '#'), except that it may start with a digit and not with
+// '$' or '#'. Query lists parameters with this same lexer, so the names it
+// asks values for are the names the translation binds.
+bool isParamStart(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+bool isParamPart(unsigned char c) { return isParamStart(c) || c == '$' || c == '#'; }
 bool isDigit(unsigned char c) { return std::isdigit(c) != 0; }
 
 std::string folded(std::string_view text, bool toUpper)
@@ -24,7 +30,7 @@ std::string folded(std::string_view text, bool toUpper)
 
 class Lexer {
 public:
-    explicit Lexer(std::string_view sql) : sql_(sql) {}
+    Lexer(std::string_view sql, bool lenient) : sql_(sql), lenient_(lenient) {}
 
     TokenList run()
     {
@@ -43,7 +49,8 @@ public:
             leadBegin = pos_;
         }
         list.tailBegin = static_cast<std::uint32_t>(leadBegin);
-        fuseOuterMarks(list);
+        if (!lenient_)
+            fuseOuterMarks(list);
         return list;
     }
 
@@ -65,8 +72,12 @@ private:
         }
         if (at(pos_) == '/' && at(pos_ + 1) == '*') {
             std::size_t close = sql_.find("*/", pos_ + 2);
-            if (close == std::string_view::npos)
-                fail("E_LEX_UNTERMINATED", pos_, "comment is not closed");
+            if (close == std::string_view::npos) {
+                if (!lenient_)
+                    fail("E_LEX_UNTERMINATED", pos_, "comment is not closed");
+                pos_ = sql_.size();
+                return true;
+            }
             pos_ = close + 2;
             return true;
         }
@@ -116,8 +127,11 @@ private:
         std::size_t p = open + 1;
         for (;;) {
             std::size_t close = sql_.find(quote, p);
-            if (close == std::string_view::npos)
+            if (close == std::string_view::npos) {
+                if (lenient_)
+                    return sql_.size();
                 fail("E_LEX_UNTERMINATED", open, std::string(what) + " is not closed");
+            }
             if (at(close + 1) == quote) {
                 p = close + 2;
                 continue;
@@ -132,9 +146,9 @@ private:
         const unsigned char c = static_cast<unsigned char>(sql_[b]);
         const unsigned char c1 = static_cast<unsigned char>(at(b + 1));
 
-        if ((c == 'q' || c == 'Q') && c1 == '\'')
+        if (!lenient_ && (c == 'q' || c == 'Q') && c1 == '\'')
             fail("E_LEX_UNSUPPORTED", b, "q-quoted literals are not supported");
-        if ((c == 'n' || c == 'N') && (c1 == 'q' || c1 == 'Q') && at(b + 2) == '\'')
+        if (!lenient_ && (c == 'n' || c == 'N') && (c1 == 'q' || c1 == 'Q') && at(b + 2) == '\'')
             fail("E_LEX_UNSUPPORTED", b, "q-quoted literals are not supported");
         if ((c == 'n' || c == 'N') && c1 == '\'') {
             Token t = make(Token::Kind::String, b, quotedEnd(b + 1, '\'', "string literal"));
@@ -176,7 +190,7 @@ private:
         if (c == ':') {
             if (c1 == ':')
                 return make(Token::Kind::Colon, b, b + 2);
-            if (isParamPart(c1)) {
+            if (isParamStart(c1)) {
                 std::size_t e = b + 1;
                 while (e < sql_.size() && isParamPart(static_cast<unsigned char>(sql_[e])))
                     ++e;
@@ -188,7 +202,7 @@ private:
                 return make(Token::Kind::Op, b, b + 2);
             return make(Token::Kind::Op, b, b + 1);
         }
-        if (c == '?' || c == '@' || c == '$')
+        if (!lenient_ && (c == '?' || c == '@' || c == '$'))
             fail("E_LEX_UNSUPPORTED", b, std::string("the character '") + static_cast<char>(c)
                                               + "' is not allowed here (the database would read it as a parameter)");
         static constexpr std::string_view twoChar[] = {"||", "<=", ">=", "<>", "!=", "^=", "=>"};
@@ -229,6 +243,7 @@ private:
     }
 
     std::string_view sql_;
+    bool lenient_;
     std::size_t pos_ = 0;
 };
 
@@ -238,7 +253,22 @@ TokenList tokenize(std::string_view sql)
 {
     if (sql.size() >= 0xFFFFFFF0u)
         throw TranslationError("E_TOO_LONG", 0, "statement text is too long", {});
-    return Lexer(sql).run();
+    return Lexer(sql, false).run();
+}
+
+std::vector<std::string> parameterNames(std::string_view sql)
+{
+    std::vector<std::string> names;
+    std::vector<std::string> seen; // folded, as binds name them
+    for (const Token& t : Lexer(sql, true).run().tokens) {
+        if (t.kind != Token::Kind::Param)
+            continue;
+        if (std::find(seen.begin(), seen.end(), t.upper) != seen.end())
+            continue;
+        seen.push_back(t.upper);
+        names.emplace_back(sql.substr(t.begin + 1, t.end - t.begin - 1));
+    }
+    return names;
 }
 
 } // namespace korva::dialect

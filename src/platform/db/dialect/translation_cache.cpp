@@ -2,20 +2,55 @@
 
 namespace korva::dialect {
 
-const Translation& TranslationCache::get(std::string_view oracleSql, Target target)
+namespace {
+
+std::string keyOf(std::string_view oracleSql, Target target)
 {
-    auto& entries = target == Target::SQLite ? sqlite_ : postgres_;
-    auto it = entries.find(oracleSql);
-    if (it != entries.end())
-        return it->second;
-    Translation translation = translate(oracleSql, target, catalog_);
-    return entries.emplace(std::string(oracleSql), std::move(translation)).first->second;
+    std::string key;
+    key.reserve(oracleSql.size() + 1);
+    key += target == Target::SQLite ? 'S' : 'P';
+    key += oracleSql;
+    return key;
 }
 
-const Translation& translateCached(std::string_view oracleSql, Target target)
+} // namespace
+
+TranslationCache::TranslationCache(Catalog catalog, std::size_t capacity)
+    : catalog_(std::move(catalog))
+    , capacity_(capacity == 0 ? 1 : capacity)
 {
-    static TranslationCache cache;
-    return cache.get(oracleSql, target);
+}
+
+std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracleSql, Target target)
+{
+    if (mayHoldSecret(oracleSql))
+        return std::make_shared<const Translation>(translate(oracleSql, target, catalog_));
+    std::string key = keyOf(oracleSql, target);
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = index_.find(key); it != index_.end()) {
+            recent_.splice(recent_.begin(), recent_, it->second);
+            return it->second->second;
+        }
+    }
+    // Translated outside the lock: it is pure, and another thread's lookups need not wait.
+    auto translation = std::make_shared<const Translation>(translate(oracleSql, target, catalog_));
+    std::lock_guard lock(mutex_);
+    if (auto it = index_.find(key); it != index_.end())
+        return it->second->second; // another thread was quicker
+    recent_.emplace_front(std::move(key), translation);
+    index_.emplace(recent_.front().first, recent_.begin());
+    if (recent_.size() > capacity_) {
+        index_.erase(recent_.back().first);
+        recent_.pop_back();
+    }
+    return translation;
+}
+
+std::size_t TranslationCache::size() const
+{
+    std::lock_guard lock(mutex_);
+    return recent_.size();
 }
 
 } // namespace korva::dialect

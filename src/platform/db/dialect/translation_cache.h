@@ -2,26 +2,37 @@
 
 #include "translator.h"
 
-#include <map>
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace korva::dialect {
 
-// Translations remembered by (text, target). Entries are never evicted, so a
-// returned reference stays valid as long as the cache lives. Failed
-// translations are not remembered: the error is raised again on every call.
+// Translations remembered by (text, target), the most recently used kept up
+// to a fixed number so that texts built at run time cannot grow it without
+// bound. Safe to call from several threads. A text that may hold a secret
+// (SET ROLE ... IDENTIFIED BY) is translated every time and never kept.
+// Failed translations are not remembered: the error is raised again.
 class TranslationCache {
 public:
-    explicit TranslationCache(const Catalog& catalog = Catalog::host()) : catalog_(catalog) {}
+    explicit TranslationCache(Catalog catalog, std::size_t capacity = 1024);
 
-    const Translation& get(std::string_view oracleSql, Target target);
-    std::size_t size() const { return sqlite_.size() + postgres_.size(); }
+    // The translation; shared, so it stays valid while the caller holds it
+    // even if the cache drops it meanwhile.
+    std::shared_ptr<const Translation> get(std::string_view oracleSql, Target target);
+    std::size_t size() const;
 
 private:
-    const Catalog& catalog_;
-    std::map<std::string, Translation, std::less<>> sqlite_;
-    std::map<std::string, Translation, std::less<>> postgres_;
+    using Entry = std::pair<std::string, std::shared_ptr<const Translation>>; // key, translation
+    const Catalog catalog_;
+    const std::size_t capacity_;
+    mutable std::mutex mutex_;
+    std::list<Entry> recent_; // most recently used first
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> index_; // keys point into recent_
 };
 
 } // namespace korva::dialect

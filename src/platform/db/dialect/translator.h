@@ -35,11 +35,6 @@ struct Translation {
 // and functions outside the mapping pass through (after parameter conversion)
 // for the database to judge; constructs that cannot be translated without
 // changing the result throw TranslationError.
-Translation translate(std::string_view oracleSql, Target target, const Catalog& catalog = Catalog::host());
-
-// translate() with the host catalog, remembered by (text, target). The
-// reference stays valid for the life of the process (entries are never
-// evicted). For the one user-interface thread; not thread-safe.
-const Translation& translateCached(std::string_view oracleSql, Target target);
+Translation translate(std::string_view oracleSql, Target target, const Catalog& catalog);
 
 } // namespace korva::dialect

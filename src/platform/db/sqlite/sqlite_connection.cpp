@@ -2,65 +2,50 @@
 
 #include "sqlite_cursor.h"
 #include "sqlite_file_diagnosis.h"
+#include "platform/db/dialect/translation_cache.h"
 #include "platform/format_settings.h"
+
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace korva::db::sqlite {
 
 namespace {
 
-// Undoes a block's statements unless release() is reached, so a failing block
-// leaves the database as it was.
-class BlockSavepoint {
-public:
-    explicit BlockSavepoint(sqlite3* db) : db_(db) { sqlite3_exec(db_, "SAVEPOINT korva_block", nullptr, nullptr, nullptr); }
-    ~BlockSavepoint() {
-        if (!released_) sqlite3_exec(db_, "ROLLBACK TO korva_block", nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, "RELEASE korva_block", nullptr, nullptr, nullptr);
-    }
-    void release() { released_ = true; }
-    BlockSavepoint(const BlockSavepoint&) = delete;
-    BlockSavepoint& operator=(const BlockSavepoint&) = delete;
-
-private:
-    sqlite3* db_;
-    bool released_ = false;
-};
-
-void bindText(sqlite3_stmt* stmt, int index, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-}
+namespace api = korva::sqlite;
 
 // Binds a value natively by its kind; dates go as ISO text at second precision.
+// False for a kind the database cannot take; a bind SQLite refuses throws.
 bool bindValue(sqlite3_stmt* stmt, int index, const Variant& value) {
     using K = Variant::Kind;
     switch (value.kind()) {
     case K::Null:
-        sqlite3_bind_null(stmt, index);
+        api::bindNull(stmt, index);
         return true;
     case K::SmallInt: case K::Integer: case K::ShortInt: case K::Byte: case K::Word:
     case K::LongWord: case K::Int64:
-        sqlite3_bind_int64(stmt, index, value.toInteger());
+        api::bindInt64(stmt, index, value.toInteger());
         return true;
     case K::UInt64:
-        sqlite3_bind_double(stmt, index, value.toFloat());
-        return true;
     case K::Single: case K::Double: case K::Currency:
-        sqlite3_bind_double(stmt, index, value.toFloat());
+        api::bindDouble(stmt, index, value.toFloat());
         return true;
     case K::Date:
-        bindText(stmt, index, value.toDateTime().toIso());
+        api::bindText(stmt, index, value.toDateTime().toIso());
         return true;
     case K::String: case K::UString: case K::OleStr:
-        bindText(stmt, index, value.toText());
+        api::bindText(stmt, index, value.toText());
         return true;
     case K::Boolean:
-        sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+        api::bindInt64(stmt, index, value.toBool() ? 1 : 0);
         return true;
     default:
         return false;
     }
 }
+
+QString textOf(std::string_view sql) { return QString::fromUtf8(sql.data(), qsizetype(sql.size())).trimmed(); }
 
 bool connectionStillUsable(int code) {
     switch (code & 0xff) {
@@ -73,53 +58,129 @@ bool connectionStillUsable(int code) {
 
 } // namespace
 
-SqliteConnection::SqliteConnection(ConnectionHandle db, std::unique_ptr<schema::HostSession> session)
-    : db_(std::move(db)), session_(std::move(session)) {}
+SqliteConnection::SqliteConnection(korva::sqlite::ConnectionPtr db, QString userName,
+                                   std::shared_ptr<dialect::TranslationCache> translations)
+    : db_(std::move(db)), userName_(std::move(userName)), translations_(std::move(translations)) {}
+
+// The module's statement in SQLite's dialect, from the driver's cache (its
+// profile's catalogue).
+std::shared_ptr<const dialect::Translation> SqliteConnection::translate(const QString& moduleText) {
+    try {
+        return translations_->get(moduleText.toStdString(), dialect::Target::SQLite);
+    } catch (const dialect::TranslationError& e) {
+        throw DatabaseError(e.message(), {moduleText, {}, {}, 0, true});
+    }
+}
 
 SqliteConnection::~SqliteConnection() = default;
 
-void SqliteConnection::fail(const QString& moduleText, const QByteArray& sentText, int code) {
-    const QString engineMessage = QString::fromUtf8(sqlite3_errmsg(db_.get()));
+FieldKind SqliteConnection::columnKind(sqlite3_stmt* stmt, int column) {
+    const char* declared = sqlite3_column_decltype(stmt, column);
+    if (declared == nullptr) return FieldKind::Unknown;
+    // SQLite's own rules for a declared type's affinity, with dates first.
+    const QString type = QString::fromUtf8(declared).toUpper();
+    if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME"))) return FieldKind::DateTime;
+    if (type.contains(QLatin1String("INT"))) return FieldKind::Integer;
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+        type.contains(QLatin1String("TEXT"))) {
+        const char* schemaName = sqlite3_column_database_name(stmt, column);
+        const char* table = sqlite3_column_table_name(stmt, column);
+        const char* origin = sqlite3_column_origin_name(stmt, column);
+        if (schemaName && table && origin &&
+            dateColumns(QString::fromUtf8(schemaName), QString::fromUtf8(table)).contains(QString::fromUtf8(origin).toLower()))
+            return FieldKind::DateTime;
+        return FieldKind::String;
+    }
+    if (type.contains(QLatin1String("BLOB"))) return FieldKind::Blob;
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
+        type.contains(QLatin1String("DOUB")))
+        return FieldKind::Float;
+    return FieldKind::Unknown; // NUMERIC and the like: integer or real, as stored
+}
+
+const QSet<QString>& SqliteConnection::dateColumns(const QString& schemaName, const QString& table) {
+    const QString key = schemaName + u'.' + table;
+    if (auto it = dateColumns_.constFind(key); it != dateColumns_.constEnd()) return *it;
+    QSet<QString> columns;
+    // The table's own text, as SQLite keeps it.
+    QString quotedSchema = schemaName;
+    quotedSchema.replace(u'"', QStringLiteral("\"\""));
+    api::StatementPtr stmt = api::prepare(
+        db_.get(), QStringLiteral("SELECT sql FROM \"%1\".sqlite_master WHERE type = 'table' AND name = ?1").arg(quotedSchema));
+    api::bindText(stmt.get(), 1, table);
+    if (api::step(db_.get(), stmt.get())) {
+        static const QRegularExpression check(
+            QStringLiteral(R"re(datetime\s*\(\s*julianday\s*\(\s*"?(\w+)"?\s*\)\s*\)\s+IS\s+"?(\w+)"?)re"),
+            QRegularExpression::CaseInsensitiveOption);
+        auto matches = check.globalMatch(api::columnText(stmt.get(), 0));
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch m = matches.next();
+            if (m.captured(1).compare(m.captured(2), Qt::CaseInsensitive) == 0) columns.insert(m.captured(1).toLower());
+        }
+    }
+    return *dateColumns_.insert(key, std::move(columns));
+}
+
+void SqliteConnection::fail(const QString& moduleText, const std::string_view sentText, int code) {
+    fail(moduleText, sentText, sqlite3_extended_errcode(db_.get()), QString::fromUtf8(sqlite3_errmsg(db_.get())), code);
+}
+
+void SqliteConnection::fail(const QString& moduleText, const std::string_view sentText, const korva::sqlite::SqliteError& e) {
+    fail(moduleText, sentText, e.code(), e.engineMessage(), e.code());
+}
+
+void SqliteConnection::fail(const QString& moduleText, const std::string_view sentText, int extendedCode,
+                            const QString& engineMessage, int code) {
     QString message = engineMessage;
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
         message = QStringLiteral("The database is busy: another connection holds a lock that was not released in time (%1)")
                       .arg(engineMessage);
     else if ((code & 0xff) == SQLITE_CORRUPT)
         message = damagedDatabaseMessage(db_.get(), engineMessage); // names the damaged file
-    const QString shownSent = shownStatement(moduleText).startsWith(u'<') ? QString() : QString::fromUtf8(sentText).trimmed();
-    throw DatabaseError(message, {shownStatement(moduleText), shownSent, engineMessage,
-                                  sqlite3_extended_errcode(db_.get()), connectionStillUsable(code)});
+    throw DatabaseError(message, {moduleText, textOf(sentText), engineMessage, extendedCode,
+                                  connectionStillUsable(code)});
 }
 
-StatementHandle SqliteConnection::prepare(const QString& moduleText, const SqliteStatement& statement,
+korva::sqlite::StatementPtr SqliteConnection::prepare(const QString& moduleText, const dialect::Statement& statement,
                                           const ParameterLookup& params) {
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db_.get(), statement.sql.constData(), static_cast<int>(statement.sql.size()),
+    const int rc = sqlite3_prepare_v2(db_.get(), statement.sql.data(), static_cast<int>(statement.sql.size()),
                                       &raw, nullptr);
-    StatementHandle stmt(raw);
+    korva::sqlite::StatementPtr stmt(raw);
     if (rc != SQLITE_OK) fail(moduleText, statement.sql, rc);
     for (std::size_t i = 0; i < statement.binds.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         const auto& bind = statement.binds[i];
         if (bind.literal) {
-            bindText(stmt.get(), index, *bind.literal);
+            try {
+                api::bindText(stmt.get(), index, QString::fromStdString(*bind.literal));
+            } catch (const api::SqliteError& e) {
+                fail(moduleText, statement.sql, e);
+            }
             continue;
         }
-        const Variant* value = params(bind.parameter);
+        const QString parameter = QString::fromStdString(bind.parameter);
+        const Variant* value = params(parameter);
         if (value == nullptr || value->isEmpty())
-            throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(bind.parameter),
-                                {shownStatement(moduleText), QString::fromUtf8(statement.sql).trimmed(), {}, 0, true});
-        if (!bindValue(stmt.get(), index, *value))
+            throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(parameter),
+                                {moduleText, textOf(statement.sql), {}, 0, true});
+        bool bound = false;
+        try {
+            bound = bindValue(stmt.get(), index, *value);
+        } catch (const api::SqliteError& e) {
+            fail(moduleText, statement.sql, e);
+        }
+        if (!bound)
             throw DatabaseError(QStringLiteral("Parameter '%1' holds a value of kind %2, which cannot be sent to the database")
-                                    .arg(bind.parameter, Variant::kindName(value->kind())),
-                                {shownStatement(moduleText), QString::fromUtf8(statement.sql).trimmed(), {}, 0, true});
+                                    .arg(parameter, Variant::kindName(value->kind())),
+                                {moduleText, textOf(statement.sql), {}, 0, true});
     }
     return stmt;
 }
 
-qint64 SqliteConnection::runToEnd(const QString& moduleText, const SqliteStatement& statement,
+qint64 SqliteConnection::runToEnd(const QString& moduleText, const dialect::Statement& statement,
                                   const ParameterLookup& params) {
-    StatementHandle stmt = prepare(moduleText, statement, params);
+    korva::sqlite::StatementPtr stmt = prepare(moduleText, statement, params);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
@@ -128,21 +189,31 @@ qint64 SqliteConnection::runToEnd(const QString& moduleText, const SqliteStateme
 }
 
 std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& text, const ParameterLookup& params) {
-    const SqliteTranslation& translation = translateForSqlite(text);
-    if (translation.statements.size() != 1)
+    const std::shared_ptr<const dialect::Translation> translation = translate(text);
+    if (translation->statements.size() != 1)
         throw DatabaseError(QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
-                            {shownStatement(text), {}, {}, 0, true});
-    StatementHandle stmt = prepare(text, translation.statements.front(), params);
+                            {text, {}, {}, 0, true});
+    korva::sqlite::StatementPtr stmt = prepare(text, translation->statements.front(), params);
     return std::make_unique<SqliteCursor>(shared_from_this(), std::move(stmt), text);
 }
 
 qint64 SqliteConnection::execute(const QString& text, const ParameterLookup& params) {
-    const SqliteTranslation& translation = translateForSqlite(text);
-    if (translation.statements.size() == 1) return runToEnd(text, translation.statements.front(), params);
-    BlockSavepoint savepoint(db_.get());
+    const std::shared_ptr<const dialect::Translation> translation = translate(text);
+    if (translation->statements.size() == 1) return runToEnd(text, translation->statements.front(), params);
+    // A failing block leaves the database as it was.
+    std::optional<api::Savepoint> savepoint;
+    try {
+        savepoint.emplace(db_.get(), "korva_block");
+    } catch (const api::SqliteError& e) {
+        fail(text, "SAVEPOINT korva_block", e);
+    }
     qint64 changed = 0;
-    for (const SqliteStatement& statement : translation.statements) changed += runToEnd(text, statement, params);
-    savepoint.release();
+    for (const dialect::Statement& statement : translation->statements) changed += runToEnd(text, statement, params);
+    try {
+        savepoint->release();
+    } catch (const api::SqliteError& e) {
+        fail(text, "RELEASE korva_block", e);
+    }
     return changed;
 }
 

@@ -1,39 +1,65 @@
 #pragma once
 
-#include "sqlite_handles.h"
-#include "sqlite_translation.h"
+#include "platform/sqlite/sqlite_api.h"
 #include "platform/db/database_error.h"
 #include "platform/db/driver.h"
-#include "schema/host_session.h"
+#include "platform/db/connection_profile.h"
+#include "platform/db/dialect/translation_cache.h"
+#include "platform/db/dialect/translator.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <memory>
 
 namespace korva::db::sqlite {
 
-// One embedded connection: an in-memory main database with the host's schema
-// files attached, the host routines registered, and the connection's own
-// session state (user, current company, role).
+// One embedded connection: the database file(s) its profile asks for, the
+// profile's per-connection state, and the driver's translations.
 class SqliteConnection final : public Connection, public std::enable_shared_from_this<SqliteConnection> {
 public:
-    SqliteConnection(ConnectionHandle db, std::unique_ptr<schema::HostSession> session);
+    SqliteConnection(korva::sqlite::ConnectionPtr db, QString userName,
+                     std::shared_ptr<dialect::TranslationCache> translations);
+    // Keeps what the profile prepared for as long as the connection.
+    void keep(std::unique_ptr<ConnectionState> state) { state_ = std::move(state); }
     ~SqliteConnection() override;
 
     std::unique_ptr<Cursor> openCursor(const QString& text, const ParameterLookup& params) override;
     qint64 execute(const QString& text, const ParameterLookup& params) override;
-    QString userName() const override { return session_->userName; }
+    QString userName() const override { return userName_; }
 
     sqlite3* handle() const { return db_.get(); }
 
     // Prepares and binds one translated statement; errors name both texts.
-    StatementHandle prepare(const QString& moduleText, const SqliteStatement& statement,
+    korva::sqlite::StatementPtr prepare(const QString& moduleText, const dialect::Statement& statement,
                             const ParameterLookup& params);
-    [[noreturn]] void fail(const QString& moduleText, const QByteArray& sentText, int code);
+    // Throws the DatabaseError for a failed call: the connection's last error, or the one caught.
+    // The declared kind of a result column: its declared type, and for a
+    // text column of a table, whether the table declares it a date (the
+    // host's date columns are text whose check round-trips it through
+    // julianday()). Unknown for an expression.
+    FieldKind columnKind(sqlite3_stmt* stmt, int column);
+
+    [[noreturn]] void fail(const QString& moduleText, const std::string_view sentText, int code);
+    [[noreturn]] void fail(const QString& moduleText, const std::string_view sentText, const korva::sqlite::SqliteError& e);
 
 private:
-    qint64 runToEnd(const QString& moduleText, const SqliteStatement& statement, const ParameterLookup& params);
+    [[noreturn]] void fail(const QString& moduleText, const std::string_view sentText, int extendedCode,
+                           const QString& engineMessage, int code);
+    qint64 runToEnd(const QString& moduleText, const dialect::Statement& statement, const ParameterLookup& params);
 
-    ConnectionHandle db_;
-    std::unique_ptr<schema::HostSession> session_;
+    // The date columns of a table, by "schema.table"; read once per connection.
+    const QSet<QString>& dateColumns(const QString& schemaName, const QString& table);
+
+    std::shared_ptr<const dialect::Translation> translate(const QString& moduleText);
+
+    // Declared before the handle, so destroyed after it: routines registered
+    // with this state go with the handle, before the state does.
+    std::unique_ptr<ConnectionState> state_;
+    korva::sqlite::ConnectionPtr db_;
+    QHash<QString, QSet<QString>> dateColumns_;
+    QString userName_;
+    std::shared_ptr<dialect::TranslationCache> translations_;
 };
 
 } // namespace korva::db::sqlite

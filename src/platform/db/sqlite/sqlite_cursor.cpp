@@ -4,9 +4,13 @@
 
 namespace korva::db::sqlite {
 
-SqliteCursor::SqliteCursor(std::shared_ptr<SqliteConnection> connection, StatementHandle statement,
+SqliteCursor::SqliteCursor(std::shared_ptr<SqliteConnection> connection, korva::sqlite::StatementPtr statement,
                            QString moduleText)
-    : connection_(std::move(connection)), statement_(std::move(statement)), moduleText_(std::move(moduleText)) {}
+    : connection_(std::move(connection)), statement_(std::move(statement)), moduleText_(std::move(moduleText)) {
+    const int columns = sqlite3_column_count(statement_.get());
+    kinds_.reserve(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i) kinds_.push_back(connection_->columnKind(statement_.get(), i));
+}
 
 int SqliteCursor::columnCount() const { return sqlite3_column_count(statement_.get()); }
 
@@ -22,7 +26,7 @@ bool SqliteCursor::fetch(RowBuffer& rows) {
         done_ = true;
         return false;
     }
-    if (rc != SQLITE_ROW) connection_->fail(moduleText_, QByteArray(sqlite3_sql(stmt)), rc);
+    if (rc != SQLITE_ROW) connection_->fail(moduleText_, sqlite3_sql(stmt), rc);
     const int columns = rows.columns();
     // Reading through the column's value costs one API check per value
     // instead of one per call.

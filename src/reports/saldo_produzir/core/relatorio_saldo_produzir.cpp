@@ -13,6 +13,8 @@ namespace korva {
 RelatorioSaldoProduzir::RelatorioSaldoProduzir(const QString& databaseName)
     : Q_RelatorioSaldoProduzir(databaseName), Q_Empresa(databaseName) {
     Q_RelatorioSaldoProduzir.setSql(textoRelatorioSaldoProduzir());
+    // An NVL of two dates: the database cannot say what the expression holds.
+    Q_RelatorioSaldoProduzir.defineField(QStringLiteral("DATA_PRODUCAO"), db::FieldKind::DateTime);
     Q_Empresa.setSql(textoEmpresa());
 }
 

@@ -1,0 +1,1 @@
+BEGIN korva.pkg_korva.set_empresa(:empresa); korva.pkg_korva.log(:Empresa, :mensagem); END;

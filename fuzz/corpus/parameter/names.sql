@@ -1,0 +1,1 @@
+select :código, :Ação from dual where x = :CÓDIGO and y = :a$b and z = :c#d

@@ -1,0 +1,64 @@
+#include "host_profile.h"
+
+#include "host_session.h"
+#include "postgres/session_objects.h"
+#include "sqlite/host_database.h"
+
+#include "platform/db/engine.h"
+
+#include <mutex>
+
+namespace korva::schema {
+
+const dialect::Catalog& hostCatalog() {
+    static const dialect::Catalog catalog{
+        {"korva", "korva_fis", "korva_ven", "korva_pcp", "korva_mat", "korva_pec"},
+        {"korva.pkg_korva", "korva.pkg_erro", "korva_fis.pkg_inconsistencia_contabil"},
+        {"korva.permissao_empresa", "korva.set_nls_parameters"},
+        {"korva.clausula_in"},
+    };
+    return catalog;
+}
+
+std::shared_ptr<const db::SqliteProfile> hostSqliteProfile() {
+    static const std::shared_ptr<const db::SqliteProfile> profile = [] {
+        auto p = std::make_shared<db::SqliteProfile>();
+        p->schemas = schemaNames();
+        p->catalog = hostCatalog();
+        p->prepare = [](sqlite3* connection, const db::ConnectionContext& context) {
+            auto session = std::make_unique<HostSession>();
+            session->userName = context.userName;
+            session->serverClock = context.serverClock;
+            prepareConnection(connection, session.get());
+            return std::unique_ptr<db::ConnectionState>(std::move(session));
+        };
+        return p;
+    }();
+    return profile;
+}
+
+std::shared_ptr<const db::PostgresProfile> hostPostgresProfile() {
+    static const std::shared_ptr<const db::PostgresProfile> profile = [] {
+        auto p = std::make_shared<db::PostgresProfile>();
+        p->schemas = schemaNames();
+        p->catalog = hostCatalog();
+        // The session state (current company, NLS settings) lives in the
+        // server session's settings; nothing is kept on this side.
+        p->prepare = [](PGconn* connection, const db::ConnectionContext&) {
+            postgres::createSessionObjects(connection);
+            return std::unique_ptr<db::ConnectionState>();
+        };
+        return p;
+    }();
+    return profile;
+}
+
+void useHostProfiles() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        db::Engine::instance().registerDriver(std::make_unique<db::SqliteDriver>(hostSqliteProfile()));
+        db::Engine::instance().registerDriver(std::make_unique<db::PostgresDriver>(hostPostgresProfile()));
+    });
+}
+
+} // namespace korva::schema

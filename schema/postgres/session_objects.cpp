@@ -1,0 +1,26 @@
+#include "session_objects.h"
+
+#include "server_connection.h"
+
+namespace korva::schema::postgres {
+
+namespace {
+
+const char* const kSessionObjects = R"sql(
+SET client_min_messages = warning;
+CREATE TEMP TABLE IF NOT EXISTS clausula_in (
+    chave    integer NOT NULL,
+    numero   numeric,
+    data     timestamp(0),
+    caracter varchar(4000)
+);
+CREATE INDEX IF NOT EXISTS clausula_in_chave ON pg_temp.clausula_in (chave, numero);
+GRANT SELECT, INSERT, UPDATE, DELETE ON pg_temp.clausula_in TO PUBLIC;
+RESET client_min_messages;
+)sql";
+
+} // namespace
+
+void createSessionObjects(PGconn* conn) { execServer(conn, QString::fromUtf8(kSessionObjects)); }
+
+} // namespace korva::schema::postgres

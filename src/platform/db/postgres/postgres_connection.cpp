@@ -1,0 +1,313 @@
+#include "postgres_connection.h"
+
+#include "postgres_cursor.h"
+#include "platform/db/database_error.h"
+#include "platform/db/shown_statement.h"
+
+#include <QString>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace korva::db::postgres {
+
+namespace {
+
+// Type of a bound value: numbers and dates are typed so that the server does
+// not have to guess from the context; texts and NULL are left to the context,
+// as the host's server converts them.
+constexpr Oid kInt8 = 20, kFloat8 = 701, kNumeric = 1700, kTimestamp = 1114, kUnknown = 0;
+
+struct BoundValues {
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    std::vector<Oid> types;
+};
+
+bool encode(const Variant& value, QByteArray& text, Oid& type, bool& isNull) {
+    using K = Variant::Kind;
+    isNull = false;
+    switch (value.kind()) {
+    case K::Null:
+        isNull = true;
+        type = kUnknown;
+        return true;
+    case K::SmallInt: case K::Integer: case K::ShortInt: case K::Byte: case K::Word:
+    case K::LongWord: case K::Int64:
+        text = QByteArray::number(value.toInteger());
+        type = kInt8;
+        return true;
+    case K::UInt64:
+        text = QByteArray::number(value.toFloat(), 'f', 0);
+        type = kNumeric;
+        return true;
+    case K::Single: case K::Double: case K::Currency: {
+        // A whole number goes as an integer, so that a comparison with an
+        // integer column keeps that column's index usable.
+        const double v = value.toFloat();
+        if (std::trunc(v) == v && std::fabs(v) < 9.0e15) {
+            text = QByteArray::number(static_cast<qint64>(v));
+            type = kInt8;
+        } else {
+            text = QByteArray::number(v, 'g', 17);
+            type = kFloat8;
+        }
+        return true;
+    }
+    case K::Date:
+        text = value.toDateTime().toIso().toUtf8();
+        type = kTimestamp;
+        return true;
+    case K::String: case K::UString: case K::OleStr:
+        text = value.toText().toUtf8();
+        type = kUnknown;
+        return true;
+    case K::Boolean:
+        text = value.toBool() ? "1" : "0";
+        type = kInt8;
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString field(const PGresult* result, int code) {
+    const char* text = result ? PQresultErrorField(result, code) : nullptr;
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// Undoes what a statement (or a block) did unless commit() is reached: a
+// transaction of its own when none is open, a savepoint inside one, nothing
+// for a single statement outside a transaction.
+class StatementScope {
+public:
+    enum class Mode { None, Transaction, Savepoint };
+    StatementScope(PostgresConnection& connection, const QString& moduleText, Mode mode)
+        : connection_(connection), mode_(mode) {
+        if (mode_ == Mode::Transaction) connection_.runPlain(moduleText, "BEGIN");
+        if (mode_ == Mode::Savepoint) connection_.runPlain(moduleText, "SAVEPOINT korva_statement");
+    }
+    ~StatementScope() {
+        if (done_ || mode_ == Mode::None || PQstatus(connection_.handle()) != CONNECTION_OK) return;
+        const char* undo = mode_ == Mode::Transaction ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT korva_statement";
+        PQclear(PQexec(connection_.handle(), undo));
+        if (mode_ == Mode::Savepoint) PQclear(PQexec(connection_.handle(), "RELEASE SAVEPOINT korva_statement"));
+    }
+    void commit(const QString& moduleText) {
+        if (mode_ == Mode::Transaction) connection_.runPlain(moduleText, "COMMIT");
+        if (mode_ == Mode::Savepoint) connection_.runPlain(moduleText, "RELEASE SAVEPOINT korva_statement");
+        done_ = true;
+    }
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+private:
+    PostgresConnection& connection_;
+    Mode mode_;
+    bool done_ = false;
+};
+
+} // namespace
+
+PostgresConnection::PostgresConnection(ConnectWords connectWords, QString userName,
+                                       std::shared_ptr<const PostgresProfile> profile,
+                                       std::shared_ptr<dialect::TranslationCache> translations)
+    : connectWords_(std::move(connectWords)), userName_(std::move(userName)), profile_(std::move(profile)),
+      translations_(std::move(translations)) {}
+
+PostgresConnection::~PostgresConnection() = default;
+
+void PostgresConnection::open() {
+    state_.reset();
+    std::vector<const char*> keys, values;
+    for (const auto& [key, value] : connectWords_.words) {
+        keys.push_back(key.constData());
+        values.push_back(value.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    conn_.reset(PQconnectdbParams(keys.data(), values.data(), 1));
+    if (!conn_) throw DatabaseError(QStringLiteral("Cannot connect to the database server: out of memory"),
+                                    {{}, {}, {}, 0, false});
+    if (PQstatus(conn_.get()) != CONNECTION_OK) {
+        // libpq's text names host and port, never the password.
+        const QString why = QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed();
+        throw DatabaseError(QStringLiteral("Cannot connect to the database server: %1").arg(why),
+                            {{}, {}, why, 0, false});
+    }
+    if (userName_.isEmpty()) userName_ = QString::fromUtf8(PQuser(conn_.get()));
+    // Dates come back as 'YYYY-MM-DD HH:MM:SS' and day-first texts are read as
+    // the module writes them.
+    runPlain(QString(), "SET DateStyle = 'ISO, DMY'");
+    if (profile_->prepare) {
+        ConnectionContext context;
+        context.userName = userName_;
+        try {
+            state_ = profile_->prepare(conn_.get(), context);
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (const Exception& e) {
+            throw DatabaseError(QStringLiteral("Cannot prepare the server connection: %1").arg(e.message()),
+                                {{}, {}, {}, 0, false});
+        }
+    }
+}
+
+void PostgresConnection::reopenIfLost() {
+    if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK) return;
+    ++generation_;
+    openCursors_ = 0;
+    cursorTransaction_ = false;
+    open();
+}
+
+void PostgresConnection::fail(const QString& moduleText, const QByteArray& sentText, const PGresult* result) {
+    const QString state = field(result, PG_DIAG_SQLSTATE);
+    QString serverText = field(result, PG_DIAG_MESSAGE_PRIMARY);
+    if (serverText.isEmpty()) serverText = QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed();
+    const bool lost = PQstatus(conn_.get()) != CONNECTION_OK || state.startsWith(QLatin1String("08")) ||
+                      state.startsWith(QLatin1String("57P"));
+    QString message = serverText;
+    if (lost)
+        message = QStringLiteral("The connection to the database server was lost: %1").arg(serverText);
+    else if (state == QLatin1String("57014"))
+        message = QStringLiteral("The statement was cancelled: it ran longer than the statement timeout allows (%1)")
+                      .arg(serverText);
+    else if (state == QLatin1String("55P03"))
+        message = QStringLiteral("The database is busy: another session holds a lock that was not released in time (%1)")
+                      .arg(serverText);
+    else if (state == QLatin1String("40P01"))
+        message = QStringLiteral("The statement was stopped to break a deadlock with another session (%1)")
+                      .arg(serverText);
+    const QString shown = shownStatement(moduleText);
+    const QString shownSent = shown.startsWith(u'<') ? QString() : QString::fromUtf8(sentText).trimmed();
+    throw DatabaseError(message, {shown, shownSent, serverText, 0, !lost, state});
+}
+
+ResultHandle PostgresConnection::runPlain(const QString& moduleText, const QByteArray& sql) {
+    ResultHandle result(PQexec(conn_.get(), sql.constData()));
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(moduleText, sql, result.get());
+    return result;
+}
+
+ResultHandle PostgresConnection::run(const QString& moduleText, const dialect::Statement& statement,
+                                     const ParameterLookup& params) {
+    BoundValues bound;
+    bound.texts.resize(statement.binds.size());
+    std::vector<bool> nulls(statement.binds.size(), false);
+    bound.types.resize(statement.binds.size(), kUnknown);
+    for (std::size_t i = 0; i < statement.binds.size(); ++i) {
+        const auto& bind = statement.binds[i];
+        if (bind.literal) {
+            bound.texts[i] = QByteArray::fromStdString(*bind.literal);
+            continue;
+        }
+        const QString parameter = QString::fromStdString(bind.parameter);
+        const Variant* value = params(parameter);
+        if (value == nullptr || value->isEmpty())
+            throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(parameter),
+                                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed(), {}, 0, true});
+        bool isNull = false;
+        if (!encode(*value, bound.texts[i], bound.types[i], isNull))
+            throw DatabaseError(QStringLiteral("Parameter '%1' holds a value of kind %2, which cannot be sent to the database")
+                                    .arg(parameter, Variant::kindName(value->kind())),
+                                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed(), {}, 0, true});
+        nulls[i] = isNull;
+    }
+    for (std::size_t i = 0; i < bound.texts.size(); ++i)
+        bound.values.push_back(nulls[i] ? nullptr : bound.texts[i].constData());
+    ResultHandle result(PQexecParams(conn_.get(), statement.sql.c_str(), static_cast<int>(bound.values.size()),
+                                     bound.types.data(), bound.values.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(moduleText, QByteArray::fromStdString(statement.sql), result.get());
+    return result;
+}
+
+qint64 PostgresConnection::runOne(const QString& moduleText, const dialect::Statement& statement,
+                                  const ParameterLookup& params) {
+    ResultHandle result = run(moduleText, statement, params);
+    const char* changed = PQcmdTuples(result.get());
+    return changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
+}
+
+qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& params) {
+    reopenIfLost();
+    const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
+    const dialect::Translation& translation = *translated;
+    const bool inTransaction = PQtransactionStatus(conn_.get()) != PQTRANS_IDLE;
+    const bool block = translation.statements.size() > 1;
+    StatementScope::Mode mode = StatementScope::Mode::None;
+    if (block) mode = inTransaction ? StatementScope::Mode::Savepoint : StatementScope::Mode::Transaction;
+    else if (inTransaction) mode = StatementScope::Mode::Savepoint;
+    StatementScope scope(*this, text, mode);
+    qint64 changed = 0;
+    for (const dialect::Statement& statement : translation.statements) changed += runOne(text, statement, params);
+    scope.commit(text);
+    return changed;
+}
+
+std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, const ParameterLookup& params) {
+    reopenIfLost();
+    const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
+    const dialect::Translation& translation = *translated;
+    if (translation.statements.size() != 1)
+        throw DatabaseError(QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
+                            {shownStatement(text), {}, {}, 0, true});
+    const dialect::Statement& statement = translation.statements.front();
+    if (statement.kind != dialect::Statement::Kind::Query) {
+        // Not a query (a CALL, a DML with RETURNING): its whole result at once.
+        ResultHandle result = run(text, statement, params);
+        return std::make_unique<PostgresCursor>(shared_from_this(), QByteArray(), text, std::move(result));
+    }
+    const QByteArray name = "korva_cursor_" + QByteArray::number(++nextCursor_);
+    if (PQtransactionStatus(conn_.get()) == PQTRANS_IDLE) {
+        runPlain(text, "BEGIN");
+        cursorTransaction_ = true;
+    }
+    dialect::Statement declare = statement;
+    declare.sql = "DECLARE " + name.toStdString() + " NO SCROLL CURSOR FOR " + statement.sql;
+    ResultHandle first;
+    try {
+        StatementScope scope(*this, text, openCursors_ > 0 ? StatementScope::Mode::Savepoint : StatementScope::Mode::None);
+        run(text, declare, params);
+        ++openCursors_;
+        try {
+            first = runPlain(text, "FETCH FORWARD " + QByteArray::number(kFetchBlock) + " FROM " + name);
+        } catch (...) {
+            --openCursors_;
+            throw;
+        }
+        scope.commit(text);
+    } catch (...) {
+        if (openCursors_ == 0 && cursorTransaction_ && PQstatus(conn_.get()) == CONNECTION_OK) {
+            PQclear(PQexec(conn_.get(), "ROLLBACK"));
+            cursorTransaction_ = false;
+        }
+        throw;
+    }
+    return std::make_unique<PostgresCursor>(shared_from_this(), name, text, std::move(first));
+}
+
+void PostgresConnection::closeCursor(const QByteArray& name, unsigned generation) {
+    if (generation != generation_ || !conn_ || PQstatus(conn_.get()) != CONNECTION_OK) return;
+    --openCursors_;
+    const PGTransactionStatusType status = PQtransactionStatus(conn_.get());
+    if (status == PQTRANS_INERROR) {
+        if (cursorTransaction_) {
+            PQclear(PQexec(conn_.get(), "ROLLBACK"));
+            cursorTransaction_ = false;
+            openCursors_ = 0;
+        }
+        return;
+    }
+    PQclear(PQexec(conn_.get(), ("CLOSE " + name).constData()));
+    if (openCursors_ == 0 && cursorTransaction_) {
+        PQclear(PQexec(conn_.get(), "COMMIT"));
+        cursorTransaction_ = false;
+    }
+}
+
+} // namespace korva::db::postgres

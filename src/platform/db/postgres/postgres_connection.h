@@ -1,0 +1,74 @@
+#pragma once
+
+#include "postgres_handles.h"
+#include "postgres_translation.h"
+#include "platform/db/connection_profile.h"
+#include "platform/db/postgres/postgres_driver.h"
+#include "platform/db/driver.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+
+namespace korva::db::postgres {
+
+// Connection keywords and values for libpq; "dbname" may hold a whole
+// connection string, which libpq expands, and the words after it win.
+struct ConnectWords {
+    std::vector<std::pair<QByteArray, QByteArray>> words;
+};
+
+// One server connection. Parameters are bound natively ($N, values as text,
+// numbers and dates typed); rows come from a server-side cursor in blocks,
+// so a large result never sits whole in memory. While a cursor is open the
+// connection keeps the transaction the cursor needs, and every other statement
+// runs under its own savepoint, so one failing statement does not break the
+// cursor. A connection the server dropped is opened again (and prepared again
+// by the profile) before the next statement.
+class PostgresConnection final : public Connection, public std::enable_shared_from_this<PostgresConnection> {
+public:
+    PostgresConnection(ConnectWords connectWords, QString userName, std::shared_ptr<const PostgresProfile> profile,
+                       std::shared_ptr<dialect::TranslationCache> translations);
+    ~PostgresConnection() override;
+
+    // Connects and lets the profile prepare the session. Throws DatabaseError.
+    void open();
+
+    std::unique_ptr<Cursor> openCursor(const QString& text, const ParameterLookup& params) override;
+    qint64 execute(const QString& text, const ParameterLookup& params) override;
+    QString userName() const override { return userName_; }
+
+    PGconn* handle() const { return conn_.get(); }
+
+    // Runs `sql` with the statement's parameters and checks the outcome; the
+    // cursor's FETCH and CLOSE come through here too.
+    ResultHandle run(const QString& moduleText, const dialect::Statement& statement, const ParameterLookup& params);
+    ResultHandle runPlain(const QString& moduleText, const QByteArray& sql);
+    // Ends a cursor of this connection's current session; the transaction it
+    // needed ends with the last one.
+    void closeCursor(const QByteArray& name, unsigned generation);
+    unsigned generation() const { return generation_; }
+
+    [[noreturn]] void fail(const QString& moduleText, const QByteArray& sentText, const PGresult* result);
+
+private:
+    void reopenIfLost();
+    qint64 runOne(const QString& moduleText, const dialect::Statement& statement, const ParameterLookup& params);
+
+    // Declared before the handle, so destroyed after it.
+    std::unique_ptr<ConnectionState> state_;
+    ConnectionHandle conn_;
+    ConnectWords connectWords_;
+    QString userName_;
+    std::shared_ptr<const PostgresProfile> profile_;
+    std::shared_ptr<dialect::TranslationCache> translations_;
+    int openCursors_ = 0;
+    bool cursorTransaction_ = false; // BEGIN sent by this connection for its cursors
+    unsigned nextCursor_ = 0;
+    unsigned generation_ = 0;        // counts reconnections; cursors of an older one are gone
+};
+
+} // namespace korva::db::postgres

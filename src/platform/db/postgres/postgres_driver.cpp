@@ -1,0 +1,70 @@
+#include "postgres_driver.h"
+
+#include "postgres_connection.h"
+
+#include "platform/db/database_error.h"
+
+#include <QRegularExpression>
+
+namespace korva::db {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& message) { throw DatabaseError(message, {{}, {}, {}, 0, false}); }
+
+int milliseconds(const StringList& params, const QString& name, int fallback) {
+    bool ok = false;
+    const int value = params.value(name).toInt(&ok);
+    return ok && value >= 0 ? value : fallback;
+}
+
+} // namespace
+
+bool isServerConnectionString(const QString& name) {
+    static const QRegularExpression keyValue(QStringLiteral(R"(^\s*[A-Za-z_]+\s*=)"));
+    return name.startsWith(QLatin1String("postgresql://")) || name.startsWith(QLatin1String("postgres://")) ||
+           keyValue.match(name).hasMatch();
+}
+
+QString withoutPassword(const QString& connectionString) {
+    static const QRegularExpression keyValue(QStringLiteral(R"((\bpassword\s*=\s*)('(?:[^'\\]|\\.)*'|\S+))"));
+    static const QRegularExpression uri(QStringLiteral(R"(^(postgres(?:ql)?://[^:@/]*:)[^@/]*@)"));
+    QString shown = connectionString;
+    shown.replace(keyValue, QStringLiteral("\\1***"));
+    shown.replace(uri, QStringLiteral("\\1***@"));
+    return shown;
+}
+
+PostgresDriver::PostgresDriver(std::shared_ptr<const PostgresProfile> profile)
+    : profile_(std::move(profile)),
+      translations_(std::make_shared<dialect::TranslationCache>(profile_->catalog)) {}
+
+PostgresDriver::~PostgresDriver() = default;
+
+std::shared_ptr<Connection> PostgresDriver::connect(const StringList& params) {
+    QString target = params.value(QStringLiteral("SERVER NAME"));
+    if (target.isEmpty()) target = params.value(QStringLiteral("PATH"));
+    if (target.isEmpty()) refuse(QStringLiteral("No server connection string given (parameter SERVER NAME)"));
+    if (!isServerConnectionString(target))
+        refuse(QStringLiteral("'%1' is not a server connection string (postgresql://host:port/database or "
+                              "host=... dbname=...)").arg(target));
+
+    postgres::ConnectWords login;
+    auto add = [&](const char* key, const QString& value) { login.words.emplace_back(key, value.toUtf8()); };
+    add("dbname", target);
+    const QString user = params.value(QStringLiteral("USER NAME"));
+    if (!user.isEmpty()) add("user", user);
+    const QString password = params.value(QStringLiteral("PASSWORD"));
+    if (!password.isEmpty()) add("password", password);
+    add("application_name", QStringLiteral("korva"));
+    QString options = QStringLiteral("-c lock_timeout=%1").arg(milliseconds(params, QStringLiteral("BUSY TIMEOUT"), 5000));
+    if (const int statementTimeout = milliseconds(params, QStringLiteral("STATEMENT TIMEOUT"), 0); statementTimeout > 0)
+        options += QStringLiteral(" -c statement_timeout=%1").arg(statementTimeout);
+    add("options", options);
+
+    auto connection = std::make_shared<postgres::PostgresConnection>(std::move(login), user, profile_, translations_);
+    connection->open();
+    return connection;
+}
+
+} // namespace korva::db

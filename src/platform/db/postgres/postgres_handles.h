@@ -1,0 +1,21 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace korva::db::postgres {
+
+// Owns one server connection; finishes it once.
+struct ConnectionFinisher {
+    void operator()(PGconn* conn) const noexcept { PQfinish(conn); }
+};
+using ConnectionHandle = std::unique_ptr<PGconn, ConnectionFinisher>;
+
+// Owns one result; clears it once.
+struct ResultClearer {
+    void operator()(PGresult* result) const noexcept { PQclear(result); }
+};
+using ResultHandle = std::unique_ptr<PGresult, ResultClearer>;
+
+} // namespace korva::db::postgres

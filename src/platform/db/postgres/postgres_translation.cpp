@@ -1,0 +1,16 @@
+#include "postgres_translation.h"
+
+#include "platform/db/database_error.h"
+#include "platform/db/shown_statement.h"
+
+namespace korva::db::postgres {
+
+std::shared_ptr<const dialect::Translation> translateForServer(dialect::TranslationCache& cache, const QString& moduleText) {
+    try {
+        return cache.get(moduleText.toStdString(), dialect::Target::PostgreSQL);
+    } catch (const dialect::TranslationError& e) {
+        throw DatabaseError(e.message(), {shownStatement(moduleText), {}, {}, 0, true});
+    }
+}
+
+} // namespace korva::db::postgres

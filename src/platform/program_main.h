@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+
+namespace korva {
+
+// Runs a program's body and gives its exit status. Every failure that
+// escapes it (the project's exceptions, any standard exception, anything
+// else thrown) is written to `errors` as "<program>: <message>" and ends
+// with status 1, so no program stops without saying why.
+int runProgram(const char* program, const std::function<int()>& body, std::FILE* errors = stderr) noexcept;
+
+} // namespace korva

@@ -1,0 +1,54 @@
+#include "server_fixture.h"
+
+namespace korva::test {
+
+void ServerTest::SetUp() {
+    if (testServer().isEmpty()) GTEST_SKIP() << kNoServer;
+    usaCaixas.emplace(caixas);
+    db.emplace(QStringLiteral("Data_Base"), QStringLiteral("tester"), DatabaseEngine::Server);
+    R201Builder dados(*db);
+    dados.company(1, QStringLiteral("Frigorífico Teste"));
+    for (int p : {1001, 1002, 1003, 1004}) dados.product(p, QStringLiteral("Produto %1").arg(p));
+    dados.supplier(500, 1234);
+    dados.supplier(501, 5678);
+    int order = 10;
+    for (int supplier : {500, 501, 500, 501}) {
+        dados.order({.id = order, .supplier = supplier, .received = "2024-06-10", .certificateType = "NF",
+                     .certificate = QString::number(order)});
+        dados.tracked({.id = order * 10, .order = order, .slaughter = "2024-06-09"});
+        for (int p : {1001, 1002, 1003, 1004})
+            dados.receivedBox({.tracked = order * 10, .product = p, .weight = double(p - 1000) * order / 4.0});
+        dados.producedBox({.tracked = order * 10, .product = 1001, .weight = 1.25, .labelled = "2024-06-12"});
+        ++order;
+    }
+}
+
+FiltroSaldoProduzir ServerTest::filtro(const QString& produtos, const QString& sifs) {
+    FiltroSaldoProduzir f;
+    f.codigoEmpresa = 1;
+    f.dataInicial = DateTime::fromDate(2024, 6, 1);
+    f.dataFinal = DateTime::fromDate(2024, 6, 30);
+    f.dataBase = DateTime::fromDate(2024, 6, 15);
+    f.produtos = produtos;
+    f.sifs = sifs;
+    return f;
+}
+
+QStringList ServerTest::linhas(db::Query& q) {
+    QStringList out;
+    for (; !q.eof(); q.next())
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(),
+                        q.fieldByName(QStringLiteral("SIF")).asString(),
+                        q.fieldByName(QStringLiteral("ID_RECEPCAO_PRODUTO")).asString(),
+                        q.fieldByName(QStringLiteral("ID_RECEPCAO_ITEM_RASTREADO")).asString(),
+                        QString::number(q.fieldByName(QStringLiteral("APRODUZIR")).asFloat(), 'g', 12));
+    return out;
+}
+
+QStringList ServerTest::roda(RelatorioSaldoProduzir& relatorio, const FiltroSaldoProduzir& f) {
+    relatorio.executa(f);
+    return linhas(relatorio.Q_RelatorioSaldoProduzir);
+}
+
+} // namespace korva::test

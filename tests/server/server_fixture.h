@@ -1,0 +1,36 @@
+#pragma once
+
+#include "host_database_fixture.h"
+#include "r201_fixture.h"
+
+#include "platform/ui/message_box.h"
+#include "platform/ui/recording_message_box_service.h"
+#include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace korva::test {
+
+// A fresh host database on the test server with a small R201 data set:
+// company 1, products 1001..1004, suppliers with SIF 1234 and 5678, four
+// receiving orders with their tracked items and boxes, and the report core
+// on Data_Base. Skips without a server.
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    static FiltroSaldoProduzir filtro(const QString& produtos = {}, const QString& sifs = {});
+    // The rows of one run as lines (product, SIF, order, item, balance).
+    static QStringList linhas(db::Query& q);
+    QStringList roda(RelatorioSaldoProduzir& relatorio, const FiltroSaldoProduzir& f);
+    // Runs SQL as the server's administrator on this database.
+    void admin(const QString& sql) { db->server().exec(sql); }
+
+    std::optional<ConnectedDatabase> db;
+    RecordingMessageBoxService caixas;
+    std::optional<ScopedMessageBoxService> usaCaixas;
+};
+
+} // namespace korva::test

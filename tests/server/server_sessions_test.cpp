@@ -1,0 +1,106 @@
+// What the server keeps per session and per login: the private filter lists,
+// the companies a login may see, the role enabled after connecting, and the
+// server's own error codes.
+#include "server_fixture.h"
+
+#include "platform/db/database_error.h"
+
+using namespace korva;
+using namespace korva::test;
+
+namespace {
+
+using ServerSessions = ServerTest;
+
+QString scalar(const QString& alias, const QString& sql) {
+    db::Query q(alias);
+    q.setText(sql);
+    q.open();
+    return q.eof() ? QStringLiteral("<none>") : q.field(0).asString();
+}
+
+void exec(const QString& alias, const QString& sql) {
+    db::Query q(alias);
+    q.setText(sql);
+    q.execSQL();
+}
+
+TEST_F(ServerSessions, FilterListsArePrivateToTheirSessionAndEndWithIt) {
+    db::Database outra(QStringLiteral("Outra"));
+    outra.setDriverName(QStringLiteral("ORACLE"));
+    outra.setParams(db->params(QStringLiteral("outro")));
+    outra.open();
+    // Both sessions write the same key.
+    exec(QStringLiteral("Data_Base"), QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, '10')"));
+    exec(QStringLiteral("Outra"), QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, '20')"));
+    exec(QStringLiteral("Outra"), QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, '21')"));
+    const QString lista = QStringLiteral("select count(*) || ':' || min(numero) from KORVA.CLAUSULA_IN where chave = 1");
+    EXPECT_EQ(scalar(QStringLiteral("Data_Base"), lista), QStringLiteral("1:10"));
+    EXPECT_EQ(scalar(QStringLiteral("Outra"), lista), QStringLiteral("2:20"));
+
+    // A session that ended leaves nothing behind: a new one starts empty.
+    outra.close();
+    outra.open();
+    EXPECT_EQ(scalar(QStringLiteral("Outra"), QStringLiteral("select count(*) from KORVA.CLAUSULA_IN")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("Data_Base"), QStringLiteral("select count(*) from KORVA.CLAUSULA_IN")), QStringLiteral("1"));
+}
+
+TEST_F(ServerSessions, CompaniesComeFromTheServerForTheConnectedLogin) {
+    admin(QStringLiteral("INSERT INTO korva_fis.empresa (codigo_empresa, razao_social) VALUES (2, 'Segunda');"
+                         "INSERT INTO korva.usuario_empresa VALUES ('TESTER', 2), ('outro', 1);"));
+    const QString empresas = QStringLiteral(
+        "select count(*) || ':' || min(codigo_empresa) from korva_fis.empresa "
+        "where KORVA.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1");
+    EXPECT_EQ(scalar(QStringLiteral("Data_Base"), empresas), QStringLiteral("1:2"));
+
+    db::Database outra(QStringLiteral("Outra"));
+    outra.setDriverName(QStringLiteral("ORACLE"));
+    outra.setParams(db->params(QStringLiteral("outro")));
+    outra.open();
+    EXPECT_EQ(scalar(QStringLiteral("Outra"), empresas), QStringLiteral("1:1"));
+    // The session's current company, set and read through the package.
+    exec(QStringLiteral("Outra"), QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(7); END;"));
+    EXPECT_EQ(scalar(QStringLiteral("Outra"), QStringLiteral("SELECT KORVA.PKG_KORVA.GET_EMPRESA FROM DUAL")), QStringLiteral("7"));
+    EXPECT_EQ(scalar(QStringLiteral("Data_Base"), QStringLiteral("SELECT nvl(KORVA.PKG_KORVA.GET_EMPRESA, 0) FROM DUAL")),
+              QStringLiteral("0"));
+}
+
+TEST_F(ServerSessions, TheRoleIsAServerRoleAndItsPasswordNeverReachesTheServer) {
+    const QString senha = QStringLiteral("Segredo9f3k");
+    exec(QStringLiteral("Data_Base"), QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + senha);
+    EXPECT_EQ(scalar(QStringLiteral("Data_Base"), QStringLiteral("select current_user from dual")), QStringLiteral("korva_user"));
+    // The enabled role still reads the host's tables and its own filter list.
+    EXPECT_EQ(scalar(QStringLiteral("Data_Base"), QStringLiteral("select count(*) from korva_ven.produto")), QStringLiteral("4"));
+    exec(QStringLiteral("Data_Base"), QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, '10')"));
+
+    // A role the login was not given fails with the server's text, never the password.
+    admin(QStringLiteral("DO $$ BEGIN CREATE ROLE korva_outro_papel NOLOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    try {
+        exec(QStringLiteral("Data_Base"), QStringLiteral("SET ROLE KORVA_OUTRO_PAPEL IDENTIFIED BY ") + senha);
+        ADD_FAILURE() << "a role not granted was enabled";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.details().sqlState, QStringLiteral("42501"));
+        EXPECT_FALSE(e.technicalText().contains(senha)) << e.technicalText().toStdString();
+    }
+    // What the server saw of this session's statements never holds the password.
+    EXPECT_EQ(scalar(QStringLiteral("Data_Base"),
+                     QStringLiteral("select count(*) from pg_stat_activity where query like '%") + senha + QStringLiteral("%' "
+                                    "and pid <> pg_backend_pid()")),
+              QStringLiteral("0"));
+}
+
+TEST_F(ServerSessions, ErrorsCarryTheServersCodeAndText) {
+    try {
+        scalar(QStringLiteral("Data_Base"), QStringLiteral("select nao_existe from korva_ven.produto"));
+        ADD_FAILURE() << "no error";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.details().sqlState, QStringLiteral("42703"));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nao_existe"))) << e.message().toStdString();
+        EXPECT_TRUE(e.technicalText().contains(QStringLiteral("SQLSTATE: 42703")));
+        EXPECT_TRUE(e.details().connectionUsable);
+    }
+    // The session goes on after the error.
+    EXPECT_EQ(scalar(QStringLiteral("Data_Base"), QStringLiteral("select count(*) from korva_ven.produto")), QStringLiteral("4"));
+}
+
+} // namespace
