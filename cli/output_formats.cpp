@@ -1,9 +1,14 @@
 #include "output_formats.h"
 
+#include "saldo_produzir_xlsx.h"
+
+#include "platform/exception.h"
 #include "reports/saldo_produzir/layout/relatorio_saldo_produzir_report.h"
 #include "reports/saldo_produzir/output/saldo_produzir_export.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace korva::cli {
 
@@ -26,10 +31,25 @@ QString writePdf(ReportContent& content, QIODevice& device) {
     return QStringLiteral("%1 page(s)").arg(pages);
 }
 
+// The workbook library writes files by name, so the workbook is built in a
+// private temporary folder and its bytes go to the output like any format's.
+QString writeXlsx(ReportContent& content, QIODevice& device) {
+    const QTemporaryDir dir;
+    if (!dir.isValid()) throw Exception(QStringLiteral("Cannot create a temporary folder for the workbook"));
+    const QString path = dir.filePath(QStringLiteral("r201.xlsx"));
+    const int rows = saldoProduzirXlsx(content.rows, path);
+    QFile workbook(path);
+    if (!workbook.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot read the workbook back: %1").arg(workbook.errorString()));
+    writeBytes(device, workbook.readAll());
+    return QStringLiteral("%1 row(s)").arg(rows);
+}
+
 const OutputFormat kFormats[] = {
     {"csv", "comma-separated rows with a header line", writeCsv},
     {"json", "an array of row objects", writeJson},
     {"pdf", "the printed report", writePdf},
+    {"xlsx", "a workbook whose weights and dates are numbers and dates", writeXlsx},
 };
 
 } // namespace
