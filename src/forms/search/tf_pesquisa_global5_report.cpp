@@ -236,8 +236,7 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick() {
     B_OKClick();
 }
 
-template <typename Mark>
-void TF_PesquisaGlobal5Report::marcaTodos(Mark mark) {
+void TF_PesquisaGlobal5Report::marcaTodos(const std::function<bool(bool)>& mark) {
     if (model().rowCount() == 0) return;
     const int lembrada = currentRow();
     for (int row = 0; row < model().rowCount(); ++row)

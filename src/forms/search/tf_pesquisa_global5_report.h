@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -68,8 +69,8 @@ protected:
     void DBGrid1DblClick() override { cxGrid1DBTableView1DblClick(); }
 
 private:
-    template <typename Mark>
-    void marcaTodos(Mark mark);
+    // Sets every row's mark to mark(current mark), keeping the current row.
+    void marcaTodos(const std::function<bool(bool)>& mark);
     int campoAtivo_ = -1; // field index of the active flag, -1 without
     int colunasVisiveis_ = kGridColumns - 1;
     bool ajustaColunas_ = false;
