@@ -9,7 +9,7 @@
 #include <optional>
 
 class QCheckBox;
-class QToolButton;
+class QAbstractButton;
 
 namespace korva {
 
@@ -36,9 +36,9 @@ public:
     QCheckBox* chkAtivos = nullptr;
     QCheckBox* chkInativos = nullptr;
     QWidget* pnlMultiplasSelecao = nullptr;
-    QToolButton* b_SelecionarTodos = nullptr;
-    QToolButton* b_DesmarcarTodos = nullptr;
-    QToolButton* b_InverterSelecao = nullptr;
+    QAbstractButton* b_SelecionarTodos = nullptr;
+    QAbstractButton* b_DesmarcarTodos = nullptr;
+    QAbstractButton* b_InverterSelecao = nullptr;
 
     // Single choice: one text, the ResultField-th column of the chosen row.
     // Multiple selection: the ResultField-th column after SEL of every marked
