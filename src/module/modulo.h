@@ -9,10 +9,13 @@
 namespace korva {
 
 class TDataModule_Library;
+class TF_Erro;
 class TF_RRelatorioSaldoProduzir;
 
 // Module-wide references, set at load and cleared by LibExit.
 extern TDataModule_Library* DataModule_Library;
+// The error window; its Translate is the exception event from DBSync on.
+extern TF_Erro* F_Erro;
 // The report window most recently created by the report entry.
 extern QPointer<TF_RRelatorioSaldoProduzir> F_RRelatorioSaldoProduzir;
 

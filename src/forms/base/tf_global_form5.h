@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QHBoxLayout;
+class QToolButton;
+class QVBoxLayout;
+
+namespace korva {
+
+// The look every framework window shares: a white 37-pixel toolbar strip
+// (a 5-pixel top strip, the 30-pixel button bar and a bottom line) above the
+// window's own area. No behaviour.
+class TF_Global_Form5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Global_Form5(QWidget* parent = nullptr);
+
+    QFrame* Panel_ToolBar;
+    QFrame* Panel_TopToolBar;
+    QWidget* ToolBar1;
+    QWidget* Panel_Separator_1;
+    QFrame* Bevel_Panel;
+
+    // The area below the toolbar, where descendants put their controls.
+    QWidget* areaCliente() const { return areaCliente_; }
+
+protected:
+    // Appends a button (or a divider) to ToolBar1, after those added before.
+    void adicionaAoToolBar(QWidget* item);
+    // An 8-pixel divider with a vertical line, as the bar's separators look.
+    QWidget* criaDivisor(const QString& name);
+    // Sets the client size (the whole window below the title bar).
+    void setClientSize(int width, int height) { resize(width, height); }
+    // Centres the window on its screen the first time it is shown.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QHBoxLayout* toolBarLayout_;
+    QWidget* areaCliente_;
+    bool centrada_ = false;
+};
+
+} // namespace korva
