@@ -1,7 +1,6 @@
 #include "tf_consult_form5.h"
 
 #include "query_table_model.h"
-#include "speed_button.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/guarded.h"
@@ -22,21 +21,16 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
 
-    ToolButton1 = criaDivisor(QStringLiteral("ToolButton1"));
-    adicionaAoToolBar(ToolButton1);
-    B_Localiza = new SpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                 QStringLiteral("Localiza um registro"));
-    adicionaAoToolBar(B_Localiza);
+    ToolButton1 = adicionaDivisor(QStringLiteral("ToolButton1"));
+    B_Localiza = adicionaBotao(QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza, QStringLiteral("&Localizar"),
+                               QStringLiteral("Localiza um registro"));
     connectGuarded(B_Localiza, &QAbstractButton::clicked, this, [this] { B_LocalizaClick(); });
-    b_detalhe = new SpeedButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                                QStringLiteral("Exibir detalhes do item selecionado"));
-    adicionaAoToolBar(b_detalhe);
-    b_imprime = new SpeedButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                                QStringLiteral("Imprimir os dados da consulta"));
-    adicionaAoToolBar(b_imprime);
-    b_grafico = new SpeedButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
-                                QStringLiteral("Exibir o gráfico da consulta"));
-    adicionaAoToolBar(b_grafico);
+    b_detalhe = adicionaBotao(QStringLiteral("b_detalhe"), ToolbarGlyph::Visualiza, QStringLiteral("&Detalhes"),
+                              QStringLiteral("Exibir detalhes do item selecionado"));
+    b_imprime = adicionaBotao(QStringLiteral("b_imprime"), ToolbarGlyph::Imprime, QStringLiteral("&Imprime"),
+                              QStringLiteral("Imprimir os dados da consulta"));
+    b_grafico = adicionaBotao(QStringLiteral("b_grafico"), ToolbarGlyph::Exportar, QStringLiteral("&Gráfico"),
+                              QStringLiteral("Exibir o gráfico da consulta"));
     b_grafico->hide();
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "forms/print_form/form_toolbar.h"
+
 #include <QDialog>
 
 class QFrame;
-class QHBoxLayout;
-class QToolButton;
-class QVBoxLayout;
 
 namespace korva {
 
@@ -17,8 +16,8 @@ class TF_Global_Form5 : public QDialog {
 public:
     explicit TF_Global_Form5(QWidget* parent = nullptr);
 
-    QFrame* Panel_ToolBar;
-    QFrame* Panel_TopToolBar;
+    FormToolBar* Panel_ToolBar;
+    QWidget* Panel_TopToolBar;
     QWidget* ToolBar1;
     QWidget* Panel_Separator_1;
     QFrame* Bevel_Panel;
@@ -27,17 +26,16 @@ public:
     QWidget* areaCliente() const { return areaCliente_; }
 
 protected:
-    // Appends a button (or a divider) to ToolBar1, after those added before.
-    void adicionaAoToolBar(QWidget* item);
-    // An 8-pixel divider with a vertical line, as the bar's separators look.
-    QWidget* criaDivisor(const QString& name);
+    // Appends a flat button (glyph above a bold navy caption) to ToolBar1, after those added before.
+    TSpeedButton* adicionaBotao(const QString& name, ToolbarGlyph glyph, const QString& caption, const QString& hint);
+    // Appends an 8-pixel divider.
+    QWidget* adicionaDivisor(const QString& name);
     // Sets the client size (the whole window below the title bar).
     void setClientSize(int width, int height) { resize(width, height); }
     // Centres the window on its screen the first time it is shown.
     void showEvent(QShowEvent* event) override;
 
 private:
-    QHBoxLayout* toolBarLayout_;
     QWidget* areaCliente_;
     bool centrada_ = false;
 };

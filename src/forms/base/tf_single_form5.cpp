@@ -1,7 +1,5 @@
 #include "tf_single_form5.h"
 
-#include "speed_button.h"
-
 #include "platform/ui/guarded.h"
 
 #include <QAbstractItemView>
@@ -40,8 +38,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     p.setColor(QPalette::WindowText, Qt::black);
     setPalette(p);
 
-    B_Sair = new SpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-    adicionaAoToolBar(B_Sair);
+    B_Sair = adicionaBotao(QStringLiteral("B_Sair"), ToolbarGlyph::Sair, QStringLiteral("&Sair"),
+                           QStringLiteral("Fechar a tela"));
     connectGuarded(B_Sair, &QAbstractButton::clicked, this, [this] { B_SairClick(); });
 
     PopupMenu3 = new QMenu(this);

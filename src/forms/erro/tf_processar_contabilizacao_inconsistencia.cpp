@@ -3,7 +3,6 @@
 #include "relatorio_inconsistencia.h"
 
 #include "forms/base/query_table_model.h"
-#include "forms/base/speed_button.h"
 #include "library/session_lookups.h"
 #include "platform/format_settings.h"
 #include "platform/report/display_format.h"
@@ -32,10 +31,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(885, 560);
 
-    adicionaAoToolBar(criaDivisor(QStringLiteral("ToolButton1")));
-    B_Imprime = new SpeedButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                                QStringLiteral("Imprimir o relatório"));
-    adicionaAoToolBar(B_Imprime);
+    adicionaDivisor(QStringLiteral("ToolButton1"));
+    B_Imprime = adicionaBotao(QStringLiteral("B_Imprime"), ToolbarGlyph::Imprime, QStringLiteral("&Imprime"),
+                              QStringLiteral("Imprimir o relatório"));
     connectGuarded(B_Imprime, &QAbstractButton::clicked, this, [this] { B_ImprimeClick(); });
 
     Q_Inconsistencia.setSql({QStringLiteral("select i.*,"),

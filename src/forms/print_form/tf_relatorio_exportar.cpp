@@ -52,6 +52,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     setWindowTitle(QStringLiteral("Exportar"));
     resize(489, 168);
     B_Localiza->setText(QStringLiteral("&Salvar"));
+    B_Localiza->setIcon(toolbarGlyph(ToolbarGlyph::Salva));
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
     b_detalhe->hide();
     b_imprime->hide();

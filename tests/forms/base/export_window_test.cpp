@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -94,6 +95,8 @@ TEST(ExportWindow, SavesBothFormatsToTheChosenPathAndAsksBeforeOverwriting) {
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("Exportar"));
         EXPECT_EQ(janela->cxComboFormaExportar->currentText(), QStringLiteral("Excel"));
         EXPECT_EQ(janela->B_Localiza->text(), QStringLiteral("&Salvar"));
+        QDir().mkpath(QStringLiteral(KORVA_SCREENSHOT_DIR));
+        janela->grab().save(QStringLiteral(KORVA_SCREENSHOT_DIR "/export_window.png"));
 
         // No path: the message, the focus on the path, nothing written.
         QTest::mouseClick(janela->B_Localiza, Qt::LeftButton);
