@@ -356,12 +356,17 @@ TEST(TF_Print_Form5, PreviewShowsTheReportModallyAndReleasesTheWindowAfterwards)
 
     QPointer<TF_Preview> shown;
     int pages = 0;
-    // Waits for the preview's own modal loop, then reads it and closes it.
+    // Waits for the preview window and its pages, then reads it and closes it.
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, &form, [&] {
-        auto* preview = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
-        if (!preview || !preview->generationDone()) return;
+        TF_Preview* preview = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TF_Preview*>(w); p && p->isVisible()) preview = p;
+        if (!preview) return;
+        // The window manager activates a new window; the offscreen platform may not.
+        if (!preview->isActiveWindow()) preview->activateWindow();
+        if (!preview->generationDone()) return;
         poll.stop();
         shown = preview;
         pages = preview->pageCount();
