@@ -47,6 +47,7 @@ TEST_F(ModuloComErro, UniqueKeyErrorShowsTheTranslationAndCopiesTheRawMessage) {
     QString mostrado;
     bool visivel = false;
     QuandoModal naJanela([&](QWidget* modal) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
         visivel = modal == F_Erro && F_Erro->isVisible();
         mostrado = F_Erro->Memo1->toPlainText();
         F_Erro->grab().save(screenshotPath(QStringLiteral("error_window_unique_key.png")));
@@ -133,6 +134,7 @@ TEST_F(ModuloComErro, MarkerInLowerCaseIsAnOrdinaryError) {
     QStringList janelas;
     QuandoModal naJanela([&](QWidget* modal) {
         janelas.append(modal->objectName());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
         QTest::keyClick(modal, Qt::Key_Return);
     });
     clicaBotaoQueFalha([] { throw Exception(QStringLiteral("Falha ctb_online na contabilização")); });

@@ -67,6 +67,7 @@ TEST_F(ModuloComErro, PostingErrorListsTheRecordedRowsAndClearsThemAfterwards) {
         visto.rodape = janela->cxGrid1Rodape->text();
         visto.caption = janela->windowTitle();
         janela->grab().save(screenshotPath(QStringLiteral("inconsistency_window.png")));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
         QTest::keyClick(janela->cxGrid1DBTableView1, Qt::Key_Escape); // Esc closes through B_Sair
     });
     clicaBotaoQueFalha(erroContabil);
