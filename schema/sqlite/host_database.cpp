@@ -72,7 +72,16 @@ QString schemaDdl(const QString& schemaName) {
     QFile file(QStringLiteral(":/schema/%1.sql").arg(schemaName));
     if (!file.open(QIODevice::ReadOnly))
         throw korva::Exception(QStringLiteral("No DDL for schema %1").arg(schemaName));
-    return QString::fromUtf8(file.readAll());
+    QString ddl = QString::fromUtf8(file.readAll());
+    // Tables kept in small files of their own, "<schema>.<part>.sql", follow in name order.
+    const QDir resources(QStringLiteral(":/schema"));
+    for (const QString& part : resources.entryList({schemaName + QStringLiteral(".*.sql")}, QDir::Files, QDir::Name)) {
+        QFile partFile(resources.filePath(part));
+        if (!partFile.open(QIODevice::ReadOnly))
+            throw korva::Exception(QStringLiteral("Cannot read the DDL part %1").arg(part));
+        ddl += u'\n' + QString::fromUtf8(partFile.readAll());
+    }
+    return ddl;
 }
 
 void attachSchemas(sqlite3* db, const QString& dir) {

@@ -31,7 +31,8 @@ void createEmptyDatabase(const QString& dir, const InitOptions& options);
 // database in `dir`; only the salted digest is stored.
 void setRolePassword(const QString& dir, const QString& role, const QString& password);
 
-// The DDL of one schema file, as compiled in.
+// The DDL of one schema file, as compiled in: "<schema>.sql" followed by its
+// parts "<schema>.<part>.sql" (tables kept in files of their own) in name order.
 QString schemaDdl(const QString& schemaName);
 
 } // namespace korva::schema

@@ -5,6 +5,7 @@
 #include "forms/search/tf_pesquisa_global2.h"
 #include "forms/search/tf_pesquisa_global5.h"
 #include "forms/search/tf_pesquisa_global5_report.h"
+#include "forms/erro/tf_erro.h"
 #include "reports/saldo_produzir/window/tf_rrelatorio_saldo_produzir.h"
 #include "session/data_module_library.h"
 #include "platform/exception.h"
@@ -19,6 +20,7 @@ TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
+TF_Erro* F_Erro = nullptr;
 QPointer<TF_RRelatorioSaldoProduzir> F_RRelatorioSaldoProduzir;
 
 namespace {
@@ -59,6 +61,9 @@ void IniciaModulo() {
     app.own(F_PesquisaGlobal5);
     F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
     app.own(F_PesquisaGlobal5Report);
+    // Error window: created hidden at load, reused for every error.
+    F_Erro = new TF_Erro();
+    app.own(F_Erro);
     // The application object is the data module's one owner; the global only
     // names it, and is cleared whenever the object goes (LibExit, unload, or
     // the host's QApplication going first).
@@ -74,6 +79,10 @@ void LibExit() {
     liberaReferencia(F_PesquisaGlobal2);
     liberaReferencia(F_PesquisaGlobal5);
     liberaReferencia(F_PesquisaGlobal5Report);
+    // Error window: the exception event goes back to the default box before
+    // the window it names is freed.
+    ModuleApplication::instance().clearExceptionHandler();
+    liberaReferencia(F_Erro);
     liberaReferencia(DataModule_Library);
 }
 
@@ -89,6 +98,11 @@ void FinalizaModulo() {
 void DBSync(db::HandleId handle) {
     ModuleApplication& app = ModuleApplication::instance();
     app.mainWindow(); // the hidden top-level window: created by the first call
+    // Error window: from here on every exception that escapes a handler of
+    // the module's windows (the silent abort aside) is presented by F_Erro.
+    app.setExceptionHandler([](const std::exception& e) {
+        if (F_Erro != nullptr) F_Erro->Translate(nullptr, e);
+    });
     if (DataModule_Library == nullptr)
         throw Exception(QStringLiteral("The module has been released (LibExit); load it again"));
     DataModule_Library->adoptHostSession(handle);

@@ -13,6 +13,7 @@ class TF_PesquisaGlobal;
 class TF_PesquisaGlobal2;
 class TF_PesquisaGlobal5;
 class TF_PesquisaGlobal5Report;
+class TF_Erro;
 class TF_RRelatorioSaldoProduzir;
 
 // Module-wide references, set at load and cleared by LibExit.
@@ -22,6 +23,8 @@ extern TF_PesquisaGlobal* F_PesquisaGlobal;
 extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;
+// The error window; its Translate is the exception event from DBSync on.
+extern TF_Erro* F_Erro;
 // The report window most recently created by the report entry.
 extern QPointer<TF_RRelatorioSaldoProduzir> F_RRelatorioSaldoProduzir;
 

@@ -63,6 +63,22 @@ TEST(ExceptionRoutingDefault, WithoutHandlerTheDefaultErrorBoxIsShown) {
     ModuleApplication::destroyInstance();
 }
 
+TEST(ExceptionRoutingFailingHandler, AFailureWhilePresentingIsNotPresentedAgain) {
+    RecordingMessageBoxService boxes;
+    ScopedMessageBoxService scope(boxes);
+    int calls = 0;
+    ModuleApplication::instance().setExceptionHandler([&calls](const std::exception&) {
+        ++calls;
+        throw Exception(QStringLiteral("Conexão perdida"));
+    });
+    QPushButton button;
+    connectGuarded(&button, &QPushButton::clicked, &button, [] { throw Exception(QStringLiteral("Falha")); });
+    button.click();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(boxes.shown().empty());
+    ModuleApplication::destroyInstance();
+}
+
 TEST(ModuleApplicationOwnership, OwnedObjectsDieWithTheApplicationUnlessFreedBefore) {
     QPointer<QObject> kept = new QObject;
     QPointer<QObject> freed = new QObject;

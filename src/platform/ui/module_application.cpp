@@ -77,12 +77,26 @@ void ModuleApplication::handleException(std::exception_ptr error) {
     } catch (const EAbort&) {
         // Silent by definition.
     } catch (const std::exception& e) {
-        if (handler_) handler_(e);
-        else showDefaultError(QString::fromUtf8(e.what()));
+        present(e);
     } catch (...) {
-        const Exception unknown(QStringLiteral("Unknown error"));
-        if (handler_) handler_(unknown);
-        else showDefaultError(unknown.message());
+        present(Exception(QStringLiteral("Unknown error")));
+    }
+}
+
+void ModuleApplication::present(const std::exception& error) {
+    if (!handler_) {
+        showDefaultError(QString::fromUtf8(error.what()));
+        return;
+    }
+    // A handler that fails while presenting (the connection lost while the
+    // error window asks for its translation, say) is not presented again:
+    // that could loop, and an exception must not enter Qt's event loop.
+    try {
+        handler_(error);
+    } catch (const std::exception& failure) {
+        qWarning("The exception event failed while presenting \"%s\": %s", error.what(), failure.what());
+    } catch (...) {
+        qWarning("The exception event failed while presenting \"%s\"", error.what());
     }
 }
 

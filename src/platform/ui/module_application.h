@@ -44,7 +44,8 @@ public:
     void clearExceptionHandler() { handler_ = nullptr; }
 
     // Presents an exception that escaped an event handler: the silent abort
-    // is dropped, anything else goes to the handler or the default box.
+    // is dropped, anything else goes to the handler or the default box. A
+    // failure of the handler itself is written to the log, never presented.
     void handleException(std::exception_ptr error);
 
     // Objects owned by the application: destroyed with it unless freed before.
@@ -56,6 +57,7 @@ private:
     ModuleApplication();
     static void releaseBeforeQApplicationGoes();
     void releaseOwned();
+    void present(const std::exception& error);
     void showDefaultError(const QString& text);
 
     std::unique_ptr<QApplication> ownApp_;
