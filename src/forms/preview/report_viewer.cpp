@@ -21,9 +21,7 @@ ReportViewer::ReportViewer(const PreviewPages& pages, QWidget* parent) : QAbstra
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // page width must not change with the bar
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette ground = viewport()->palette();
-    ground.setColor(QPalette::Window, palette().color(QPalette::Dark)); // button shadow
-    viewport()->setPalette(ground);
+    viewport()->setBackgroundRole(QPalette::Dark); // the ground around the page: button shadow
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(kLineIncrement);
     horizontalScrollBar()->setSingleStep(kLineIncrement);
@@ -185,12 +183,13 @@ void ReportViewer::paintEvent(QPaintEvent*) {
     painter.drawImage(origin, pageImage());
     if (!highlights_.empty()) {
         const double s = scale();
-        painter.setPen(Qt::NoPen);
         for (std::size_t i = 0; i < highlights_.size(); ++i) {
             const QRectF& b = highlights_[i];
             const bool current = static_cast<int>(i) == currentHighlight_;
-            painter.setBrush(current ? QColor(255, 140, 0, 110) : QColor(255, 230, 0, 90));
-            painter.drawRect(QRectF(origin + QPointF(b.left() * s, b.top() * s), b.size() * s));
+            // Translucent, so the letters stay readable; the current hit also gets a frame.
+            painter.setPen(current ? QPen(QColor(230, 90, 0), 1.5) : QPen(Qt::NoPen));
+            painter.setBrush(current ? QColor(255, 140, 0, 120) : QColor(255, 230, 0, 110));
+            painter.drawRect(QRectF(origin + QPointF(b.left() * s, b.top() * s), b.size() * s).adjusted(-1, -1, 1, 1));
         }
     }
     emit pagePainted(current_);

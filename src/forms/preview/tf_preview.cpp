@@ -256,6 +256,7 @@ void TF_Preview::buildToolBar() {
                                QStringLiteral("Mostrar ou esconder as miniaturas das páginas"),
                                QStyle::SP_FileDialogListView);
     B_Miniaturas->setCheckable(true);
+    B_Miniaturas->setFixedWidth(80); // its caption is longer than the others
     B_Localizar = speedButton(ToolBar1, QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
                               QStringLiteral("Localizar um texto no relatório (Ctrl+F)"),
                               QStyle::SP_FileDialogContentsView);
