@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
                 ratio <= 0.05 ? "ok" : "EXCEEDED");
     std::printf("resident memory of the kept pages  %ld kB (%.1f kB a page)\n", rssAfter - rssBefore,
                 static_cast<double>(rssAfter - rssBefore) / pages);
+    std::printf("packed display lists               %.1f kB a page\n",
+                static_cast<double>(preview.pagesKeptBytes()) / 1024.0 / pages);
     std::printf("peak resident memory (VmHWM)       %ld kB\n", statusKb("VmHWM:"));
     return ratio <= 0.05 ? 0 : 2;
 }

@@ -101,7 +101,7 @@ void ReportViewer::setZoomPercentage(int percentage) {
 double ReportViewer::scale() const {
     const double atPercentage = logicalDpiX() * percentage_ / 100.0 / report::kUnitsPerInch;
     if (current_ == 0 || zoom_ == ZoomSetting::Percentage) return atPercentage;
-    const QSizeF paper = pages_.page(current_).size;
+    const QSizeF paper = pages_.pageSize(current_);
     const QSize room = viewport()->size() - QSize(2 * deadSpace(), 2 * deadSpace());
     const double toWidth = std::max(room.width(), 10) / paper.width();
     if (zoom_ == ZoomSetting::PageWidth) return toWidth;
@@ -110,7 +110,7 @@ double ReportViewer::scale() const {
 
 QSize ReportViewer::pageSizePx() const {
     if (current_ == 0) return {};
-    const QSizeF paper = pages_.page(current_).size * scale();
+    const QSizeF paper = pages_.pageSize(current_) * scale();
     return {static_cast<int>(std::lround(paper.width())), static_cast<int>(std::lround(paper.height()))};
 }
 
@@ -169,7 +169,7 @@ const QImage& ReportViewer::pageImage() {
         image_ = QImage(size, QImage::Format_RGB32);
         image_.fill(palette().color(QPalette::Base)); // the window colour
         QPainter painter(&image_);
-        painter_.paint(painter, pages_.page(current_), scale() * report::kUnitsPerInch);
+        painter_.paint(painter, *pages_.page(current_), scale() * report::kUnitsPerInch);
         imagePage_ = current_;
         imageSize_ = size;
     }

@@ -377,6 +377,7 @@ void TF_Preview::Show(PageGenerator generator) {
 
 bool TF_Preview::generationDone() const { return generationDone_; }
 int TF_Preview::pageCount() const { return pages_->count(); }
+qsizetype TF_Preview::pagesKeptBytes() const { return pages_->packedBytes(); }
 
 void TF_Preview::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -525,7 +526,7 @@ void TF_Preview::printPages() {
     if (pages_->empty()) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName_);
-    const QSizeF paper = pages_->page(1).size / report::kUnitsPerMm;
+    const QSizeF paper = pages_->pageSize(1) / report::kUnitsPerMm;
     const bool landscape = paper.width() > paper.height();
     printer.setPageSize(QPageSize(landscape ? paper.transposed() : paper, QPageSize::Millimeter));
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -542,7 +543,7 @@ void TF_Preview::printPages() {
     last = std::min(last, pages_->count());
     const WaitCursor hourglass;
     report::PrinterSink sink(printer);
-    for (int page = first; page <= last; ++page) sink.addPage(pages_->page(page));
+    for (int page = first; page <= last; ++page) sink.addPage(*pages_->page(page));
     sink.finish();
 }
 
@@ -625,7 +626,7 @@ void TF_Preview::searchChanged() {
 void TF_Preview::findHitsFrom(int firstPage) {
     const bool hadHits = !hits_.empty();
     for (int page = firstPage; page <= pages_->count(); ++page)
-        for (const QRectF& box : report::findText(pages_->page(page), searched_, searchFonts_))
+        for (const QRectF& box : report::findText(*pages_->page(page), searched_, searchFonts_))
             hits_.push_back(Hit{page, box});
     if (!hadHits && !hits_.empty() && currentHit_ < 0 && firstPage > 1) { // found in a page that just arrived
         currentHit_ = 0;
