@@ -156,6 +156,11 @@ void TF_Preview::buildWindow() {
     buildToolBar();
     buildSearchBar();
     layout->addWidget(ToolBar1);
+    auto* Bevel_Panel = new QFrame(this); // the toolbar's bottom line
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(Bevel_Panel);
     layout->addWidget(Panel_Localizar);
     auto* centre = new QHBoxLayout;
     centre->setSpacing(0);
