@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <cstdio>
 
@@ -105,6 +107,12 @@ int main(int argc, char** argv) {
     const long rssAfter = statusKb("VmRSS:");
     const int pages = preview.pageCount();
 
+    // A search typed into the search bar runs over every kept page.
+    timer.restart();
+    preview.edtLocalizar->setText(QStringLiteral("ZX-6930"));
+    const double searchSeconds = timer.nsecsElapsed() / 1e9;
+    const QString hits = preview.lblLocalizar->text();
+
     const double ratio = firstPageSeconds / engineSeconds;
     std::printf("rows                               %ld\n", rows);
     std::printf("pages                              %d (engine alone: %d)\n", pages, counting.pages);
@@ -118,5 +126,6 @@ int main(int argc, char** argv) {
     std::printf("packed display lists               %.1f kB a page\n",
                 static_cast<double>(preview.pagesKeptBytes()) / 1024.0 / pages);
     std::printf("peak resident memory (VmHWM)       %ld kB\n", statusKb("VmHWM:"));
+    std::printf("search over every page             %.3f s (%s)\n", searchSeconds, qPrintable(hits));
     return ratio <= 0.05 ? 0 : 2;
 }
