@@ -14,6 +14,7 @@
 //   report_bench [--sizes 1000,10000,100000] [--runs 3] [--no-yardstick]
 //   report_bench --rows N [--out FILE]     one generation, one line of figures
 #include "platform/date_time.h"
+#include "platform/format_settings.h"
 #include "platform/report/data_source.h"
 #include "platform/report/generator.h"
 #include "platform/report/pdf_sink.h"
@@ -117,7 +118,12 @@ int runOne(long rows, QString out) {
     {
         auto r201 = buildRelatorioSaldoProduzirReport(captions());
         PdfSink sink(out, r201->report().page().paperMm(), r201->report().documentName());
-        pages = generate(r201->report(), data, sink);
+        FormatSettings brazilian; // as the plant's regional settings give them
+        brazilian.decimalSeparator = u',';
+        brazilian.thousandSeparator = u'.';
+        GenerationOptions options;
+        options.formats = &brazilian;
+        pages = generate(r201->report(), data, sink, options);
     }
     std::printf("%d %.3f %ld %lld\n", pages, timer.nsecsElapsed() / 1e9, peakKb(),
                 static_cast<long long>(QFileInfo(out).size()));
