@@ -80,21 +80,25 @@ double FontCache::width(const FontSpec& fontSpec, const QString& text) {
     return w;
 }
 
-std::optional<QGlyphRun> FontCache::glyphRun(const FontSpec& fontSpec, const QString& text) {
+bool FontCache::appendGlyphs(const FontSpec& fontSpec, const QString& text, QPointF at, QList<quint32>& glyphs,
+                             QList<QPointF>& positions) {
     Entry& e = entry(fontSpec);
-    if (!isSimple(e, text)) return std::nullopt;
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(text.size());
-    positions.reserve(text.size());
-    double x = 0;
+    if (!isSimple(e, text)) return false;
+    double x = at.x();
     for (const QChar c : text) {
         glyphs.append(e.glyph[c.unicode()]);
-        positions.append(QPointF(x, 0));
+        positions.append(QPointF(x, at.y()));
         x += e.advance[c.unicode()];
     }
+    return true;
+}
+
+std::optional<QGlyphRun> FontCache::glyphRun(const FontSpec& fontSpec, const QString& text) {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    if (!appendGlyphs(fontSpec, text, QPointF(0, 0), glyphs, positions)) return std::nullopt;
     QGlyphRun run;
-    run.setRawFont(e.raw);
+    run.setRawFont(rawFont(fontSpec));
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
     return run;

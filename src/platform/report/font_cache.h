@@ -34,6 +34,12 @@ public:
     // The glyphs of simple text, placed from a baseline origin at (0, 0); nothing
     // for text that needs shaping (draw that with QPainter::drawText).
     std::optional<QGlyphRun> glyphRun(const FontSpec& fontSpec, const QString& text);
+    // Appends the glyphs of simple text with their positions from the baseline
+    // origin `at`, so several texts of one font can go out as one run. Returns
+    // false, appending nothing, for text that needs shaping.
+    bool appendGlyphs(const FontSpec& fontSpec, const QString& text, QPointF at, QList<quint32>& glyphs,
+                      QList<QPointF>& positions);
+    const QRawFont& rawFont(const FontSpec& fontSpec) { return entry(fontSpec).raw; }
 
     // Breaks text into lines no wider than `width` (at word boundaries, or
     // anywhere when one word is wider); line breaks in the text are kept.
