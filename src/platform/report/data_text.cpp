@@ -5,7 +5,7 @@
 namespace korva::report {
 
 double DataText::render(const RenderContext& context, std::vector<Primitive>& out) {
-    const korva::Variant value = context.row.value(field_);
+    const korva::Variant value = context.row.value(key_);
     if (suppressRepeats_) {
         const bool repeated = previous_.has_value() && *previous_ == value;
         previous_ = value;

@@ -15,7 +15,7 @@ public:
     DataText(QString name, MmRect geometry, QString field, FontSpec font,
              Qt::Alignment alignment = Qt::AlignLeft, QString format = {})
         : TextElement(std::move(name), geometry, std::move(font), alignment),
-          field_(std::move(field)), format_(std::move(format)) {}
+          field_(std::move(field)), key_(field_.toLower()), format_(std::move(format)) {}
 
     const QString& field() const { return field_; }
     void setSuppressRepeats(bool on) { suppressRepeats_ = on; }
@@ -29,6 +29,7 @@ public:
 
 private:
     QString field_;
+    QString key_; // the field as the row stores it, looked up once per row
     QString format_;
     bool suppressRepeats_ = false;
     bool multiLine_ = false;

@@ -60,6 +60,8 @@ int Generator::run() {
 
     const auto& groups = report_.groups();
     const std::size_t groupCount = groups.size();
+    QStringList breakKeys;
+    for (const auto& group : groups) breakKeys.append(group->breakField().toLower());
     RowValues previous;
     RowValues current;
     bool anyRow = false;
@@ -73,7 +75,7 @@ int Generator::run() {
             firstBreak = 0;
         } else {
             for (std::size_t g = 0; g < groupCount; ++g)
-                if (current.value(groups[g]->breakField()) != previous.value(groups[g]->breakField())) {
+                if (current.value(breakKeys[g]) != previous.value(breakKeys[g])) {
                     firstBreak = g;
                     break;
                 }

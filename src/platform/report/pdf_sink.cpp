@@ -1,5 +1,7 @@
 #include "pdf_sink.h"
 
+#include "units.h"
+
 #include "platform/exception.h"
 
 #include <QPageLayout>
@@ -22,7 +24,10 @@ PdfSink::PdfSink(QIODevice& device, QSizeF paperMm, const QString& title) : devi
 void PdfSink::setUp(const QString& title, QSizeF paperMm) {
     writer_.setTitle(title);
     writer_.setCreator(QStringLiteral("Korva report engine"));
-    writer_.setResolution(1200);
+    // The device unit is the layout unit (1/720 inch): pages are painted without
+    // a scaling transform, which the PDF engine would otherwise write out again
+    // around every single text item.
+    writer_.setResolution(static_cast<int>(kUnitsPerInch));
     writer_.setPageLayout(QPageLayout(QPageSize(paperMm, QPageSize::Millimeter), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }

@@ -5,7 +5,7 @@
 namespace korva::report {
 
 void SumField::rowRead(const RowValues& row) {
-    const korva::Variant value = row.value(field_);
+    const korva::Variant value = row.value(key_);
     if (!value.isNull() && !value.isEmpty()) sum_ += value.toFloat(moduleFormatSettings());
 }
 

@@ -14,7 +14,7 @@ public:
              Qt::Alignment alignment = Qt::AlignRight, QString format = {},
              const Group* resetGroup = nullptr)
         : TextElement(std::move(name), geometry, std::move(font), alignment),
-          field_(std::move(field)), format_(std::move(format)), resetGroup_(resetGroup) {}
+          field_(std::move(field)), key_(field_.toLower()), format_(std::move(format)), resetGroup_(resetGroup) {}
 
     double value() const { return sum_; }
 
@@ -28,6 +28,7 @@ public:
 
 private:
     QString field_;
+    QString key_; // the field as the row stores it, looked up once per row
     QString format_;
     const Group* resetGroup_;
     double sum_ = 0;

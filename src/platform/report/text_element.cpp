@@ -9,8 +9,7 @@ double TextElement::emitLine(const RenderContext& context, QString text, bool ma
     if (rect.width() <= 0) {
         rect.setWidth(textWidth);
     } else if (mayCut && textWidth > rect.width()) {
-        const QFontMetricsF& fm = context.fonts.metrics(font_);
-        while (!text.isEmpty() && fm.horizontalAdvance(text) > rect.width()) text.chop(1);
+        while (!text.isEmpty() && context.fonts.width(font_, text) > rect.width()) text.chop(1);
     }
     rect.setHeight(std::max(rect.height(), context.fonts.lineHeight(font_)));
     if (!text.isEmpty()) out.push_back(TextItem{rect, std::move(text), font_, alignment_, color_});

@@ -14,12 +14,12 @@ std::vector<QRectF> findText(const Page& page, const QString& needle, FontCache&
         // The same start as the painter's: aligned within the item's box.
         double x = text->rect.left();
         if (text->alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const double free = text->rect.width() - fm.horizontalAdvance(text->text);
+            const double free = text->rect.width() - fonts.width(text->font, text->text);
             x += (text->alignment & Qt::AlignRight) ? free : free / 2;
         }
         for (; at >= 0; at = text->text.indexOf(needle, at + needle.size(), Qt::CaseInsensitive)) {
-            const double left = x + fm.horizontalAdvance(text->text.left(at));
-            const double width = fm.horizontalAdvance(text->text.mid(at, needle.size()));
+            const double left = x + fonts.width(text->font, text->text.left(at));
+            const double width = fonts.width(text->font, text->text.mid(at, needle.size()));
             hits.emplace_back(left, text->rect.top(), width, fm.height());
         }
     }

@@ -1,0 +1,147 @@
+#include "pdf_text.h"
+
+#include "platform/report/font_cache.h"
+#include "platform/report/pdf_sink.h"
+#include "platform/report/units.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <gtest/gtest.h>
+
+using namespace korva::report;
+
+namespace {
+
+// Every ordered pair of simple characters, so a kerning pair or a ligature
+// between any two of them would show.
+QString everyPairOfSimpleChars() {
+    QString chars;
+    for (char16_t c = 32; c < 127; ++c)
+        if (FontCache::isSimpleChar(c)) chars.append(QChar(c));
+    QString pairs;
+    for (const QChar a : chars)
+        for (const QChar b : chars) pairs += QString(a) + b;
+    return pairs;
+}
+
+// The glyphs and positions Qt's shaper gives the text on one unbroken line.
+QGlyphRun shaped(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(1e9);
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return runs.size() == 1 ? runs.front() : QGlyphRun();
+}
+
+TEST(FontCache, TablePathGivesTheShapersGlyphsAndWidthsForTheReportFonts) {
+    const FontSpec fonts[] = {
+        {QStringLiteral("Arial"), 6},         {QStringLiteral("Arial"), 7, true},
+        {QStringLiteral("Arial"), 7, false, true}, {QStringLiteral("Arial"), 7, true, true},
+        {QStringLiteral("Arial"), 16, true},  {QStringLiteral("Verdana"), 9},
+    };
+    const QString text = everyPairOfSimpleChars();
+    for (const FontSpec& spec : fonts) {
+        SCOPED_TRACE(qPrintable(spec.family + QString::number(spec.pointSize)));
+        FontCache cache;
+        const auto run = cache.glyphRun(spec, text);
+        ASSERT_TRUE(run.has_value()) << "plain digits, capitals and separators take the table path";
+        const QGlyphRun reference = shaped(cache.font(spec), text);
+        ASSERT_EQ(run->glyphIndexes(), reference.glyphIndexes());
+        const QList<QPointF> ours = run->positions();
+        const QList<QPointF> theirs = reference.positions();
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (qsizetype i = 0; i < ours.size(); ++i)
+            ASSERT_NEAR(ours[i].x() - ours[0].x(), theirs[i].x() - theirs[0].x(), 1e-3) << "glyph " << i;
+        EXPECT_NEAR(cache.width(spec, text), cache.metrics(spec).horizontalAdvance(text), 1e-3);
+    }
+}
+
+TEST(FontCache, TextThatNeedsShapingGoesThroughTheShaper) {
+    FontCache cache;
+    const FontSpec spec{QStringLiteral("Arial"), 8};
+    for (const char* text : {"fillet", "Descrição", "Coxão duro", "a\tb", "€ 10"}) {
+        const QString s = QString::fromUtf8(text);
+        EXPECT_FALSE(cache.glyphRun(spec, s).has_value()) << text;
+        EXPECT_DOUBLE_EQ(cache.width(spec, s), cache.metrics(spec).horizontalAdvance(s)) << text;
+    }
+    EXPECT_TRUE(cache.glyphRun(spec, QStringLiteral("1.234,567 27/05/2024 NF")).has_value());
+}
+
+// Lines as QTextLayout breaks them, the way memo columns have always wrapped.
+QStringList laidOutLines(const QFont& font, const QString& text, double width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+TEST(FontCache, MemoLinesMatchTheLineBreakerAtEveryWidth) {
+    FontCache cache;
+    const FontSpec spec{QStringLiteral("Arial"), 6};
+    for (const char* text : {"417123", "RI-1294 ", "GTA 2024/15 LOTE 7", "1.234,567", "A B C D E F G H"}) {
+        const QString s = QString::fromLatin1(text);
+        const double full = cache.width(spec, s);
+        // Well inside, exactly at, and just around the text's own width, and narrower.
+        for (double w : {full * 3, full + 2, full + 1, full, full - 0.5, full * 0.6, full * 0.3}) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(cache.breakLines(spec, s, w), laidOutLines(cache.font(spec), s, w)) << "width " << w;
+        }
+    }
+}
+
+// Text drawn from the table and text drawn by the shaper both reach the PDF as
+// embedded font subsets that pdftotext reads back in order.
+TEST(FontCache, PdfOfBothPathsHasSubsetFontsAndExtractableText) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("paths.pdf"));
+    Page page{1, QSizeF(mmToUnits(210), mmToUnits(297)), {}};
+    const FontSpec body{QStringLiteral("Arial"), 10};
+    const FontSpec bold{QStringLiteral("Arial"), 10, true};
+    const QRectF box(500, 500, 3000, 150);
+    page.items.emplace_back(TextItem{box, QStringLiteral("Produto 1001"), bold});
+    page.items.emplace_back(TextItem{box.translated(0, 200), QStringLiteral("Traseiro bovino com osso"), body});
+    page.items.emplace_back(TextItem{box.translated(0, 400), QStringLiteral("1.234,567"), body, Qt::AlignRight});
+    page.items.emplace_back(TextItem{box.translated(0, 600), QStringLiteral("Filé de costela"), body});
+    {
+        PdfSink sink(file, QSizeF(210, 297));
+        sink.addPage(std::move(page));
+        sink.finish();
+    }
+    const QStringList lines = korva::testing::pdfToText(file).split(u'\n', Qt::SkipEmptyParts);
+    QStringList simple;
+    for (const QString& l : lines)
+        if (!l.trimmed().isEmpty()) simple.append(l.simplified());
+    EXPECT_EQ(simple, (QStringList{QStringLiteral("Produto 1001"), QStringLiteral("Traseiro bovino com osso"),
+                                   QStringLiteral("1.234,567"), QStringLiteral("Filé de costela")}));
+
+    // Embedded with a Unicode map; the engine writes subsets without the name
+    // tag pdffonts looks for, so the file's size shows them: two whole Liberation
+    // Sans faces would take some 800 kB.
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {file});
+    ASSERT_TRUE(fonts.waitForFinished(60000));
+    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(rows.size(), 2) << "one regular and one bold face";
+    for (const QString& row : rows) {
+        const QStringList cols = row.simplified().split(u' ');
+        ASSERT_GE(cols.size(), 5) << qPrintable(row);
+        EXPECT_EQ(cols[cols.size() - 5], QStringLiteral("yes")) << "embedded: " << qPrintable(row);
+        EXPECT_EQ(cols[cols.size() - 3], QStringLiteral("yes")) << "Unicode map: " << qPrintable(row);
+    }
+    EXPECT_LT(QFileInfo(file).size(), 100 * 1024);
+}
+
+} // namespace
