@@ -1,17 +1,15 @@
 // r201 --db DIR --company N --from D --to D --base-date D ... --format F --output FILE
 // Runs report R201 as the filter window would and writes its rows or pages.
 #include "commands.h"
-#include "stderr_message_box_service.h"
+#include "avisos_no_terminal.h"
 
 #include "library/session_lookups.h"
-#include "reports/saldo_produzir/core/ordem_recebimento.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
 #include "reports/saldo_produzir/layout/relatorio_saldo_produzir_report.h"
 #include "reports/saldo_produzir/output/saldo_produzir_export.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/exception.h"
-#include "platform/format_settings.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -25,9 +23,6 @@
 namespace korva::cli {
 
 namespace {
-
-const QStringList kTiposDocumento = {QString(), QStringLiteral("NF"), QStringLiteral("CSN"), QStringLiteral("GT"),
-                                     QStringLiteral("DCPOA")};
 
 QString loginName() {
     if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
@@ -57,17 +52,6 @@ void writeOutput(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path); // the file appears whole or not at all
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
-}
-
-// The company selector's row for the code, among the companies offered to the user.
-QString empresaOferecida(db::Query& empresas, double codigo, const QString& user) {
-    empresas.open();
-    for (empresas.first(); !empresas.eof(); empresas.next())
-        if (empresas.fieldByName(QStringLiteral("codigo_empresa")).asFloat() == codigo)
-            return empresas.fieldByName(QStringLiteral("razao_social")).asString();
-    throw Exception(QStringLiteral("Company %1 is not available to user '%2' (no such company, or no permission)")
-                        .arg(codigo)
-                        .arg(user));
 }
 
 } // namespace
@@ -117,7 +101,7 @@ int reportCommand(const QStringList& arguments) {
     filtro.produtos = asLines(parser.value(QStringLiteral("products")));
     filtro.sifs = asLines(parser.value(QStringLiteral("sif")));
     filtro.tipoDocumento = parser.value(QStringLiteral("doc-type")).toUpper();
-    if (!kTiposDocumento.contains(filtro.tipoDocumento))
+    if (!RelatorioSaldoProduzir::tiposDocumento().contains(filtro.tipoDocumento))
         throw Exception(QStringLiteral("--doc-type must be one of NF, CSN, GT, DCPOA"));
     filtro.numeroDocumento = parser.value(QStringLiteral("doc-number"));
     filtro.ordemRecebimento = parser.isSet(QStringLiteral("receiving-order"))
@@ -132,11 +116,13 @@ int reportCommand(const QStringList& arguments) {
                                    QStringLiteral("USER NAME=") + user}));
     database.open();
 
-    StderrMessageBoxService messages;
-    ScopedMessageBoxService scope(messages);
-
-    RelatorioSaldoProduzir relatorio;
-    const QString empresaTexto = empresaOferecida(relatorio.Q_Empresa, empresa, user);
+    AvisosNoTerminal avisos;
+    RelatorioSaldoProduzir relatorio(avisos);
+    const std::optional<QString> empresaTexto = relatorio.empresaOferecida(empresa);
+    if (!empresaTexto)
+        throw Exception(QStringLiteral("Company %1 is not available to user '%2' (no such company, or no permission)")
+                            .arg(empresa)
+                            .arg(user));
     // The session's current company is the one reported, so its logo heads the pages.
     {
         db::Query q;
@@ -144,21 +130,15 @@ int reportCommand(const QStringList& arguments) {
         q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
         q.execSQL();
     }
-    QString fornecedor;
-    if (filtro.ordemRecebimento != QLatin1String("0")) {
-        const auto nome = nomeFornecedorOrdem(QStringLiteral("Data_Base"), empresa, filtro.ordemRecebimento);
-        if (nome) {
-            fornecedor = *nome;
-        } else {
-            showMessage(QStringLiteral("Recepção não cadastrada ou não pertence a Empresa da Ordem de Produção!"),
-                        QStringLiteral("Atenção"), MessageIcon::Warning);
-        }
-    }
+    const std::optional<QString> fornecedor = relatorio.fornecedorOrdem(filtro);
+    if (filtro.ordemRecebimento != QLatin1String("0") && !fornecedor)
+        avisos.avisa(TipoAviso::Atencao,
+                     QStringLiteral("Recepção não cadastrada ou não pertence a Empresa da Ordem de Produção!"));
 
     try {
         relatorio.executa(filtro);
     } catch (const EAbort&) {
-        return 3; // the reason was written by the message service
+        return 3; // the reason has been written to standard error
     }
 
     db::Query& linhas = relatorio.Q_RelatorioSaldoProduzir;
@@ -167,21 +147,9 @@ int reportCommand(const QStringList& arguments) {
     } else if (format == QLatin1String("json")) {
         writeOutput(output, saldoProduzirJson(linhas));
     } else {
-        RelatorioSaldoProduzirCaptions legendas;
+        RelatorioSaldoProduzirCaptions legendas =
+            relatorio.legendas(filtro, *empresaTexto, fornecedor.value_or(QString()));
         legendas.usuario = UsuarioBanco();
-        legendas.empresa = empresaTexto;
-        const FormatSettings& fs = moduleFormatSettings();
-        legendas.dataInicial = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataInicial, fs);
-        legendas.dataFinal = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataFinal, fs);
-        legendas.dataBase = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataBase, fs);
-        legendas.cabecalhoProduto = relatorio.cabecalhoProduto;
-        legendas.cabecalhoSIF = relatorio.cabecalhoSIF;
-        legendas.tipoDocumentoIndice = filtro.tipoDocumento.isEmpty() ? -1 : int(kTiposDocumento.indexOf(filtro.tipoDocumento));
-        legendas.tipoDocumentoTexto = filtro.tipoDocumento;
-        legendas.numeroDocumento = filtro.numeroDocumento;
-        legendas.ordemRecebimento = filtro.ordemRecebimento;
-        legendas.ordemRecebimentoFornecedor = fornecedor;
-        legendas.subtotais = filtro.subtotais;
         legendas.logotipo = [] { return LogotipoEmpresa().value_or(QImage()); };
         auto report = buildRelatorioSaldoProduzirReport(legendas);
         const int pages = saldoProduzirPdf(*report, linhas, output);

@@ -10,8 +10,6 @@
 #include "platform/db/database.h"
 #include "platform/db/sqlite/sqlite_translation.h"
 #include "platform/exception.h"
-#include "platform/ui/message_box.h"
-#include "platform/ui/recording_message_box_service.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
 #include "reports/saldo_produzir/core/statements.h"
 
@@ -91,11 +89,12 @@ void R201Core(benchmark::State& state) {
     params.append(QStringLiteral("USER NAME=bench"));
     database.setParams(params);
     database.open();
-    RecordingMessageBoxService caixas;
-    ScopedMessageBoxService usaCaixas(caixas);
+    struct SemAvisos final : AvisosSaldoProduzir {
+        void avisa(TipoAviso, const QString&) override {}
+    } avisos;
     std::int64_t rows = 0;
     for (auto _ : state) {
-        RelatorioSaldoProduzir relatorio;
+        RelatorioSaldoProduzir relatorio(avisos);
         relatorio.executa(filtro());
         db::Query& q = relatorio.Q_RelatorioSaldoProduzir;
         const int columns = q.fieldCount();
