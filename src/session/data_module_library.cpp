@@ -60,10 +60,14 @@ TDataModule_Library::TDataModule_Library(QObject* owner, QString executableDir)
     Database1.setDriverName(QStringLiteral("ORACLE"));
     Database1.setParams(storedParams());
     Database1.onAfterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
+    LanguageDispatcher::setMain(&siLangDispatcher_Main); // the module's windows follow this one
     DataModuleCreate();
 }
 
-TDataModule_Library::~TDataModule_Library() = default; // Database1 releases an adopted handle, closes an own one
+// Database1 releases an adopted handle, closes an own one.
+TDataModule_Library::~TDataModule_Library() {
+    if (LanguageDispatcher::main() == &siLangDispatcher_Main) LanguageDispatcher::setMain(nullptr);
+}
 
 void TDataModule_Library::DataModuleCreate() {
     QString dir = executableDir_;

@@ -2,6 +2,13 @@
 
 namespace korva {
 
+namespace {
+LanguageDispatcher* gMain = nullptr;
+} // namespace
+
+LanguageDispatcher* LanguageDispatcher::main() { return gMain; }
+void LanguageDispatcher::setMain(LanguageDispatcher* dispatcher) { gMain = dispatcher; }
+
 LanguageDispatcher::LanguageDispatcher(QStringList languages, QObject* parent)
     : QObject(parent), languages_(std::move(languages)) {}
 

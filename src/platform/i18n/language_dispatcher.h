@@ -18,6 +18,11 @@ public:
     // Languages outside 1..count fall back to the first.
     void setActiveLanguage(int language);
 
+    // The module's dispatcher (the data module's), which windows follow when
+    // not given one; null before the data module exists and after it goes.
+    static LanguageDispatcher* main();
+    static void setMain(LanguageDispatcher* dispatcher);
+
 signals:
     void activeLanguageChanged(int language);
 

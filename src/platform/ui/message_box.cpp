@@ -1,5 +1,8 @@
 #include "message_box.h"
 
+#include "message_dialog_texts.h"
+
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace korva {
@@ -65,6 +68,10 @@ MessageButton QtMessageBoxService::show(const MessageBoxRequest& request) {
         if (hasButton(request.buttons, b)) buttons |= toQt(b);
     if (!buttons) buttons = QMessageBox::Ok;
     box.setStandardButtons(buttons);
+    // Button captions in the user's language.
+    for (MessageButton b : {MessageButton::Ok, MessageButton::Cancel, MessageButton::Yes, MessageButton::No,
+                            MessageButton::Abort, MessageButton::Retry, MessageButton::Ignore})
+        if (QAbstractButton* button = box.button(toQt(b))) button->setText(messageDialogTexts().buttonText(b));
     if (hasButton(request.buttons, request.defaultButton)) box.setDefaultButton(toQt(request.defaultButton));
     return fromQt(box.exec());
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace korva {
+
+struct PrintDialogRequest {
+    int minPage = 1;      // pages the user may choose from
+    int maxPage = 1;
+    QWidget* parent = nullptr;
+};
+
+// Shows the print dialog for a printer. Windows print only through this
+// service, so tests can choose a page range (and print into a PDF file that
+// they read back) without a person at the dialog.
+class PrintDialogService {
+public:
+    virtual ~PrintDialogService() = default;
+    // True when the user chose to print. The printer then carries the choice:
+    // printer or output file, copies, and the page range as fromPage() and
+    // toPage() (both 0 for every page).
+    virtual bool choose(QPrinter& printer, const PrintDialogRequest& request) = 0;
+};
+
+// The service in use: the Qt print dialog unless a ScopedPrintDialogService is alive.
+PrintDialogService& printDialogService();
+
+class ScopedPrintDialogService {
+public:
+    explicit ScopedPrintDialogService(PrintDialogService& service);
+    ~ScopedPrintDialogService();
+    ScopedPrintDialogService(const ScopedPrintDialogService&) = delete;
+    ScopedPrintDialogService& operator=(const ScopedPrintDialogService&) = delete;
+
+private:
+    PrintDialogService* saved_;
+};
+
+// The Qt implementation: a modal QPrintDialog.
+class QtPrintDialogService final : public PrintDialogService {
+public:
+    bool choose(QPrinter& printer, const PrintDialogRequest& request) override;
+};
+
+} // namespace korva
