@@ -2,6 +2,7 @@
 
 #include "date_edit.h"
 #include "lookup_button.h"
+#include "reports/saldo_produzir/core/ordem_recebimento.h"
 #include "textos_pesquisa.h"
 
 #include "forms/preview/tf_preview.h"
@@ -11,6 +12,7 @@
 #include "library/session_lookups.h"
 #include "platform/clock.h"
 #include "platform/exception.h"
+#include "platform/report/page_range_sink.h"
 #include "platform/report/printer_sink.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/message_box.h"
@@ -69,6 +71,8 @@ TF_RRelatorioSaldoProduzir::TF_RRelatorioSaldoProduzir(QWidget* parent)
     legendas.logotipo = [] { return LogotipoEmpresa().value_or(QImage()); };
     RB_Relatorio_ = buildRelatorioSaldoProduzirReport(legendas);
     nucleo_->aoFaltarDataBase = [this] { edtDataBase->setFocus(Qt::OtherFocusReason); };
+    // Both toolbar buttons run B_ImprimeClick; the sender tells them apart.
+    bindVisualiza([this](QObject* Sender) { B_ImprimeClick(Sender); });
 }
 
 TF_RRelatorioSaldoProduzir::~TF_RRelatorioSaldoProduzir() = default;
@@ -125,6 +129,7 @@ void TF_RRelatorioSaldoProduzir::buildControls() {
     edtOrdemRecebimento->setGeometry(107, 288, 71, 21);
     edtOrdemRecebimento->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtOrdemRecebimento->installEventFilter(this);
+    setOnExit(edtOrdemRecebimento, [this] { edtOrdemRecebimentoExit(edtOrdemRecebimento); });
     bOrdemRecebimento = criaBotaoPesquisa(this, QStringLiteral("bOrdemRecebimento"), QPoint(183, 288));
     lblOrdemRecebimento = new QLabel(QStringLiteral("<Todas >"), this);
     lblOrdemRecebimento->setObjectName(QStringLiteral("lblOrdemRecebimento"));
@@ -177,8 +182,8 @@ void TF_RRelatorioSaldoProduzir::carregaEmpresas() {
     q.first();
 }
 
-void TF_RRelatorioSaldoProduzir::FormShow() {
-    TF_Print_Form5::FormShow();
+void TF_RRelatorioSaldoProduzir::FormShow(QObject* Sender) {
+    TF_Print_Form5::FormShow(Sender);
     carregaEmpresas();
     const Variant padrao = EmpresaPadrao();
     const double codigo = padrao.isNull() ? 0 : padrao.toDouble();
@@ -234,14 +239,18 @@ void TF_RRelatorioSaldoProduzir::B_ImprimeClick(QObject* Sender) {
     QueryDataSource linhas(nucleo_->Q_RelatorioSaldoProduzir);
     report::Report& relatorio = Relatorio->report();
     if (Sender == B_Imprime) {
+        // The engine's print dialog comes first; the page count is known only
+        // once the single pass ends, so any page number may be asked for.
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(relatorio.documentName());
-        PrintDialogOptions opcoes;
-        opcoes.printToFile = true;
-        if (!printDialogService().exec(printer, opcoes, this)) Abort();
-        report::PrinterSink sink(printer);
+        PrintDialogRequest pedido;
+        pedido.maxPage = 9999;
+        pedido.parent = this;
+        if (!printDialogService().choose(printer, pedido)) Abort();
+        report::PrinterSink impressora(printer);
+        report::PageRangeSink paginas(impressora, printer.fromPage(), printer.toPage());
         WaitCursor espera;
-        report::generate(relatorio, linhas, sink);
+        report::generate(relatorio, linhas, paginas);
         return;
     }
     // The preview lives for this run only and is released however it ends.
@@ -298,12 +307,6 @@ bool TF_RRelatorioSaldoProduzir::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             guarded([this, key] { edtOrdemRecebimentoKeyDown(key); })();
-        } else if (event->type() == QEvent::FocusOut) {
-            // Leaving the field, not the window: a message box or another
-            // window taking the focus is not an exit.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                guarded([this] { edtOrdemRecebimentoExit(edtOrdemRecebimento); })();
         }
     }
     return TF_Print_Form5::eventFilter(watched, event);

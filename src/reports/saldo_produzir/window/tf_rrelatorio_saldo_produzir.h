@@ -66,7 +66,7 @@ public:
     RelatorioSaldoProduzirReport& RB_Relatorio() { return *RB_Relatorio_; }
 
     // Handlers, as the design binds them.
-    void FormShow() override;
+    void FormShow(QObject* Sender) override;
     void B_ImprimeClick(QObject* Sender) override;
     void btnProdutoClick();
     void bOrdemRecebimentoClick(QObject* Sender);
