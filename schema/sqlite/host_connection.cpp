@@ -14,6 +14,7 @@ void prepareConnection(sqlite3* db, HostSession* session) {
     sqlite::registerRoleRoutine(db, session);
     sqlite::registerErrorMessageRoutine(db);
     sqlite::registerInconsistencyRoutines(db, session);
+    sqlite::registerCaseFoldingRoutines(db);
     sqlite::createClausulaIn(db);
 }
 

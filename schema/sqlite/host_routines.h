@@ -18,6 +18,8 @@ void registerRoleRoutine(sqlite3* db, HostSession* session);
 void registerErrorMessageRoutine(sqlite3* db);
 // grava_inconsistencia and zera_inconsistencia of PKG_INCONSISTENCIA_CONTABIL.
 void registerInconsistencyRoutines(sqlite3* db, HostSession* session);
+// upper(x) and lower(x) folding every letter, accented ones included.
+void registerCaseFoldingRoutines(sqlite3* db);
 // temp.clausula_in and the text conversions its insert trigger uses.
 void createClausulaIn(sqlite3* db);
 

@@ -1,5 +1,9 @@
 #include "modulo.h"
 
+#include "forms/search/tf_pesquisa_global.h"
+#include "forms/search/tf_pesquisa_global2.h"
+#include "forms/search/tf_pesquisa_global5.h"
+#include "forms/search/tf_pesquisa_global5_report.h"
 #include "reports/saldo_produzir/window/tf_rrelatorio_saldo_produzir.h"
 #include "session/data_module_library.h"
 #include "platform/exception.h"
@@ -9,6 +13,11 @@
 namespace korva {
 
 TDataModule_Library* DataModule_Library = nullptr;
+// Shared search dialogs.
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 QPointer<TF_RRelatorioSaldoProduzir> F_RRelatorioSaldoProduzir;
 
 namespace {
@@ -26,12 +35,26 @@ void liberaReferencia(T*& referencia) {
 void IniciaModulo() {
     ModuleApplication& app = ModuleApplication::instance();
     app.ensureQApplication();
+    // Shared search dialogs, hidden until a report window opens one.
+    F_PesquisaGlobal = new TF_PesquisaGlobal();
+    app.own(F_PesquisaGlobal);
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
+    app.own(F_PesquisaGlobal2);
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    app.own(F_PesquisaGlobal5);
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
+    app.own(F_PesquisaGlobal5Report);
     DataModule_Library = new TDataModule_Library();
     app.own(DataModule_Library);
     setModuleShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 }
 
 void LibExit() {
+    // Shared search dialogs, in their order.
+    liberaReferencia(F_PesquisaGlobal);
+    liberaReferencia(F_PesquisaGlobal2);
+    liberaReferencia(F_PesquisaGlobal5);
+    liberaReferencia(F_PesquisaGlobal5Report);
     liberaReferencia(DataModule_Library);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/data_source.h"
+#include "platform/report/font_cache.h"
 #include "platform/report/generator.h"
 #include "platform/report/page_sink.h"
 #include "platform/report/report.h"
@@ -85,6 +86,7 @@ public:
 
     // Beyond the original design: the thumbnail strip and the search bar.
     QToolButton* B_Miniaturas = nullptr;
+    QToolButton* B_Localizar = nullptr;
     ThumbnailStrip* Miniaturas = nullptr;
     QWidget* Panel_Localizar = nullptr;
     QLineEdit* edtLocalizar = nullptr;
@@ -134,9 +136,14 @@ private:
     void nextHit(bool forward);
     void showHit();
     void updateHitLabel();
-    void findHitsFrom(int firstPageIndex);
+    void findHitsFrom(int firstPage);
+    void updatePageHighlights();
+    void afterGeneration();
 
     PageGenerator generator_;
+    QString documentName_ = QStringLiteral("Relatório");
+    report::FontCache searchFonts_;
+    QString searched_;
     std::unique_ptr<PreviewPages> pages_;
     bool Executed = false;
     bool generating_ = false;

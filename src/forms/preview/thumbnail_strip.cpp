@@ -1,0 +1,84 @@
+#include "thumbnail_strip.h"
+
+#include "preview_pages.h"
+
+#include "platform/report/units.h"
+
+#include <QPainter>
+
+namespace korva {
+
+namespace {
+constexpr int kCachedThumbnails = 200; // about 11 MB of pictures at most
+}
+
+ThumbnailModel::ThumbnailModel(const PreviewPages& pages, QObject* parent)
+    : QAbstractListModel(parent), pages_(pages), cache_(kCachedThumbnails) {
+    connect(&pages_, &PreviewPages::pageAdded, this, [this](int number) {
+        beginInsertRows(QModelIndex(), number - 1, number - 1);
+        endInsertRows();
+    });
+    connect(&pages_, &PreviewPages::cleared, this, [this] {
+        beginResetModel();
+        cache_.clear();
+        endResetModel();
+    });
+}
+
+int ThumbnailModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : pages_.count();
+}
+
+QSize ThumbnailModel::thumbnailSize() const {
+    if (pages_.empty()) return {kWidth, kWidth * 297 / 210};
+    const QSizeF paper = pages_.page(1).size;
+    return {kWidth, static_cast<int>(kWidth * paper.height() / paper.width())};
+}
+
+QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= pages_.count()) return {};
+    const int number = index.row() + 1;
+    if (role == Qt::DisplayRole) return QString::number(number);
+    if (role == Qt::ToolTipRole) return QStringLiteral("Página %1").arg(number);
+    if (role != Qt::DecorationRole) return {};
+    if (const QImage* cached = cache_.object(number)) return *cached;
+    const report::Page& page = pages_.page(number);
+    const double dpi = kWidth / page.size.width() * report::kUnitsPerInch;
+    auto image = std::make_unique<QImage>(
+        QSize(kWidth, static_cast<int>(page.size.height() * kWidth / page.size.width())), QImage::Format_RGB32);
+    image->fill(Qt::white);
+    {
+        QPainter painter(image.get());
+        painter_.paint(painter, page, dpi);
+        painter.setPen(Qt::gray);
+        painter.drawRect(image->rect().adjusted(0, 0, -1, -1));
+    }
+    ++painted_;
+    const QImage result = *image;
+    cache_.insert(number, image.release());
+    return result;
+}
+
+ThumbnailStrip::ThumbnailStrip(const PreviewPages& pages, QWidget* parent) : QListView(parent), model_(pages) {
+    setModel(&model_);
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::TopToBottom);
+    setUniformItemSizes(true); // thousands of rows: no picture is painted to measure a row
+    setIconSize(model_.thumbnailSize());
+    setSpacing(6);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedWidth(ThumbnailModel::kWidth + 60);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { emit pageChosen(index.row() + 1); });
+}
+
+void ThumbnailStrip::setCurrentPage(int number) {
+    if (number < 1 || number > model_.rowCount()) return;
+    const QModelIndex index = model_.index(number - 1);
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+} // namespace korva

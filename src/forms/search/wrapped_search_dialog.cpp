@@ -1,0 +1,322 @@
+#include "wrapped_search_dialog.h"
+
+#include "platform/exception.h"
+#include "platform/ui/guarded.h"
+#include "platform/ui/wait_cursor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korva {
+
+QStringList operadoresPesquisa() {
+    return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+            QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+            QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+}
+
+WrappedSearchDialog::WrappedSearchDialog(const QString& objectName, const QString& queryName, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(objectName);
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    setSizeGripEnabled(true);
+    model_ = new QueryTableModel(query_, this);
+    model_->setObjectName(queryName);
+
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
+    Pesquisar1->setShortcut(Qt::Key_F3);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1->setObjectName(QStringLiteral("OK1"));
+    OK1->setShortcut(Qt::Key_Return);
+    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1->setObjectName(QStringLiteral("Cancela1"));
+    Cancela1->setShortcut(Qt::Key_Escape);
+    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(); });
+    connectGuarded(OK1, &QAction::triggered, this, [this] { OK1Click(); });
+    connectGuarded(Cancela1, &QAction::triggered, this, [this] { Cancela1Click(); });
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar"));
+    Localizar1->setObjectName(QStringLiteral("Localizar1"));
+    Localizar1->setShortcut(Qt::Key_Return);
+    connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(); });
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
+}
+
+WrappedSearchDialog::~WrappedSearchDialog() = default;
+
+void WrappedSearchDialog::buildToolbarStart(bool searchButtonInToolbar) {
+    toolbar = search::buildToolbarStrip(this);
+    layout_->addWidget(toolbar.Panel_ToolBar);
+    B_OK = search::addToolbarButton(toolbar, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = search::addToolbarButton(toolbar, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
+    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
+    if (searchButtonInToolbar) {
+        B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
+        B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+        B_Localiza->setEnabled(false);
+    }
+}
+
+void WrappedSearchDialog::buildBody() {
+    if (!B_Tabela) {
+        B_Tabela = search::addToolbarButton(toolbar, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+        B_Tabela->hide();
+    }
+    search::finishToolbar(toolbar);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    panelLayout_ = new QVBoxLayout(Panel1);
+    panelLayout_->setContentsMargins(6, 4, 6, 4);
+    panelLayout_->setSpacing(3);
+    auto* row = new QHBoxLayout;
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(140);
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(operadoresPesquisa());
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setMaxLength(search::kMaxWordLength);
+    Word_Search->installEventFilter(this);
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Word_Search, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
+    connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
+    row->addWidget(ComboBox1, 2);
+    row->addWidget(ComboBox2, 1);
+    row->addWidget(Word_Search, 3);
+    if (B_Localiza) {
+        if (B_Localiza->parent() != toolbar.ToolBar2) row->addWidget(B_Localiza);
+        connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+    }
+    panelLayout_->addLayout(row);
+    auto* radios = new QHBoxLayout;
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMaiuscula->setChecked(true);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    radios->addWidget(RadioMaiuscula);
+    radios->addWidget(RadioMinuscula);
+    radios->addWidget(RadioIdentico);
+    radios->addStretch(1);
+    panelLayout_->addLayout(radios);
+    layout_->addWidget(Panel1);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(model_);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setTabKeyNavigation(true);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1->verticalHeader()->setFixedWidth(12); // the row indicator
+    QHeaderView* titles = DBGrid1->horizontalHeader();
+    QFont bold = titles->font();
+    bold.setBold(true);
+    titles->setFont(bold);
+    titles->setSectionsClickable(true);
+    titles->setHighlightSections(false);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    connectGuarded(titles, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+    layout_->addWidget(DBGrid1, 1);
+}
+
+void WrappedSearchDialog::B_OKClick() { done(QDialog::Accepted); }
+
+void WrappedSearchDialog::B_CancelaClick() { done(QDialog::Rejected); }
+
+void WrappedSearchDialog::Pesquisar1Click() {
+    if (Pesquisar1->isEnabled()) B_LocalizaClick();
+}
+
+void WrappedSearchDialog::Localizar1Click() {
+    B_LocalizaClick(); // a silent abort skips the focus move
+    DBGrid1->setFocus();
+}
+
+void WrappedSearchDialog::Word_SearchChange() { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }
+
+QString WrappedSearchDialog::currentConditionLine() const {
+    return search::conditionLine(ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(),
+                                 caseMode());
+}
+
+search::CaseMode WrappedSearchDialog::caseMode() const {
+    if (RadioMaiuscula->isChecked()) return search::CaseMode::Maiuscula;
+    if (RadioMinuscula->isChecked()) return search::CaseMode::Minuscula;
+    return search::CaseMode::Identico;
+}
+
+void WrappedSearchDialog::B_LocalizaClick() {
+    int rows = 0;
+    {
+        const WaitCursor wait;
+        QStringList lines = searchBaseLines();
+        search::setCondition(lines, currentConditionLine());
+        appendAfterCondition(lines);
+        openLines(lines);
+        rows = model_->rowCount();
+    }
+    if (rows == 0 || !endsOnRowCount()) return;
+    setCurrentRow(0);
+    if (rows > 1) Abort(); // several rows: the user chooses; the calling action stops here
+    beforeSingleRowClose();
+    B_OKClick();
+}
+
+void WrappedSearchDialog::DBGrid1TitleClick(int column) {
+    const int field = model_->fieldOfColumn(column);
+    if (field < 0) return;
+    const WaitCursor wait;
+    QStringList lines = query_.sql();
+    search::setOrderBy(lines, model_->fieldName(field));
+    openLines(lines);
+}
+
+void WrappedSearchDialog::openLines(const QStringList& lines) {
+    query_.close();
+    query_.setSql(lines);
+    reopen();
+}
+
+void WrappedSearchDialog::reopen() {
+    query_.close();
+    model_->reload(); // an empty grid while the query opens, so a failure never leaves stale rows
+    query_.open();
+    model_->reload();
+    afterOpen();
+    if (model_->rowCount() > 0) setCurrentRow(0);
+}
+
+void WrappedSearchDialog::fillFieldList() {
+    ComboBox1->clear();
+    for (int f = 0; f < model_->fieldCount(); ++f)
+        ComboBox1->addItem(model_->fieldName(f));
+}
+
+void WrappedSearchDialog::selectDefaults(int defaultField, int defaultOperator) {
+    ComboBox1->setCurrentIndex(defaultField >= 1 && defaultField <= ComboBox1->count() ? defaultField - 1 : -1);
+    ComboBox2->setCurrentIndex(defaultOperator >= 1 && defaultOperator <= ComboBox2->count() ? defaultOperator - 1
+                                                                                             : -1);
+}
+
+void WrappedSearchDialog::hideRowIdColumns() {
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int field = model_->fieldOfColumn(c);
+        DBGrid1->setColumnHidden(c, field >= 0 && model_->fieldName(field).toUpper() == QLatin1String("ROWID"));
+    }
+}
+
+void WrappedSearchDialog::removeRowIdEntry() {
+    int rowId = -1;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID")) rowId = i;
+    if (rowId < 0) return;
+    const int selected = ComboBox1->currentIndex();
+    ComboBox1->removeItem(rowId);
+    if (selected == rowId)
+        ComboBox1->setCurrentIndex(rowId < ComboBox1->count() ? rowId : ComboBox1->count() - 1);
+}
+
+int WrappedSearchDialog::currentRow() const {
+    const QModelIndex current = DBGrid1->currentIndex();
+    return current.isValid() ? current.row() : (model_->rowCount() > 0 ? 0 : -1);
+}
+
+void WrappedSearchDialog::setCurrentRow(int row) {
+    int column = 0;
+    while (column < model_->columnCount() && DBGrid1->isColumnHidden(column)) ++column;
+    const QModelIndex index = model_->index(row, column);
+    if (selectsCurrentRow)
+        DBGrid1->setCurrentIndex(index);
+    else
+        DBGrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+Variant WrappedSearchDialog::valueAt(int row, int field) {
+    if (field < 0 || field >= query_.fieldCount())
+        throw Exception(QStringLiteral("List index out of bounds (%1)").arg(field));
+    if (row < 0 || row >= model_->rowCount()) return Variant::null();
+    query_.gotoBookmark(static_cast<db::Query::Bookmark>(row));
+    return query_.field(field).asVariant();
+}
+
+void WrappedSearchDialog::FormShow() {
+    if (Tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void WrappedSearchDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    guarded([this] { FormShow(); })();
+}
+
+void WrappedSearchDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        guarded([this] { OK1Click(); })();
+        return;
+    case Qt::Key_Escape:
+        guarded([this] { Cancela1Click(); })();
+        return;
+    case Qt::Key_F3:
+        guarded([this] { Pesquisar1Click(); })();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+bool WrappedSearchDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Word_Search && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded([this] { Localizar1Click(); })();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace korva

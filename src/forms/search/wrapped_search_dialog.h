@@ -1,0 +1,154 @@
+#pragma once
+
+#include "query_table_model.h"
+#include "search_condition.h"
+#include "search_toolbar.h"
+
+#include "platform/db/query.h"
+#include "platform/variant.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace korva {
+
+// What the search dialogs that wrap a caller's query share: the toolbar, the
+// search panel (column, operator, word, case), the grid over the query, the
+// menus and keys (Enter OK, Esc Cancel, F3 search; Enter in the search box
+// searches and moves to the grid), the search and the title-click sort on the
+// marker lines. Each dialog says how it differs through the virtuals below.
+// Component names are those the dialogs have always had.
+class WrappedSearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    ~WrappedSearchDialog() override;
+
+    search::ToolbarStrip toolbar;
+    QToolButton* B_OK = nullptr;
+    QToolButton* B_Cancela = nullptr;
+    QToolButton* B_Localiza = nullptr; // the search button (B_Pesquisa in some dialogs)
+    QToolButton* B_Tabela = nullptr;
+    QWidget* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QLineEdit* Word_Search = nullptr;
+    QRadioButton* RadioMaiuscula = nullptr;
+    QRadioButton* RadioMinuscula = nullptr;
+    QRadioButton* RadioIdentico = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Pesquisar1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Localizar1 = nullptr;
+    // 1 while the search panel is in use, 0 otherwise.
+    int Tag = 0;
+
+    db::Query& query() { return query_; }
+    QueryTableModel& model() { return *model_; }
+    const QueryTableModel& model() const { return *model_; }
+
+    // Handlers, public so that menus, keys and callers reach the same code.
+    void B_OKClick();
+    void B_CancelaClick();
+    void OK1Click() { B_OKClick(); }
+    void Cancela1Click() { B_CancelaClick(); }
+    virtual void DBGrid1DblClick() { B_OKClick(); }
+    void Pesquisar1Click();
+    void Localizar1Click();
+    // Runs the search on the chosen column; a result of several rows ends
+    // with the silent abort (the dialog stays open on the first row), one row
+    // closes the dialog with OK, none leaves an empty grid.
+    virtual void B_LocalizaClick();
+    void DBGrid1TitleClick(int column);
+    virtual void Word_SearchChange();
+
+    // The grid's current row (-1 without rows) and a move to a row.
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // The value of a field (0-based over the query's fields) on a row;
+    // raises an index error for a field the query does not have.
+    Variant valueAt(int row, int field);
+    search::CaseMode caseMode() const;
+
+protected:
+    // Closes the query when the scope ends, on every way out.
+    class QueryCloser {
+    public:
+        explicit QueryCloser(db::Query& query) : query_(query) {}
+        ~QueryCloser() { query_.close(); }
+        QueryCloser(const QueryCloser&) = delete;
+        QueryCloser& operator=(const QueryCloser&) = delete;
+
+    private:
+        db::Query& query_;
+    };
+
+    // `queryName` is the query component's name (Query, QueryConsulta).
+    WrappedSearchDialog(const QString& objectName, const QString& queryName, QWidget* parent);
+
+    // Builds the toolbar, search panel and grid into the window; the
+    // dialog adds its own buttons through `toolbar` between the calls.
+    void buildToolbarStart(bool searchButtonInToolbar = true);
+    void buildBody();
+    QVBoxLayout* windowLayout() const { return layout_; }
+    QVBoxLayout* panelLayout() const { return panelLayout_; }
+
+    // Replaces the query's lines, opens it and refills the grid.
+    void openLines(const QStringList& lines);
+    void reopen();
+    // Fills the column list with the query's field names.
+    void fillFieldList();
+    // Selects the 1-based entries of both lists (nothing beyond their ends).
+    void selectDefaults(int defaultField, int defaultOperator);
+    // The case-folded search condition line for the chosen column, operator and word.
+    QString currentConditionLine() const;
+
+    // Hooks of the search: the lines the condition goes into, what follows
+    // it, and whether the number of rows found ends it (one row closes the
+    // dialog with OK, several end with the silent abort).
+    virtual QStringList searchBaseLines() { return query_.sql(); }
+    virtual void appendAfterCondition(QStringList&) {}
+    virtual bool endsOnRowCount() const { return true; }
+    // Just before a one-row search closes the dialog with OK.
+    virtual void beforeSingleRowClose() {}
+    // Whether moving the current row also selects it (not in grids that
+    // choose several rows, whose selection is the user's alone).
+    bool selectsCurrentRow = true;
+    // After every opening of the query (the grid has its rows).
+    virtual void afterOpen() {}
+    // Focus on show, by the search panel's use.
+    virtual void FormShow();
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Hides every grid column whose field is named ROWID (any case).
+    void hideRowIdColumns();
+    // Removes the ROWID entry (the last one) from the column list, keeping a
+    // sensible selection: the entry that takes its place, or the one before.
+    void removeRowIdEntry();
+
+private:
+    db::Query query_;
+    QueryTableModel* model_ = nullptr;
+    QVBoxLayout* layout_ = nullptr;
+    QVBoxLayout* panelLayout_ = nullptr;
+};
+
+// The operators in the order of the single-choice dialog.
+QStringList operadoresPesquisa();
+
+} // namespace korva
