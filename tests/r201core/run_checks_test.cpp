@@ -45,7 +45,7 @@ TEST_F(RunChecks, AnInvalidLineIsWarnedAndLeftOut) {
     f.sifs = QStringLiteral("1234\r\nxyz");
     EXPECT_EQ(produtos(roda(f)), (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
     EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Campo Inválido: abc"), QStringLiteral("Campo Inválido: xyz")}));
-    for (const MessageBoxRequest& m : caixas.shown()) EXPECT_EQ(m.tipo, TipoAviso::Atencao);
+    for (const AvisosGravados::Aviso& m : caixas.shown()) EXPECT_EQ(m.tipo, TipoAviso::Atencao);
     EXPECT_EQ(relatorio.cabecalhoProduto, QStringLiteral("10, 20"));
     EXPECT_EQ(relatorio.cabecalhoSIF, QStringLiteral("1234"));
     EXPECT_EQ(lista(1), (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
