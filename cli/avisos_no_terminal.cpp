@@ -6,7 +6,7 @@ namespace korva::cli {
 
 void AvisosNoTerminal::avisa(TipoAviso /*tipo*/, const QString& texto) {
     ++avisados_;
-    std::fprintf(stderr, "%s\n", texto.trimmed().toUtf8().constData());
+    std::fprintf(stderr, "%s\n", texto.toUtf8().constData());
 }
 
 } // namespace korva::cli
