@@ -44,7 +44,7 @@ void JanelaSaldoProduzir::SetUp() {
     usaCaixas = std::make_unique<ScopedMessageBoxService>(caixas);
     usaImpressoras = std::make_unique<ScopedPrintDialogService>(impressoras);
     usaRelogio = std::make_unique<ScopedClock>(relogio);
-    janela = std::make_unique<TF_RRelatorioSaldoProduzir>();
+    janela = std::make_unique<TF_RRelatorioSaldoProduzir>(nullptr, &idiomas);
     janela->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
     QApplication::setActiveWindow(janela.get());

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/db/database.h"
+#include "platform/i18n/language_dispatcher.h"
 #include "platform/ui/recording_message_box_service.h"
 #include "platform/ui/recording_print_dialog_service.h"
 #include "reports/saldo_produzir/window/tf_rrelatorio_saldo_produzir.h"
@@ -49,6 +50,7 @@ protected:
     std::unique_ptr<ScopedPrintDialogService> usaImpressoras;
     TestClock relogio{DateTime::fromParts(2024, 6, 28, 10, 0, 0)};
     std::unique_ptr<ScopedClock> usaRelogio;
+    LanguageDispatcher idiomas{{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}};
     std::unique_ptr<TF_RRelatorioSaldoProduzir> janela;
     QTemporaryDir saida;
 };

@@ -294,9 +294,9 @@ TEST_F(JanelaSaldoProduzir, ScreenshotsOfTheFilledWindowInTheThreeLanguages) {
     const QStringList nomes = {QStringLiteral("pt"), QStringLiteral("es"), QStringLiteral("en")};
     const QStringList visualiza = {QStringLiteral("&Visualiza"), QStringLiteral("&Ver"), QStringLiteral("&View")};
     for (int idioma = 1; idioma <= 3; ++idioma) {
-        janela->mudaIdioma(idioma);
+        idiomas.setActiveLanguage(idioma);
         EXPECT_EQ(janela->B_Visualiza->text(), visualiza[idioma - 1]);
         salvaTela(janela.get(), QStringLiteral("r201-window-") + nomes[idioma - 1]);
     }
-    janela->mudaIdioma(1);
+    idiomas.setActiveLanguage(1);
 }

@@ -58,8 +58,8 @@ QLabel* rotulo(QWidget* parent, const QString& texto, int top, int right = 103) 
 
 } // namespace
 
-TF_RRelatorioSaldoProduzir::TF_RRelatorioSaldoProduzir(QWidget* parent)
-    : TF_Print_Form5(parent),
+TF_RRelatorioSaldoProduzir::TF_RRelatorioSaldoProduzir(QWidget* parent, LanguageDispatcher* dispatcher)
+    : TF_Print_Form5(parent, dispatcher),
       avisos_(std::make_unique<AvisosNaJanela>()),
       nucleo_(std::make_unique<RelatorioSaldoProduzir>(*avisos_)) {
     setObjectName(QStringLiteral("F_RRelatorioSaldoProduzir"));

@@ -17,6 +17,7 @@ class QToolButton;
 namespace korva {
 
 class DateEdit;
+class LanguageDispatcher;
 
 // The R201 filter window: company, receiving period, base date, product and
 // SIF lists, document type and number, receiving order and the subtotal
@@ -29,7 +30,8 @@ class DateEdit;
 class TF_RRelatorioSaldoProduzir : public TF_Print_Form5 {
     Q_OBJECT
 public:
-    explicit TF_RRelatorioSaldoProduzir(QWidget* parent = nullptr);
+    // `dispatcher` null means the module's language dispatcher.
+    explicit TF_RRelatorioSaldoProduzir(QWidget* parent = nullptr, LanguageDispatcher* dispatcher = nullptr);
     ~TF_RRelatorioSaldoProduzir() override;
 
     // Modeless: shows the window and returns. Modal: when the clocks differ
