@@ -32,15 +32,14 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent) {
     layout->setSpacing(0);
 
     toolbar = search::buildToolbarStrip(this);
-    layout->addWidget(toolbar.Panel_ToolBar);
-    B_OK = search::addToolbarButton(toolbar, QStringLiteral("B_OK"), QStringLiteral("&OK"), 76);
-    B_Cancela = search::addToolbarButton(toolbar, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), 76);
+    layout->setContentsMargins(0, FormToolBar::toolbarHeight(), 0, 0); // the strip lies over the top
+    B_OK = search::addToolbarButton(toolbar, QStringLiteral("B_OK"), ToolbarGlyph::OK, QStringLiteral("&OK"), 76);
+    B_Cancela = search::addToolbarButton(toolbar, QStringLiteral("B_Cancela"), ToolbarGlyph::Cancela, QStringLiteral("&Cancela"), 76);
     search::addToolbarDivider(toolbar);
-    B_Tabela = search::addToolbarButton(toolbar, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    B_Tabela = search::addToolbarButton(toolbar, QStringLiteral("B_Tabela"), ToolbarGlyph::Configura, QStringLiteral("&Tabela"));
     B_Tabela->hide();
-    search::finishToolbar(toolbar);
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
+        connectGuarded(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
+    connectGuarded(B_Cancela, &QAbstractButton::clicked, this, [this] { B_CancelaClick(); });
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -70,10 +69,13 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent) {
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->installEventFilter(this);
-    B_Pesquisa = new QToolButton(Panel1);
+    auto* pesquisa = new QToolButton(Panel1);
+    B_Pesquisa = pesquisa;
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
-    connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
+    pesquisa->setIcon(toolbarGlyph(ToolbarGlyph::Localiza));
+    pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connectGuarded(B_Pesquisa, &QAbstractButton::clicked, this, [this] { B_PesquisaClick(); });
     wordRow->addWidget(Word_Search, 1);
     wordRow->addWidget(B_Pesquisa);
     panel->addLayout(wordRow);

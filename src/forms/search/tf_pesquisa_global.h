@@ -16,7 +16,7 @@ class QLineEdit;
 class QMenu;
 class QRadioButton;
 class QTableView;
-class QToolButton;
+class QAbstractButton;
 
 namespace korva {
 
@@ -31,16 +31,16 @@ public:
     ~TF_PesquisaGlobal() override;
 
     search::ToolbarStrip toolbar;
-    QToolButton* B_OK = nullptr;
-    QToolButton* B_Cancela = nullptr;
-    QToolButton* B_Tabela = nullptr;
+    QAbstractButton* B_OK = nullptr;
+    QAbstractButton* B_Cancela = nullptr;
+    QAbstractButton* B_Tabela = nullptr;
     QWidget* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
     QRadioButton* RadioButton1 = nullptr; // Conteúdo
     QRadioButton* RadioButton2 = nullptr; // Iniciado por
     QRadioButton* RadioButton3 = nullptr; // Finalizado por
     QLineEdit* Word_Search = nullptr;
-    QToolButton* B_Pesquisa = nullptr;
+    QAbstractButton* B_Pesquisa = nullptr;
     QTableView* DBGrid1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Pesquisar1 = nullptr;

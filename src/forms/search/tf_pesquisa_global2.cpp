@@ -20,9 +20,12 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     B_OK->setFixedWidth(76);
     B_Cancela->setFixedWidth(76);
     search::addToolbarDivider(toolbar);
-    B_Pesquisa = new QToolButton(this);
-    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    auto* pesquisa = new QToolButton(this);
+    pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
+    pesquisa->setText(QStringLiteral("&Pesquisar"));
+    pesquisa->setIcon(toolbarGlyph(ToolbarGlyph::Localiza));
+    pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    B_Pesquisa = pesquisa;
     B_Localiza = B_Pesquisa;
     buildBody();
     ComboBox2->clear();

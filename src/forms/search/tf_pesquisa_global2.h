@@ -13,7 +13,7 @@ class TF_PesquisaGlobal2 : public WrappedSearchDialog {
 public:
     explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
 
-    QToolButton* B_Pesquisa = nullptr; // the search button, in the search panel
+    QAbstractButton* B_Pesquisa = nullptr; // the search button, in the search panel
 
     // The value of column ResultField (1-based) of the chosen row, or Null.
     // DefaultOperator counts in this dialog's operator order.

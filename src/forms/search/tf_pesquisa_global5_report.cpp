@@ -23,7 +23,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     : WrappedSearchDialog(QStringLiteral("F_PesquisaGlobal5Report"), QStringLiteral("Query"), parent) {
     buildToolbarStart(false);
     search::addToolbarDivider(toolbar);
-    B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
+    B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza, QStringLiteral("&Localizar"));
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
     buildBody();
@@ -82,9 +82,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     b_DesmarcarTodos = markButton("b_DesmarcarTodos", QStringLiteral("☐"), QStringLiteral("Desmarcar Todos"));
     b_InverterSelecao = markButton("b_InverterSelecao", QStringLiteral("⇄"), QStringLiteral("Inverter Seleção"));
     marks->addStretch(1);
-    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this, [this] { b_SelecionarTodosClick(); });
-    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { b_DesmarcarTodosClick(); });
-    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, [this] { b_InverterSelecaoClick(); });
+    connectGuarded(b_SelecionarTodos, &QAbstractButton::clicked, this, [this] { b_SelecionarTodosClick(); });
+    connectGuarded(b_DesmarcarTodos, &QAbstractButton::clicked, this, [this] { b_DesmarcarTodosClick(); });
+    connectGuarded(b_InverterSelecao, &QAbstractButton::clicked, this, [this] { b_InverterSelecaoClick(); });
     windowLayout()->addWidget(pnlMultiplasSelecao);
 
     model().setCheckColumn(grdColunSelecionado);
@@ -236,8 +236,7 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick() {
     B_OKClick();
 }
 
-template <typename Mark>
-void TF_PesquisaGlobal5Report::marcaTodos(Mark mark) {
+void TF_PesquisaGlobal5Report::marcaTodos(const std::function<bool(bool)>& mark) {
     if (model().rowCount() == 0) return;
     const int lembrada = currentRow();
     for (int row = 0; row < model().rowCount(); ++row)

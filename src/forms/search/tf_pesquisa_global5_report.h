@@ -5,10 +5,11 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
-class QToolButton;
+class QAbstractButton;
 
 namespace korva {
 
@@ -35,9 +36,9 @@ public:
     QCheckBox* chkAtivos = nullptr;
     QCheckBox* chkInativos = nullptr;
     QWidget* pnlMultiplasSelecao = nullptr;
-    QToolButton* b_SelecionarTodos = nullptr;
-    QToolButton* b_DesmarcarTodos = nullptr;
-    QToolButton* b_InverterSelecao = nullptr;
+    QAbstractButton* b_SelecionarTodos = nullptr;
+    QAbstractButton* b_DesmarcarTodos = nullptr;
+    QAbstractButton* b_InverterSelecao = nullptr;
 
     // Single choice: one text, the ResultField-th column of the chosen row.
     // Multiple selection: the ResultField-th column after SEL of every marked
@@ -68,8 +69,8 @@ protected:
     void DBGrid1DblClick() override { cxGrid1DBTableView1DblClick(); }
 
 private:
-    template <typename Mark>
-    void marcaTodos(Mark mark);
+    // Sets every row's mark to mark(current mark), keeping the current row.
+    void marcaTodos(const std::function<bool(bool)>& mark);
     int campoAtivo_ = -1; // field index of the active flag, -1 without
     int colunasVisiveis_ = kGridColumns - 1;
     bool ajustaColunas_ = false;

@@ -16,10 +16,11 @@ TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget* parent)
     : WrappedSearchDialog(QStringLiteral("F_PesquisaMultiplaSelecao5"), QStringLiteral("QueryConsulta"), parent) {
     buildToolbarStart(false);
     B_SelecionarTudo =
-        search::addToolbarButton(toolbar, QStringLiteral("B_SelecionarTudo"), QStringLiteral("Selecionar &Tudo"), 120);
-    connectGuarded(B_SelecionarTudo, &QToolButton::clicked, this, [this] { B_SelecionarTudoClick(); });
+        search::addToolbarButton(toolbar, QStringLiteral("B_SelecionarTudo"), ToolbarGlyph::OK,
+                                 QStringLiteral("Selecionar &Tudo"), 120);
+    connectGuarded(B_SelecionarTudo, &QAbstractButton::clicked, this, [this] { B_SelecionarTudoClick(); });
     search::addToolbarDivider(toolbar);
-    B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
+    B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza, QStringLiteral("&Localizar"));
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
     buildBody();

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class QToolButton;
+class QAbstractButton;
 
 namespace korva {
 
@@ -21,7 +21,7 @@ class TF_PesquisaMultiplaSelecao5 : public WrappedSearchDialog {
 public:
     explicit TF_PesquisaMultiplaSelecao5(QWidget* parent = nullptr);
 
-    QToolButton* B_SelecionarTudo = nullptr;
+    QAbstractButton* B_SelecionarTudo = nullptr;
 
     // The result column (1-based) of every selected row, in row order, as
     // texts (Null gives ""); an empty list on OK with no row selected;

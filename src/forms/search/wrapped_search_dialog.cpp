@@ -70,13 +70,13 @@ WrappedSearchDialog::~WrappedSearchDialog() = default;
 
 void WrappedSearchDialog::buildToolbarStart(bool searchButtonInToolbar) {
     toolbar = search::buildToolbarStrip(this);
-    layout_->addWidget(toolbar.Panel_ToolBar);
-    B_OK = search::addToolbarButton(toolbar, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = search::addToolbarButton(toolbar, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
+    layout_->setContentsMargins(0, FormToolBar::toolbarHeight(), 0, 0); // the strip lies over the top
+    B_OK = search::addToolbarButton(toolbar, QStringLiteral("B_OK"), ToolbarGlyph::OK, QStringLiteral("&OK"));
+    B_Cancela = search::addToolbarButton(toolbar, QStringLiteral("B_Cancela"), ToolbarGlyph::Cancela, QStringLiteral("&Cancela"));
+    connectGuarded(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
+    connectGuarded(B_Cancela, &QAbstractButton::clicked, this, [this] { B_CancelaClick(); });
     if (searchButtonInToolbar) {
-        B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
+        B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza, QStringLiteral("&Localizar"));
         B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
         B_Localiza->setEnabled(false);
     }
@@ -84,11 +84,10 @@ void WrappedSearchDialog::buildToolbarStart(bool searchButtonInToolbar) {
 
 void WrappedSearchDialog::buildBody() {
     if (!B_Tabela) {
-        B_Tabela = search::addToolbarButton(toolbar, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+        B_Tabela = search::addToolbarButton(toolbar, QStringLiteral("B_Tabela"), ToolbarGlyph::Configura, QStringLiteral("&Tabela"));
         B_Tabela->hide();
     }
-    search::finishToolbar(toolbar);
-
+    
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     panelLayout_ = new QVBoxLayout(Panel1);
@@ -114,7 +113,7 @@ void WrappedSearchDialog::buildBody() {
     row->addWidget(Word_Search, 3);
     if (B_Localiza) {
         if (B_Localiza->parent() != toolbar.ToolBar2) row->addWidget(B_Localiza);
-        connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+        connectGuarded(B_Localiza, &QAbstractButton::clicked, this, [this] { B_LocalizaClick(); });
     }
     panelLayout_->addLayout(row);
     auto* radios = new QHBoxLayout;

@@ -16,7 +16,7 @@ class QLineEdit;
 class QMenu;
 class QRadioButton;
 class QTableView;
-class QToolButton;
+class QAbstractButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -34,10 +34,10 @@ public:
     ~WrappedSearchDialog() override;
 
     search::ToolbarStrip toolbar;
-    QToolButton* B_OK = nullptr;
-    QToolButton* B_Cancela = nullptr;
-    QToolButton* B_Localiza = nullptr; // the search button (B_Pesquisa in some dialogs)
-    QToolButton* B_Tabela = nullptr;
+    QAbstractButton* B_OK = nullptr;
+    QAbstractButton* B_Cancela = nullptr;
+    QAbstractButton* B_Localiza = nullptr; // the search button (B_Pesquisa in some dialogs)
+    QAbstractButton* B_Tabela = nullptr;
     QWidget* Panel1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;

@@ -3,6 +3,7 @@
 #include "search_fixture.h"
 
 #include "forms/search/tf_pesquisa_global5.h"
+#include "platform/exception.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,8 +74,9 @@ TEST_F(PesquisaGlobal5, ASearchFindingOneRowClosesWithItAccentsFoldedLikeTheColu
         const char* palavra;
         const char* resultado;
     } cases[] = {
-        {&TF_PesquisaGlobal5::RadioMaiuscula, "linguiça", "101"},
-        {&TF_PesquisaGlobal5::RadioMinuscula, "FÍGADO", "105"},
+        {&TF_PesquisaGlobal5::RadioMaiuscula, "linguiça", "101"}, // the word folds its ç
+        {&TF_PesquisaGlobal5::RadioMaiuscula, "SUÍNA", "109"},    // the column folds its í
+        {&TF_PesquisaGlobal5::RadioMinuscula, "LINGUIÇA T", "101"},
         {&TF_PesquisaGlobal5::RadioIdentico, "d'ancho", "104"},
     };
     for (const auto& c : cases) {

@@ -65,7 +65,8 @@ void quandoAberto(QDialog* dialog, std::function<void()> step) {
         if (target && !target->isVisible()) return;
         poll->stop();
         poll->deleteLater();
-        if (target) step();
+        // After what the dialog queued while it showed (a search on show, for one).
+        if (target) QTimer::singleShot(0, target, step);
     });
     poll->start();
     QTimer::singleShot(20000, dialog, [target] {
