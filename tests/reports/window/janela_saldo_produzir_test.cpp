@@ -8,6 +8,7 @@
 #include "forms/print_form/speed_button.h"
 #include "platform/db/query.h"
 #include "platform/exception.h"
+#include "reports/saldo_produzir/window/date_edit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 
@@ -127,7 +129,7 @@ TEST_F(JanelaSaldoProduzir, AMissingBaseDatePutsTheFocusThere) {
     janela->edtDataBase->clear();
     janela->memoProduto->setFocus(Qt::OtherFocusReason);
     clica(janela->B_Visualiza);
-    EXPECT_EQ(QApplication::focusWidget(), janela->edtDataBase);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(janela->edtDataBase));
 }
 
 TEST_F(JanelaSaldoProduzir, TheReceivingOrderCheckRunsWhenTheFieldIsLeft) {

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTextBlock>
+#include <QToolButton>
 
 #include <cmath>
 #include <memory>
@@ -128,7 +129,8 @@ void TF_RRelatorioSaldoProduzir::buildControls() {
     edtOrdemRecebimento->setObjectName(QStringLiteral("edtOrdemRecebimento"));
     edtOrdemRecebimento->setGeometry(107, 288, 71, 21);
     edtOrdemRecebimento->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edtOrdemRecebimento->installEventFilter(this);
+    // The base watches the field for its exit check; eventFilter below also
+    // sees its keys (F3).
     setOnExit(edtOrdemRecebimento, [this] { edtOrdemRecebimentoExit(edtOrdemRecebimento); });
     bOrdemRecebimento = criaBotaoPesquisa(this, QStringLiteral("bOrdemRecebimento"), QPoint(183, 288));
     lblOrdemRecebimento = new QLabel(QStringLiteral("<Todas >"), this);
@@ -186,7 +188,7 @@ void TF_RRelatorioSaldoProduzir::FormShow(QObject* Sender) {
     TF_Print_Form5::FormShow(Sender);
     carregaEmpresas();
     const Variant padrao = EmpresaPadrao();
-    const double codigo = padrao.isNull() ? 0 : padrao.toDouble();
+    const double codigo = padrao.isNull() ? 0 : padrao.toFloat();
     DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(codigo));
     const double hoje = std::floor(localClock().now().days());
     edtDataBase->setDate(DateTime(hoje));
@@ -277,7 +279,7 @@ void TF_RRelatorioSaldoProduzir::bOrdemRecebimentoClick(QObject* Sender) {
     const Variant escolhida = F_PesquisaGlobal5->Open(sql, 1, 3, 3, pgStyle::pgWordSearch, QString());
     edtOrdemRecebimento->setFocus(Qt::OtherFocusReason);
     if (escolhida.isNull()) return;
-    edtOrdemRecebimento->setText(escolhida.toString());
+    edtOrdemRecebimento->setText(escolhida.toText());
     edtOrdemRecebimentoExit(Sender);
 }
 
