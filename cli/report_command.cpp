@@ -2,6 +2,7 @@
 // Runs report R201 as the filter window would and writes its rows or pages.
 #include "commands.h"
 #include "avisos_no_terminal.h"
+#include "saldo_produzir_xlsx.h"
 
 #include "library/session_lookups.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
@@ -72,7 +73,7 @@ int reportCommand(const QStringList& arguments) {
         {QStringLiteral("doc-number"), QStringLiteral("Document number."), QStringLiteral("N")},
         {QStringLiteral("receiving-order"), QStringLiteral("Receiving order (labels the report)."), QStringLiteral("N")},
         {QStringLiteral("subtotals"), QStringLiteral("Print per-product subtotals.")},
-        {QStringLiteral("format"), QStringLiteral("csv, json or pdf."), QStringLiteral("F")},
+        {QStringLiteral("format"), QStringLiteral("csv, json, pdf or xlsx."), QStringLiteral("F")},
         {QStringLiteral("output"), QStringLiteral("Output file, - for standard output."), QStringLiteral("FILE")},
     });
     if (!parser.parse(arguments)) throw Exception(parser.errorText());
@@ -83,11 +84,14 @@ int reportCommand(const QStringList& arguments) {
             throw Exception(QStringLiteral("--%1 is required").arg(QString::fromLatin1(required)));
 
     const QString format = parser.value(QStringLiteral("format")).toLower();
-    if (format != QLatin1String("csv") && format != QLatin1String("json") && format != QLatin1String("pdf"))
-        throw Exception(QStringLiteral("--format must be csv, json or pdf"));
+    if (format != QLatin1String("csv") && format != QLatin1String("json") && format != QLatin1String("pdf") &&
+        format != QLatin1String("xlsx"))
+        throw Exception(QStringLiteral("--format must be csv, json, pdf or xlsx"));
     const QString output = parser.value(QStringLiteral("output"));
     if (format == QLatin1String("pdf") && output == QLatin1String("-"))
         throw Exception(QStringLiteral("A PDF needs a file name for --output"));
+    if (format == QLatin1String("xlsx") && output == QLatin1String("-"))
+        throw Exception(QStringLiteral("A workbook needs a file name for --output"));
 
     bool ok = false;
     const double empresa = parser.value(QStringLiteral("company")).toDouble(&ok);
@@ -146,6 +150,9 @@ int reportCommand(const QStringList& arguments) {
         writeOutput(output, saldoProduzirCsv(linhas));
     } else if (format == QLatin1String("json")) {
         writeOutput(output, saldoProduzirJson(linhas));
+    } else if (format == QLatin1String("xlsx")) {
+        const int rows = saldoProduzirXlsx(linhas, output);
+        std::fprintf(stderr, "%d row(s) written to %s\n", rows, output.toUtf8().constData());
     } else {
         RelatorioSaldoProduzirCaptions legendas =
             relatorio.legendas(filtro, *empresaTexto, fornecedor.value_or(QString()));

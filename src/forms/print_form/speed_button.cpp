@@ -50,8 +50,9 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     const int shift = isDown() ? 1 : 0;
     const QFontMetrics fm(font());
     const int textHeight = fm.height();
-    const int glyph = std::max(8, std::min(32, r.height() - textHeight - 3));
-    const int top = std::max(1, (r.height() - glyph - textHeight) / 2);
+    // The glyph takes the height the caption leaves (12 pixels on a 26-pixel bar).
+    const int glyph = std::max(8, std::min(32, r.height() - textHeight - 1));
+    const int top = std::max(0, (r.height() - glyph - textHeight) / 2);
     if (!icon().isNull()) {
         const QRect glyphRect((r.width() - glyph) / 2 + shift, top + shift, glyph, glyph);
         icon().paint(&p, glyphRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);

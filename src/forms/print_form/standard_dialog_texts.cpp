@@ -23,24 +23,24 @@ MessageDialogTexts standardDialogTexts(int language) {
         t.help = QStringLiteral("A&yuda");
         break;
     case 3:
-        break; // the English texts are the defaults
-    default:
-        t.warning = QStringLiteral("Aviso");
-        t.error = QStringLiteral("Erro");
-        t.information = QStringLiteral("Informação");
-        t.confirm = QStringLiteral("Confirmação");
-        t.yes = QStringLiteral("&Sim");
-        t.no = QStringLiteral("&Não");
+        t.warning = QStringLiteral("Warning");
+        t.error = QStringLiteral("Error");
+        t.information = QStringLiteral("Information");
+        t.confirm = QStringLiteral("Confirm");
+        t.yes = QStringLiteral("&Yes");
+        t.no = QStringLiteral("&No");
         t.ok = QStringLiteral("OK");
-        t.cancel = QStringLiteral("Cancelar");
-        t.abort = QStringLiteral("&Abortar");
-        t.retry = QStringLiteral("&Repetir");
-        t.ignore = QStringLiteral("&Ignorar");
-        t.all = QStringLiteral("&Todos");
-        t.noToAll = QStringLiteral("N&ão para todos");
-        t.yesToAll = QStringLiteral("Sim para &todos");
-        t.help = QStringLiteral("A&juda");
+        t.cancel = QStringLiteral("Cancel");
+        t.abort = QStringLiteral("&Abort");
+        t.retry = QStringLiteral("&Retry");
+        t.ignore = QStringLiteral("&Ignore");
+        t.all = QStringLiteral("&All");
+        t.noToAll = QStringLiteral("N&o to All");
+        t.yesToAll = QStringLiteral("Yes to &All");
+        t.help = QStringLiteral("&Help");
         break;
+    default:
+        break; // Portuguese: the defaults
     }
     return t;
 }

@@ -11,21 +11,22 @@ namespace korva {
 // translations set them when the language changes; the Qt message box and
 // the callers that want a standard title read them.
 struct MessageDialogTexts {
-    QString warning = QStringLiteral("Warning");
-    QString error = QStringLiteral("Error");
-    QString information = QStringLiteral("Information");
-    QString confirm = QStringLiteral("Confirm");
-    QString yes = QStringLiteral("&Yes");
-    QString no = QStringLiteral("&No");
+    // Portuguese, the module's language until the host names another.
+    QString warning = QStringLiteral("Aviso");
+    QString error = QStringLiteral("Erro");
+    QString information = QStringLiteral("Informação");
+    QString confirm = QStringLiteral("Confirmação");
+    QString yes = QStringLiteral("&Sim");
+    QString no = QStringLiteral("&Não");
     QString ok = QStringLiteral("OK");
-    QString cancel = QStringLiteral("Cancel");
-    QString abort = QStringLiteral("&Abort");
-    QString retry = QStringLiteral("&Retry");
-    QString ignore = QStringLiteral("&Ignore");
-    QString all = QStringLiteral("&All");
-    QString noToAll = QStringLiteral("N&o to All");
-    QString yesToAll = QStringLiteral("Yes to &All");
-    QString help = QStringLiteral("&Help");
+    QString cancel = QStringLiteral("Cancelar");
+    QString abort = QStringLiteral("&Abortar");
+    QString retry = QStringLiteral("&Repetir");
+    QString ignore = QStringLiteral("&Ignorar");
+    QString all = QStringLiteral("&Todos");
+    QString noToAll = QStringLiteral("N&ão para todos");
+    QString yesToAll = QStringLiteral("Sim para &todos");
+    QString help = QStringLiteral("A&juda");
 
     // The standard title of a box with that icon (Question gives "Confirm").
     QString titleFor(MessageIcon icon) const;

@@ -1,0 +1,18 @@
+#include "saldo_produzir_xlsx.h"
+
+#include "forms/print_form/typed_workbook.h"
+#include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
+
+namespace korva::cli {
+
+int saldoProduzirXlsx(db::Query& linhas, const QString& path) {
+    TypedWorkbookOptions options;
+    options.fields = RelatorioSaldoProduzir::colunas();
+    options.appendEmptySheet = false;
+    const QString peso = QStringLiteral("#,##0.000");
+    for (const char* coluna : {"RECEBIDO", "EXPEDIDO", "PESO", "PRODUZIDO", "APRODUZIR"})
+        options.numberFormats.insert(QString::fromLatin1(coluna), peso);
+    return writeTypedWorkbook(linhas, path, options);
+}
+
+} // namespace korva::cli
