@@ -149,6 +149,7 @@ void TF_PesquisaGlobal::reopen() {
     model_->reload();
     query_.open();
     model_->reload();
+    DBGrid1->resizeColumnsToContents();
     if (model_->rowCount() > 0) DBGrid1->setCurrentIndex(model_->index(0, 0));
 }
 

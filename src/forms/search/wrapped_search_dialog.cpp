@@ -219,6 +219,7 @@ void WrappedSearchDialog::reopen() {
     model_->reload(); // an empty grid while the query opens, so a failure never leaves stale rows
     query_.open();
     model_->reload();
+    DBGrid1->resizeColumnsToContents(); // whole descriptions, not "LINGUIÇA ..."
     afterOpen();
     if (model_->rowCount() > 0) setCurrentRow(0);
 }
