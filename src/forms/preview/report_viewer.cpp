@@ -21,9 +21,7 @@ ReportViewer::ReportViewer(const PreviewPages& pages, QWidget* parent) : QAbstra
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // page width must not change with the bar
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette ground = viewport()->palette();
-    ground.setColor(QPalette::Window, palette().color(QPalette::Dark)); // button shadow
-    viewport()->setPalette(ground);
+    viewport()->setBackgroundRole(QPalette::Dark); // the ground around the page: button shadow
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(kLineIncrement);
     horizontalScrollBar()->setSingleStep(kLineIncrement);
@@ -103,7 +101,7 @@ void ReportViewer::setZoomPercentage(int percentage) {
 double ReportViewer::scale() const {
     const double atPercentage = logicalDpiX() * percentage_ / 100.0 / report::kUnitsPerInch;
     if (current_ == 0 || zoom_ == ZoomSetting::Percentage) return atPercentage;
-    const QSizeF paper = pages_.page(current_).size;
+    const QSizeF paper = pages_.pageSize(current_);
     const QSize room = viewport()->size() - QSize(2 * deadSpace(), 2 * deadSpace());
     const double toWidth = std::max(room.width(), 10) / paper.width();
     if (zoom_ == ZoomSetting::PageWidth) return toWidth;
@@ -112,7 +110,7 @@ double ReportViewer::scale() const {
 
 QSize ReportViewer::pageSizePx() const {
     if (current_ == 0) return {};
-    const QSizeF paper = pages_.page(current_).size * scale();
+    const QSizeF paper = pages_.pageSize(current_) * scale();
     return {static_cast<int>(std::lround(paper.width())), static_cast<int>(std::lround(paper.height()))};
 }
 
@@ -171,7 +169,7 @@ const QImage& ReportViewer::pageImage() {
         image_ = QImage(size, QImage::Format_RGB32);
         image_.fill(palette().color(QPalette::Base)); // the window colour
         QPainter painter(&image_);
-        painter_.paint(painter, pages_.page(current_), scale() * report::kUnitsPerInch);
+        painter_.paint(painter, *pages_.page(current_), scale() * report::kUnitsPerInch);
         imagePage_ = current_;
         imageSize_ = size;
     }
@@ -185,12 +183,13 @@ void ReportViewer::paintEvent(QPaintEvent*) {
     painter.drawImage(origin, pageImage());
     if (!highlights_.empty()) {
         const double s = scale();
-        painter.setPen(Qt::NoPen);
         for (std::size_t i = 0; i < highlights_.size(); ++i) {
             const QRectF& b = highlights_[i];
             const bool current = static_cast<int>(i) == currentHighlight_;
-            painter.setBrush(current ? QColor(255, 140, 0, 110) : QColor(255, 230, 0, 90));
-            painter.drawRect(QRectF(origin + QPointF(b.left() * s, b.top() * s), b.size() * s));
+            // Translucent, so the letters stay readable; the current hit also gets a frame.
+            painter.setPen(current ? QPen(QColor(230, 90, 0), 1.5) : QPen(Qt::NoPen));
+            painter.setBrush(current ? QColor(255, 140, 0, 120) : QColor(255, 230, 0, 110));
+            painter.drawRect(QRectF(origin + QPointF(b.left() * s, b.top() * s), b.size() * s).adjusted(-1, -1, 1, 1));
         }
     }
     emit pagePainted(current_);

@@ -156,6 +156,11 @@ void TF_Preview::buildWindow() {
     buildToolBar();
     buildSearchBar();
     layout->addWidget(ToolBar1);
+    auto* Bevel_Panel = new QFrame(this); // the toolbar's bottom line
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(Bevel_Panel);
     layout->addWidget(Panel_Localizar);
     auto* centre = new QHBoxLayout;
     centre->setSpacing(0);
@@ -256,6 +261,7 @@ void TF_Preview::buildToolBar() {
                                QStringLiteral("Mostrar ou esconder as miniaturas das páginas"),
                                QStyle::SP_FileDialogListView);
     B_Miniaturas->setCheckable(true);
+    B_Miniaturas->setFixedWidth(80); // its caption is longer than the others
     B_Localizar = speedButton(ToolBar1, QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
                               QStringLiteral("Localizar um texto no relatório (Ctrl+F)"),
                               QStyle::SP_FileDialogContentsView);
@@ -376,6 +382,7 @@ void TF_Preview::Show(PageGenerator generator) {
 
 bool TF_Preview::generationDone() const { return generationDone_; }
 int TF_Preview::pageCount() const { return pages_->count(); }
+qsizetype TF_Preview::pagesKeptBytes() const { return pages_->packedBytes(); }
 
 void TF_Preview::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -524,7 +531,7 @@ void TF_Preview::printPages() {
     if (pages_->empty()) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName_);
-    const QSizeF paper = pages_->page(1).size / report::kUnitsPerMm;
+    const QSizeF paper = pages_->pageSize(1) / report::kUnitsPerMm;
     const bool landscape = paper.width() > paper.height();
     printer.setPageSize(QPageSize(landscape ? paper.transposed() : paper, QPageSize::Millimeter));
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -541,7 +548,7 @@ void TF_Preview::printPages() {
     last = std::min(last, pages_->count());
     const WaitCursor hourglass;
     report::PrinterSink sink(printer);
-    for (int page = first; page <= last; ++page) sink.addPage(pages_->page(page));
+    for (int page = first; page <= last; ++page) sink.addPage(*pages_->page(page));
     sink.finish();
 }
 
@@ -624,7 +631,7 @@ void TF_Preview::searchChanged() {
 void TF_Preview::findHitsFrom(int firstPage) {
     const bool hadHits = !hits_.empty();
     for (int page = firstPage; page <= pages_->count(); ++page)
-        for (const QRectF& box : report::findText(pages_->page(page), searched_, searchFonts_))
+        for (const QRectF& box : report::findText(*pages_->page(page), searched_, searchFonts_))
             hits_.push_back(Hit{page, box});
     if (!hadHits && !hits_.empty() && currentHit_ < 0 && firstPage > 1) { // found in a page that just arrived
         currentHit_ = 0;

@@ -62,6 +62,8 @@ public:
     bool generationDone() const;
     // The pages generated so far.
     int pageCount() const;
+    // Bytes the kept pages take (the benchmark reports it).
+    qsizetype pagesKeptBytes() const;
 
     // Components, named as the window's design names them.
     ReportViewer* ppViewer1 = nullptr;

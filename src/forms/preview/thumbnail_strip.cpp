@@ -31,7 +31,7 @@ int ThumbnailModel::rowCount(const QModelIndex& parent) const {
 
 QSize ThumbnailModel::thumbnailSize() const {
     if (pages_.empty()) return {kWidth, kWidth * 297 / 210};
-    const QSizeF paper = pages_.page(1).size;
+    const QSizeF paper = pages_.pageSize(1);
     return {kWidth, static_cast<int>(kWidth * paper.height() / paper.width())};
 }
 
@@ -42,14 +42,14 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole) return QStringLiteral("Página %1").arg(number);
     if (role != Qt::DecorationRole) return {};
     if (const QImage* cached = cache_.object(number)) return *cached;
-    const report::Page& page = pages_.page(number);
-    const double dpi = kWidth / page.size.width() * report::kUnitsPerInch;
+    const std::shared_ptr<const report::Page> page = pages_.page(number);
+    const double dpi = kWidth / page->size.width() * report::kUnitsPerInch;
     auto image = std::make_unique<QImage>(
-        QSize(kWidth, static_cast<int>(page.size.height() * kWidth / page.size.width())), QImage::Format_RGB32);
+        QSize(kWidth, static_cast<int>(page->size.height() * kWidth / page->size.width())), QImage::Format_RGB32);
     image->fill(Qt::white);
     {
         QPainter painter(image.get());
-        painter_.paint(painter, page, dpi);
+        painter_.paint(painter, *page, dpi);
         painter.setPen(Qt::gray);
         painter.drawRect(image->rect().adjusted(0, 0, -1, -1));
     }
