@@ -4,6 +4,7 @@
 #include "hosted_module.h"
 
 #include "forms/preview/tf_preview.h"
+#include "forms/print_form/speed_button.h"
 #include "module/modulo.h"
 #include "platform/clock.h"
 #include "platform/ui/recording_message_box_service.h"
@@ -40,9 +41,13 @@ void noLaçoModal(std::function<bool()> ready, std::function<void()> step) {
     poll->start(10);
 }
 
+// The visible window of type W (the offscreen platform activates none, so
+// the modal one is found among the top-level windows).
 template <typename W>
 W* modalAtivo() {
-    return qobject_cast<W*>(QApplication::activeModalWidget());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<W*>(w); found && found->isVisible()) return found;
+    return nullptr;
 }
 
 // Its own suite: a fresh database and a module loaded for this road alone,
@@ -83,6 +88,12 @@ TEST_F(HostReportRun, HostOpensR201TypesTheFiltersAndPreviewsTheReport) {
         QTest::keyClicks(janela->memoProduto, QStringLiteral("7001"));
         QTest::keyClick(janela->memoProduto, Qt::Key_Return);
         QTest::keyClicks(janela->memoProduto, QStringLiteral("7002"));
+        noLaçoModal([] { return modalAtivo<TF_Preview>() != nullptr; }, [&] {
+            // The offscreen platform activates no window: enter the page box
+            // as the user would, which starts generation.
+            TF_Preview* preview = modalAtivo<TF_Preview>();
+            QTimer::singleShot(0, preview, [preview] { preview->NumEdit1Enter(); });
+        });
         noLaçoModal([] { auto* p = modalAtivo<TF_Preview>(); return p && p->generationDone(); }, [&] {
             TF_Preview* preview = modalAtivo<TF_Preview>();
             paginas = preview->pageCount();

@@ -94,8 +94,8 @@ QuandoModal::QuandoModal(std::function<bool(QWidget*)> isTarget, std::function<v
     : isTarget_(std::move(isTarget)), step_(std::move(step)), poll_(new QTimer), guard_(new QTimer) {
     poll_->setInterval(10);
     QObject::connect(poll_, &QTimer::timeout, [this] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (ran_ || !modal || !modal->isVisible() || !isTarget_(modal)) return;
+        QWidget* modal = visibleTarget();
+        if (ran_ || !modal) return;
         ran_ = true;
         poll_->stop();
         step_(modal);
@@ -103,13 +103,20 @@ QuandoModal::QuandoModal(std::function<bool(QWidget*)> isTarget, std::function<v
     poll_->start();
     guard_->setSingleShot(true);
     QObject::connect(guard_, &QTimer::timeout, [this] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && isTarget_(modal)) {
+        if (QWidget* modal = visibleTarget()) {
             ADD_FAILURE() << "a modal window was still open after 30 s; closed by the test";
             modal->close();
         }
     });
     guard_->start(30000);
+}
+
+// The offscreen platform activates no window, so the modal window is found
+// among the visible top-level windows rather than as the active modal one.
+QWidget* QuandoModal::visibleTarget() const {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && isTarget_(w)) return w;
+    return nullptr;
 }
 
 QuandoModal::~QuandoModal() {

@@ -71,6 +71,8 @@ public:
     static bool is(QWidget* w) { return qobject_cast<W*>(w) != nullptr; }
 
 private:
+    QWidget* visibleTarget() const;
+
     std::function<bool(QWidget*)> isTarget_;
     std::function<void(QWidget*)> step_;
     QTimer* poll_;
