@@ -136,6 +136,9 @@ ReportArguments parseReportArguments(const QStringList& arguments) {
     if (!args.format)
         throw Exception(QStringLiteral("--format: '%1' is not one of %2").arg(formatName, outputFormatNames()));
     args.output = nonEmpty(parser, QStringLiteral("output"), QStringLiteral("a file name, or - for standard output"));
+    // A workbook is a file for a spreadsheet program, never text for a terminal.
+    if (args.output == QLatin1String("-") && QLatin1String(args.format->name) == QLatin1String("xlsx"))
+        throw Exception(QStringLiteral("A workbook needs a file name for --output"));
 
     const QString companyText = parser.value(QStringLiteral("company"));
     const std::optional<qint64> company = companyCode(companyText);

@@ -1,11 +1,11 @@
 // r201 --db DIR --company N --from D --to D --base-date D ... --format F --output FILE
 // Runs report R201 as the filter window would and writes its rows or pages.
+#include "avisos_no_terminal.h"
 #include "commands.h"
 #include "file_identity.h"
 #include "output_formats.h"
 #include "output_target.h"
 #include "report_arguments.h"
-#include "stderr_message_box_service.h"
 
 #include "library/session_lookups.h"
 #include "reports/saldo_produzir/core/ordem_recebimento.h"
@@ -19,45 +19,6 @@
 #include <cstdio>
 
 namespace korva::cli {
-
-namespace {
-
-// The company selector's row for the code, among the companies offered to the user.
-QString empresaOferecida(db::Query& empresas, double codigo, const QString& user) {
-    empresas.open();
-    for (empresas.first(); !empresas.eof(); empresas.next())
-        if (empresas.fieldByName(QStringLiteral("codigo_empresa")).asFloat() == codigo)
-            return empresas.fieldByName(QStringLiteral("razao_social")).asString();
-    throw Exception(QStringLiteral("Company %1 is not available to user '%2' (no such company, or no permission)")
-                        .arg(codigo)
-                        .arg(user));
-}
-
-RelatorioSaldoProduzirCaptions legendas(const FiltroSaldoProduzir& filtro, const RelatorioSaldoProduzir& relatorio,
-                                        const QString& empresaTexto, const QString& fornecedor) {
-    static const QStringList tipos = {QStringLiteral("NF"), QStringLiteral("CSN"), QStringLiteral("GT"),
-                                      QStringLiteral("DCPOA")};
-    RelatorioSaldoProduzirCaptions c;
-    c.usuario = UsuarioBanco();
-    c.empresa = empresaTexto;
-    const FormatSettings& fs = moduleFormatSettings();
-    c.dataInicial = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataInicial, fs);
-    c.dataFinal = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataFinal, fs);
-    c.dataBase = formatDateTime(QStringLiteral("dd/mm/yyyy"), filtro.dataBase, fs);
-    c.cabecalhoProduto = relatorio.cabecalhoProduto;
-    c.cabecalhoSIF = relatorio.cabecalhoSIF;
-    // The window's combo box holds an empty first entry, so NF is index 1.
-    c.tipoDocumentoIndice = filtro.tipoDocumento.isEmpty() ? -1 : int(tipos.indexOf(filtro.tipoDocumento)) + 1;
-    c.tipoDocumentoTexto = filtro.tipoDocumento;
-    c.numeroDocumento = filtro.numeroDocumento;
-    c.ordemRecebimento = filtro.ordemRecebimento;
-    c.ordemRecebimentoFornecedor = fornecedor;
-    c.subtotais = filtro.subtotais;
-    c.logotipo = [] { return LogotipoEmpresa().value_or(QImage()); };
-    return c;
-}
-
-} // namespace
 
 int reportCommand(const QStringList& arguments) {
     const ReportArguments args = parseReportArguments(arguments);
@@ -80,11 +41,13 @@ int reportCommand(const QStringList& arguments) {
     const std::unique_ptr<OutputTarget> output =
         openOutputTarget(args.output, databaseFileIdentities(args.database));
 
-    StderrMessageBoxService messages;
-    ScopedMessageBoxService scope(messages);
-
-    RelatorioSaldoProduzir relatorio;
-    const QString empresaTexto = empresaOferecida(relatorio.Q_Empresa, filtro.codigoEmpresa, args.user);
+    AvisosNoTerminal avisos;
+    RelatorioSaldoProduzir relatorio(avisos);
+    const std::optional<QString> empresaTexto = relatorio.empresaOferecida(filtro.codigoEmpresa);
+    if (!empresaTexto)
+        throw Exception(QStringLiteral("Company %1 is not available to user '%2' (no such company, or no permission)")
+                            .arg(filtro.codigoEmpresa)
+                            .arg(args.user));
     // The session's current company is the one reported, so its logo heads the pages.
     {
         db::Query q;
@@ -92,25 +55,24 @@ int reportCommand(const QStringList& arguments) {
         q.paramByName(QStringLiteral("empresa")).setAsFloat(filtro.codigoEmpresa);
         q.execSQL();
     }
-    QString fornecedor;
-    if (filtro.ordemRecebimento != QLatin1String("0")) {
-        const auto nome = nomeFornecedorOrdem(QStringLiteral("Data_Base"), filtro.codigoEmpresa, filtro.ordemRecebimento);
-        if (nome) {
-            fornecedor = *nome;
-        } else {
-            showMessage(QStringLiteral("Recepção não cadastrada ou não pertence a Empresa da Ordem de Produção!"),
-                        QStringLiteral("Atenção"), MessageIcon::Warning);
-        }
-    }
+    const std::optional<QString> fornecedor = relatorio.fornecedorOrdem(filtro);
+    if (filtro.ordemRecebimento != QLatin1String("0") && !fornecedor)
+        avisos.avisa(TipoAviso::Atencao,
+                     QStringLiteral("Recepção não cadastrada ou não pertence a Empresa da Ordem de Produção!"));
 
     try {
         relatorio.executa(filtro);
     } catch (const EAbort&) {
-        return 3; // the reason was written by the message service
+        return 3; // the reason has been written to standard error
     }
 
-    ReportContent content{relatorio.Q_RelatorioSaldoProduzir,
-                          [&] { return legendas(filtro, relatorio, empresaTexto, fornecedor); }};
+    ReportContent content{relatorio.Q_RelatorioSaldoProduzir, [&] {
+                              RelatorioSaldoProduzirCaptions c =
+                                  relatorio.legendas(filtro, *empresaTexto, fornecedor.value_or(QString()));
+                              c.usuario = UsuarioBanco();
+                              c.logotipo = [] { return LogotipoEmpresa().value_or(QImage()); };
+                              return c;
+                          }};
     const QString summary = args.format->write(content, output->device());
     output->commit();
     if (!summary.isEmpty())

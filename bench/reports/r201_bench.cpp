@@ -13,8 +13,6 @@
 #include "platform/db/database.h"
 #include "platform/db/dialect/translator.h"
 #include "platform/exception.h"
-#include "platform/ui/message_box.h"
-#include "platform/ui/recording_message_box_service.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
 #include "reports/saldo_produzir/core/statements.h"
 #include "schema/host_profile.h"
@@ -142,11 +140,12 @@ void runCore(benchmark::State& state, const StringList& params) {
     database.setDriverName(QStringLiteral("ORACLE"));
     database.setParams(params);
     database.open();
-    RecordingMessageBoxService caixas;
-    ScopedMessageBoxService usaCaixas(caixas);
+    struct SemAvisos final : AvisosSaldoProduzir {
+        void avisa(TipoAviso, const QString&) override {}
+    } avisos;
     std::int64_t rows = 0;
     for (auto _ : state) {
-        RelatorioSaldoProduzir relatorio;
+        RelatorioSaldoProduzir relatorio(avisos);
         relatorio.executa(filtro());
         db::Query& q = relatorio.Q_RelatorioSaldoProduzir;
         const int columns = q.fieldCount();

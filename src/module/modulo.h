@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/search/search_instances.h"
 #include "platform/db/engine.h"
 
 #include <QPointer>
@@ -9,20 +10,11 @@
 namespace korva {
 
 class TDataModule_Library;
-class TF_PesquisaGlobal;
-class TF_PesquisaGlobal2;
-class TF_PesquisaGlobal5;
-class TF_PesquisaGlobal5Report;
 class TF_Erro;
 class TF_RRelatorioSaldoProduzir;
 
 // Module-wide references, set at load and cleared by LibExit.
 extern TDataModule_Library* DataModule_Library;
-// Shared search dialogs, one instance each from load to LibExit.
-extern TF_PesquisaGlobal* F_PesquisaGlobal;
-extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
-extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
-extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;
 // The error window; its Translate is the exception event from DBSync on.
 extern TF_Erro* F_Erro;
 // The report window most recently created by the report entry.

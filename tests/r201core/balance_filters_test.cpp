@@ -88,8 +88,8 @@ TEST_P(BalanceFilters, AFilterOnWithAnEmptyListFindsNothing) {
     EXPECT_EQ(relatorio.vUtilizaFiltroProduto, 1);
     EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Campo Inválido: abc"),
                                         QStringLiteral("Não há dados para a Impressão do Relatório! ")}));
-    EXPECT_EQ(caixas.shown().front().icon, MessageIcon::Warning);
-    EXPECT_EQ(caixas.last().icon, MessageIcon::Information);
+    EXPECT_EQ(caixas.shown().front().tipo, TipoAviso::Atencao);
+    EXPECT_EQ(caixas.last().tipo, TipoAviso::Informacao);
 }
 
 TEST_P(BalanceFilters, ANumberMatchingNothingEndsWithTheNoDataMessage) {

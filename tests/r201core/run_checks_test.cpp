@@ -47,7 +47,7 @@ TEST_P(RunChecks, AnInvalidLineIsWarnedAndLeftOut) {
     f.sifs = QStringLiteral("1234\r\nxyz");
     EXPECT_EQ(produtos(roda(f)), (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
     EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Campo Inválido: abc"), QStringLiteral("Campo Inválido: xyz")}));
-    for (const MessageBoxRequest& m : caixas.shown()) EXPECT_EQ(m.icon, MessageIcon::Warning);
+    for (const AvisosGravados::Aviso& m : caixas.shown()) EXPECT_EQ(m.tipo, TipoAviso::Atencao);
     EXPECT_EQ(relatorio.cabecalhoProduto, QStringLiteral("10, 20"));
     EXPECT_EQ(relatorio.cabecalhoSIF, QStringLiteral("1234"));
     EXPECT_EQ(lista(1), (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
@@ -90,7 +90,7 @@ TEST_P(RunChecks, AMissingBaseDateStopsBeforeAnyList) {
     f.produtos = QStringLiteral("10");
     EXPECT_THROW(relatorio.executa(f), EAbort);
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Data Base não Informada!")});
-    EXPECT_EQ(caixas.last().icon, MessageIcon::Information);
+    EXPECT_EQ(caixas.last().tipo, TipoAviso::Informacao);
     EXPECT_EQ(foco, 1);
     EXPECT_TRUE(lista(1).isEmpty());
     EXPECT_FALSE(relatorio.Q_RelatorioSaldoProduzir.active());
@@ -105,7 +105,7 @@ TEST_P(RunChecks, TheFinalDateMayEqualButNotPrecedeTheInitialDate) {
     f.dataInicial = DateTime::fromDate(2024, 6, 11);
     EXPECT_THROW(relatorio.executa(f), EAbort);
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final")});
-    EXPECT_EQ(caixas.last().icon, MessageIcon::Warning);
+    EXPECT_EQ(caixas.last().tipo, TipoAviso::Atencao);
 }
 
 // Two users at once: a second connection to the same database, under its own
@@ -115,7 +115,7 @@ TEST_P(RunChecks, ListsOfTwoConnectionsDoNotMix) {
     outra.setDriverName(QStringLiteral("ORACLE"));
     outra.setParams(db.params(QStringLiteral("outro")));
     outra.open();
-    RelatorioSaldoProduzir relatorio2(QStringLiteral("Data_Base_2"));
+    RelatorioSaldoProduzir relatorio2(caixas, QStringLiteral("Data_Base_2"));
 
     FiltroSaldoProduzir f1 = filtroPadrao();
     f1.produtos = QStringLiteral("10");

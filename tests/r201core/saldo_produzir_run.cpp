@@ -56,7 +56,7 @@ QStringList SaldoProduzirTest::roda(RelatorioSaldoProduzir& r, const FiltroSaldo
 
 QStringList SaldoProduzirTest::mensagens() const {
     QStringList textos;
-    for (const MessageBoxRequest& m : caixas.shown()) textos << m.text;
+    for (const AvisosGravados::Aviso& m : caixas.shown()) textos << m.texto;
     return textos;
 }
 

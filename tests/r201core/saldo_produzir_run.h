@@ -2,15 +2,31 @@
 
 #include "r201_fixture.h"
 
-#include "platform/ui/message_box.h"
-#include "platform/ui/recording_message_box_service.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
 
 #include <QStringList>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace korva::test {
+
+// The report's messages, kept in the order they were given.
+class AvisosGravados final : public AvisosSaldoProduzir {
+public:
+    struct Aviso {
+        TipoAviso tipo;
+        QString texto;
+    };
+    void avisa(TipoAviso tipo, const QString& texto) override { avisos_.push_back({tipo, texto}); }
+    const std::vector<Aviso>& shown() const { return avisos_; }
+    const Aviso& last() const { return avisos_.back(); }
+    void clear() { avisos_.clear(); }
+
+private:
+    std::vector<Aviso> avisos_;
+};
 
 // One row of the balance query as a line that reads well in a failure:
 // "product sif order item type/number date | received shipped weight produced balance",
@@ -36,9 +52,8 @@ protected:
 
     ConnectedDatabase db{QStringLiteral("Data_Base"), QStringLiteral("tester"), GetParam()};
     R201Builder dados{db};
-    RelatorioSaldoProduzir relatorio;
-    RecordingMessageBoxService caixas;
-    ScopedMessageBoxService usaCaixas{caixas};
+    AvisosGravados caixas;
+    RelatorioSaldoProduzir relatorio{caixas};
 };
 
 // Runs every test of a suite built on SaldoProduzirTest on both engines.

@@ -127,8 +127,9 @@ void TF_Print_Form5::executaFilho(const ClickHandler& handler, QObject* Sender) 
 }
 
 void TF_Print_Form5::setOnExit(QWidget* control, std::function<void()> check) {
+    // The window's application-wide filter already sees the control's focus
+    // leaving; a filter of its own would run the check twice.
     exitChecks_.emplace_back(control, std::move(check));
-    control->installEventFilter(this);
 }
 
 void TF_Print_Form5::releaseFocus() {

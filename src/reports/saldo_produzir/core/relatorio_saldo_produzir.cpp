@@ -1,17 +1,17 @@
 #include "relatorio_saldo_produzir.h"
 
+#include "ordem_recebimento.h"
 #include "statements.h"
 #include "library/blocos_sql.h"
 #include "library/clausula_in.h"
 #include "platform/exception.h"
 #include "platform/format_settings.h"
 #include "platform/string_list.h"
-#include "platform/ui/message_box.h"
 
 namespace korva {
 
-RelatorioSaldoProduzir::RelatorioSaldoProduzir(const QString& databaseName)
-    : Q_RelatorioSaldoProduzir(databaseName), Q_Empresa(databaseName) {
+RelatorioSaldoProduzir::RelatorioSaldoProduzir(AvisosSaldoProduzir& avisos, const QString& databaseName)
+    : Q_RelatorioSaldoProduzir(databaseName), Q_Empresa(databaseName), avisos_(avisos) {
     Q_RelatorioSaldoProduzir.setSql(textoRelatorioSaldoProduzir());
     // An NVL of two dates: the database cannot say what the expression holds.
     Q_RelatorioSaldoProduzir.defineField(QStringLiteral("DATA_PRODUCAO"), db::FieldKind::DateTime);
@@ -51,7 +51,7 @@ double RelatorioSaldoProduzir::preencheLista(int chave, const QString& texto, QS
         } catch (const EAbort&) {
             throw;
         } catch (const std::exception&) {
-            showMessage(QStringLiteral("Campo Inválido: ") + linha, QStringLiteral("Atenção"), MessageIcon::Warning);
+            avisos_.avisa(TipoAviso::Atencao, QStringLiteral("Campo Inválido: ") + linha);
         }
     }
     return filtra;
@@ -59,13 +59,12 @@ double RelatorioSaldoProduzir::preencheLista(int chave, const QString& texto, QS
 
 void RelatorioSaldoProduzir::executa(const FiltroSaldoProduzir& filtro) {
     if (filtro.dataBase.days() <= 0) {
-        showMessage(QStringLiteral("Data Base não Informada!"), QStringLiteral("Informação"), MessageIcon::Information);
+        avisos_.avisa(TipoAviso::Informacao, QStringLiteral("Data Base não Informada!"));
         if (aoFaltarDataBase) aoFaltarDataBase();
         Abort();
     }
     if (filtro.dataFinal < filtro.dataInicial) {
-        showMessage(QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final"),
-                    QStringLiteral("Atenção"), MessageIcon::Warning);
+        avisos_.avisa(TipoAviso::Atencao, QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final"));
         Abort();
     }
 
@@ -95,10 +94,53 @@ void RelatorioSaldoProduzir::executa(const FiltroSaldoProduzir& filtro) {
     q.open();
 
     if (q.isEmpty()) {
-        showMessage(QStringLiteral("Não há dados para a Impressão do Relatório! "), QStringLiteral("Informação"),
-                    MessageIcon::Information);
+        avisos_.avisa(TipoAviso::Informacao, QStringLiteral("Não há dados para a Impressão do Relatório! "));
         Abort();
     }
+}
+
+std::optional<QString> RelatorioSaldoProduzir::empresaOferecida(double codigo) {
+    Q_Empresa.close();
+    Q_Empresa.open();
+    for (Q_Empresa.first(); !Q_Empresa.eof(); Q_Empresa.next())
+        if (Q_Empresa.fieldByName(QStringLiteral("codigo_empresa")).asFloat() == codigo)
+            return Q_Empresa.fieldByName(QStringLiteral("razao_social")).asString();
+    return std::nullopt;
+}
+
+std::optional<QString> RelatorioSaldoProduzir::fornecedorOrdem(const FiltroSaldoProduzir& filtro) const {
+    if (filtro.ordemRecebimento == QLatin1String("0")) return std::nullopt;
+    return nomeFornecedorOrdem(Q_RelatorioSaldoProduzir.databaseName(), filtro.codigoEmpresa,
+                               filtro.ordemRecebimento);
+}
+
+const QStringList& RelatorioSaldoProduzir::tiposDocumento() {
+    static const QStringList tipos = {QString(), QStringLiteral("NF"), QStringLiteral("CSN"), QStringLiteral("GT"),
+                                      QStringLiteral("DCPOA")};
+    return tipos;
+}
+
+RelatorioSaldoProduzirCaptions RelatorioSaldoProduzir::legendas(const FiltroSaldoProduzir& filtro,
+                                                                const QString& empresa,
+                                                                const QString& fornecedor) const {
+    // The window's date edits show dates as the module's short date format,
+    // which the module fixes at load.
+    const FormatSettings& fs = moduleFormatSettings();
+    const auto data = [&fs](const DateTime& d) { return formatDateTime(QStringLiteral("dd/mm/yyyy"), d, fs); };
+    RelatorioSaldoProduzirCaptions c;
+    c.empresa = empresa;
+    c.dataInicial = data(filtro.dataInicial);
+    c.dataFinal = data(filtro.dataFinal);
+    c.dataBase = data(filtro.dataBase);
+    c.cabecalhoProduto = cabecalhoProduto;
+    c.cabecalhoSIF = cabecalhoSIF;
+    c.tipoDocumentoIndice = filtro.tipoDocumento.isEmpty() ? -1 : int(tiposDocumento().indexOf(filtro.tipoDocumento));
+    c.tipoDocumentoTexto = filtro.tipoDocumento;
+    c.numeroDocumento = filtro.numeroDocumento;
+    c.ordemRecebimento = filtro.ordemRecebimento;
+    c.ordemRecebimentoFornecedor = fornecedor;
+    c.subtotais = filtro.subtotais;
+    return c;
 }
 
 } // namespace korva

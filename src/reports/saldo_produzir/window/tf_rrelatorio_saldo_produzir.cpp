@@ -1,17 +1,156 @@
 #include "tf_rrelatorio_saldo_produzir.h"
 
+#include "date_edit.h"
+#include "lookup_button.h"
+#include "reports/saldo_produzir/core/ordem_recebimento.h"
+#include "textos_pesquisa.h"
+
+#include "forms/preview/tf_preview.h"
+#include "forms/search/search_instances.h"
+#include "forms/search/tf_pesquisa_global5.h"
+#include "forms/search/tf_pesquisa_multipla_selecao5.h"
 #include "library/session_lookups.h"
 #include "platform/clock.h"
+#include "platform/exception.h"
+#include "platform/report/page_range_sink.h"
+#include "platform/report/printer_sink.h"
+#include "platform/ui/guarded.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/print_dialog_service.h"
+#include "platform/ui/wait_cursor.h"
+#include "reports/saldo_produzir/output/query_data_source.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <cmath>
 #include <memory>
 
 namespace korva {
 
-TF_RRelatorioSaldoProduzir::TF_RRelatorioSaldoProduzir(QWidget* parent) : QDialog(parent) {
+// The report core's messages as the module's message boxes.
+class TF_RRelatorioSaldoProduzir::AvisosNaJanela final : public AvisosSaldoProduzir {
+public:
+    void avisa(TipoAviso tipo, const QString& texto) override {
+        if (tipo == TipoAviso::Informacao)
+            showMessage(texto, QStringLiteral("Informação"), MessageIcon::Information);
+        else
+            showMessage(texto, QStringLiteral("Atenção"), MessageIcon::Warning);
+    }
+};
+
+namespace {
+
+// A label of the caption column: right-aligned so that it ends at x = 103,
+// level with the text of the control at `top`.
+QLabel* rotulo(QWidget* parent, const QString& texto, int top, int right = 103) {
+    auto* label = new QLabel(texto, parent);
+    label->adjustSize();
+    label->move(right - label->width(), top + 4);
+    return label;
+}
+
+} // namespace
+
+TF_RRelatorioSaldoProduzir::TF_RRelatorioSaldoProduzir(QWidget* parent, LanguageDispatcher* dispatcher)
+    : TF_Print_Form5(parent, dispatcher),
+      avisos_(std::make_unique<AvisosNaJanela>()),
+      nucleo_(std::make_unique<RelatorioSaldoProduzir>(*avisos_)) {
     setObjectName(QStringLiteral("F_RRelatorioSaldoProduzir"));
     setWindowTitle(QStringLiteral("R201 - Relatório de Saldo a Produzir"));
-    resize(490, 377);
+    setFixedSize(490, 377);
+    buildControls();
+
+    RelatorioSaldoProduzirCaptions legendas;
+    legendas.logotipo = [] { return LogotipoEmpresa().value_or(QImage()); };
+    RB_Relatorio_ = buildRelatorioSaldoProduzirReport(legendas);
+    nucleo_->aoFaltarDataBase = [this] { edtDataBase->setFocus(Qt::OtherFocusReason); };
+    // Both toolbar buttons run B_ImprimeClick; the sender tells them apart.
+    bindVisualiza([this](QObject* Sender) { B_ImprimeClick(Sender); });
+}
+
+TF_RRelatorioSaldoProduzir::~TF_RRelatorioSaldoProduzir() = default;
+
+void TF_RRelatorioSaldoProduzir::buildControls() {
+    rotulo(this, QStringLiteral("Empresa"), 61);
+    DBLookupComboBox1 = new QComboBox(this);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setGeometry(107, 61, 309, 21);
+
+    rotulo(this, QStringLiteral("Período"), 85);
+    edtDataInicial = new DateEdit(this);
+    edtDataInicial->setObjectName(QStringLiteral("edtDataInicial"));
+    edtDataInicial->setGeometry(107, 85, 94, 21);
+    auto* a = new QLabel(QStringLiteral("a"), this);
+    a->move(215, 89);
+    edtDataFinal = new DateEdit(this);
+    edtDataFinal->setObjectName(QStringLiteral("edtDataFinal"));
+    edtDataFinal->setGeometry(237, 85, 94, 21);
+
+    rotulo(this, QStringLiteral("Data Base"), 110);
+    edtDataBase = new DateEdit(this);
+    edtDataBase->setObjectName(QStringLiteral("edtDataBase"));
+    edtDataBase->setGeometry(107, 110, 140, 21);
+
+    rotulo(this, QStringLiteral("Produto"), 135);
+    memoProduto = new QPlainTextEdit(this);
+    memoProduto->setObjectName(QStringLiteral("memoProduto"));
+    memoProduto->setGeometry(107, 135, 71, 58);
+    memoProduto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoProduto->setTabChangesFocus(true);
+    btnProduto = criaBotaoPesquisa(this, QStringLiteral("btnProduto"), QPoint(180, 135));
+
+    rotulo(this, QStringLiteral("SIF"), 197);
+    MemoSIF = new QPlainTextEdit(this);
+    MemoSIF->setObjectName(QStringLiteral("MemoSIF"));
+    MemoSIF->setGeometry(107, 197, 71, 58);
+    MemoSIF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoSIF->setTabChangesFocus(true);
+
+    rotulo(this, QStringLiteral("Documento Origem"), 261);
+    cmbTipoCertificad = new QComboBox(this);
+    cmbTipoCertificad->setObjectName(QStringLiteral("cmbTipoCertificad"));
+    cmbTipoCertificad->setGeometry(107, 261, 74, 21);
+    cmbTipoCertificad->addItems(RelatorioSaldoProduzir::tiposDocumento());
+    cmbTipoCertificad->setCurrentIndex(-1);
+    Edt_NumeroCertificado = new QLineEdit(this);
+    Edt_NumeroCertificado->setObjectName(QStringLiteral("Edt_NumeroCertificado"));
+    Edt_NumeroCertificado->setGeometry(184, 261, 183, 21);
+
+    rotulo(this, QStringLiteral("Ordem Recebimento"), 288);
+    edtOrdemRecebimento = new QLineEdit(QStringLiteral("0"), this);
+    edtOrdemRecebimento->setObjectName(QStringLiteral("edtOrdemRecebimento"));
+    edtOrdemRecebimento->setGeometry(107, 288, 71, 21);
+    edtOrdemRecebimento->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The base watches the field for its exit check; eventFilter below also
+    // sees its keys (F3).
+    setOnExit(edtOrdemRecebimento, [this] { edtOrdemRecebimentoExit(edtOrdemRecebimento); });
+    bOrdemRecebimento = criaBotaoPesquisa(this, QStringLiteral("bOrdemRecebimento"), QPoint(183, 288));
+    lblOrdemRecebimento = new QLabel(QStringLiteral("<Todas >"), this);
+    lblOrdemRecebimento->setObjectName(QStringLiteral("lblOrdemRecebimento"));
+    lblOrdemRecebimento->setTextFormat(Qt::PlainText);
+    lblOrdemRecebimento->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    lblOrdemRecebimento->setGeometry(210, 293, 270, 16);
+
+    ckbIncluirSubtotalProduto = new QCheckBox(QStringLiteral("Incluir Subtotal por Produtos"), this);
+    ckbIncluirSubtotalProduto->setObjectName(QStringLiteral("ckbIncluirSubtotalProduto"));
+    ckbIncluirSubtotalProduto->setGeometry(107, 321, 291, 17);
+
+    // Tab order of the design: company, period, base date, lists, document, order, subtotals.
+    QWidget* ordem[] = {DBLookupComboBox1, edtDataInicial, edtDataFinal, edtDataBase, memoProduto, MemoSIF,
+                        cmbTipoCertificad, Edt_NumeroCertificado, edtOrdemRecebimento, ckbIncluirSubtotalProduto};
+    for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+
+    connectGuarded(btnProduto, &QToolButton::clicked, this, [this] { btnProdutoClick(); });
+    connectGuarded(bOrdemRecebimento, &QToolButton::clicked, this,
+                   [this] { bOrdemRecebimentoClick(bOrdemRecebimento); });
 }
 
 bool TF_RRelatorioSaldoProduzir::relogiosDivergem(double servidor, double local) {
@@ -32,6 +171,147 @@ void TF_RRelatorioSaldoProduzir::AbreRelatorio(bool modal) {
         return;
     }
     exec();
+}
+
+void TF_RRelatorioSaldoProduzir::carregaEmpresas() {
+    db::Query& q = nucleo_->Q_Empresa;
+    q.close();
+    q.open();
+    DBLookupComboBox1->clear();
+    for (q.first(); !q.eof(); q.next())
+        DBLookupComboBox1->addItem(q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
+                                   q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+    q.first();
+}
+
+void TF_RRelatorioSaldoProduzir::FormShow(QObject* Sender) {
+    TF_Print_Form5::FormShow(Sender);
+    carregaEmpresas();
+    const Variant padrao = EmpresaPadrao();
+    const double codigo = padrao.isNull() ? 0 : padrao.toFloat();
+    DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(codigo));
+    const double hoje = std::floor(localClock().now().days());
+    edtDataBase->setDate(DateTime(hoje));
+    edtDataFinal->setDate(DateTime(hoje));
+    edtDataInicial->setDate(DateTime(hoje - 30));
+}
+
+double TF_RRelatorioSaldoProduzir::empresaSelecionada() const {
+    const QVariant chave = DBLookupComboBox1->currentData();
+    return chave.isValid() ? chave.toDouble() : 0;
+}
+
+QString TF_RRelatorioSaldoProduzir::empresaTexto() const { return DBLookupComboBox1->currentText(); }
+
+FiltroSaldoProduzir TF_RRelatorioSaldoProduzir::filtro() const {
+    FiltroSaldoProduzir f;
+    f.codigoEmpresa = empresaSelecionada();
+    f.dataInicial = edtDataInicial->date();
+    f.dataFinal = edtDataFinal->date();
+    f.dataBase = edtDataBase->date();
+    f.produtos = memoProduto->toPlainText();
+    f.sifs = MemoSIF->toPlainText();
+    // The empty item (index 0) and no selection both mean every document type.
+    f.tipoDocumento = cmbTipoCertificad->currentIndex() > 0 ? cmbTipoCertificad->currentText() : QString();
+    f.numeroDocumento = Edt_NumeroCertificado->text();
+    f.ordemRecebimento = edtOrdemRecebimento->text();
+    f.subtotais = ckbIncluirSubtotalProduto->isChecked();
+    return f;
+}
+
+void TF_RRelatorioSaldoProduzir::preparaLegendas() {
+    const FiltroSaldoProduzir f = filtro();
+    RelatorioSaldoProduzirCaptions& legendas = RB_Relatorio_->captions();
+    auto logotipo = std::move(legendas.logotipo); // loaded once per window
+    legendas = nucleo_->legendas(f, empresaTexto(), lblOrdemRecebimento->text());
+    legendas.usuario = UsuarioBanco();
+    legendas.logotipo = std::move(logotipo);
+}
+
+void TF_RRelatorioSaldoProduzir::B_ImprimeClick(QObject* Sender) {
+    TF_Print_Form5::B_ImprimeClick(Sender);
+    const FiltroSaldoProduzir f = filtro();
+    {
+        WaitCursor espera;
+        Relatorio = RB_Relatorio_.get();
+        nucleo_->executa(f); // messages and the silent abort are the core's
+    }
+    preparaLegendas();
+
+    QueryDataSource linhas(nucleo_->Q_RelatorioSaldoProduzir);
+    report::Report& relatorio = Relatorio->report();
+    if (Sender == B_Imprime) {
+        // The engine's print dialog comes first; the page count is known only
+        // once the single pass ends, so any page number may be asked for.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(relatorio.documentName());
+        PrintDialogRequest pedido;
+        pedido.maxPage = 9999;
+        pedido.parent = this;
+        if (!printDialogService().choose(printer, pedido)) Abort();
+        report::PrinterSink impressora(printer);
+        report::PageRangeSink paginas(impressora, printer.fromPage(), printer.toPage());
+        WaitCursor espera;
+        report::generate(relatorio, linhas, paginas);
+        return;
+    }
+    // The preview lives for this run only and is released however it ends.
+    const std::unique_ptr<TF_Preview> preview = std::make_unique<TF_Preview>(this);
+    preview->Execute(relatorio, linhas);
+}
+
+void TF_RRelatorioSaldoProduzir::btnProdutoClick() {
+    if (!btnProduto->isEnabled()) return;
+    memoProduto->setFocus(Qt::OtherFocusReason);
+    // Created for this one call with no owner, released however the call ends.
+    const auto dialogo = std::make_unique<TF_PesquisaMultiplaSelecao5>(nullptr);
+    const std::optional<QStringList> codigos =
+        dialogo->Open(textoPesquisaProduto(), 1, 2, 3, pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao,
+                      QString());
+    if (!codigos) return;
+    for (const QString& codigo : *codigos) memoProduto->appendPlainText(codigo);
+}
+
+void TF_RRelatorioSaldoProduzir::bOrdemRecebimentoClick(QObject* Sender) {
+    if (!edtOrdemRecebimento->isEnabled()) Abort();
+    const QString sql = textoPesquisaOrdemRecebimento() + QString::number(empresaSelecionada(), 'f', 0) +
+                        QStringLiteral("  Order by p.id_recepcao_produto desc ");
+    const Variant escolhida = F_PesquisaGlobal5->Open(sql, 1, 3, 3, pgStyle::pgWordSearch, QString());
+    edtOrdemRecebimento->setFocus(Qt::OtherFocusReason);
+    if (escolhida.isNull()) return;
+    edtOrdemRecebimento->setText(escolhida.toText());
+    edtOrdemRecebimentoExit(Sender);
+}
+
+void TF_RRelatorioSaldoProduzir::edtOrdemRecebimentoKeyDown(int key) {
+    if (key == Qt::Key_F3) bOrdemRecebimentoClick(bOrdemRecebimento);
+}
+
+void TF_RRelatorioSaldoProduzir::edtOrdemRecebimentoExit(QObject* /*Sender*/) {
+    if (edtOrdemRecebimento->text() == QLatin1String("0")) {
+        lblOrdemRecebimento->setText(QStringLiteral("< Todas >"));
+        return;
+    }
+    const std::optional<QString> nome =
+        nomeFornecedorOrdem(nucleo_->Q_RelatorioSaldoProduzir.databaseName(), empresaSelecionada(),
+                            edtOrdemRecebimento->text());
+    if (nome) {
+        lblOrdemRecebimento->setText(*nome);
+        return;
+    }
+    showMessage(QStringLiteral("Recepção não cadastrada ou não pertence a Empresa da Ordem de Produção!"),
+                QStringLiteral("Atenção"), MessageIcon::Warning);
+    lblOrdemRecebimento->clear();
+}
+
+bool TF_RRelatorioSaldoProduzir::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtOrdemRecebimento) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            guarded([this, key] { edtOrdemRecebimentoKeyDown(key); })();
+        }
+    }
+    return TF_Print_Form5::eventFilter(watched, event);
 }
 
 } // namespace korva

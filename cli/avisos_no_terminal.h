@@ -1,0 +1,18 @@
+#pragma once
+
+#include "reports/saldo_produzir/core/avisos_saldo_produzir.h"
+
+namespace korva::cli {
+
+// The report's messages in the batch tool: one line each on standard error,
+// the text alone (its words already say whether it is a warning).
+class AvisosNoTerminal final : public AvisosSaldoProduzir {
+public:
+    void avisa(TipoAviso tipo, const QString& texto) override;
+    int avisados() const { return avisados_; }
+
+private:
+    int avisados_ = 0;
+};
+
+} // namespace korva::cli
