@@ -1,6 +1,7 @@
 // The server under load and trouble: sessions running at once, a connection
 // the server ends in the middle of a report, a statement timeout and a lock
 // wait, each reported as what it is.
+#include "support/avisos_ignorados.h"
 #include "server_fixture.h"
 
 #include "platform/db/database_error.h"
@@ -39,7 +40,8 @@ TEST_F(ServerReliability, EightSessionsAtOnceEachSeeOnlyTheirOwnLists) {
     };
     QStringList sozinho[8];
     {
-        RelatorioSaldoProduzir relatorio;
+        korva::test::AvisosIgnorados avisos;
+        RelatorioSaldoProduzir relatorio(avisos);
         for (int i = 0; i < 8; ++i) sozinho[i] = roda(relatorio, filtros[i]);
     }
     ASSERT_EQ(sozinho[0].size(), 16);
@@ -96,7 +98,8 @@ TEST_F(ServerReliability, ATerminatedSessionEndsTheRunClearlyAndTheNextRunReconn
     EXPECT_FALSE(lost.details().connectionUsable);
     q.close();
 
-    RelatorioSaldoProduzir relatorio;
+    korva::test::AvisosIgnorados avisos;
+    RelatorioSaldoProduzir relatorio(avisos);
     EXPECT_EQ(roda(relatorio, filtro(QStringLiteral("1001"))).size(), 4);
 }
 

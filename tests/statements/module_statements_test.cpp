@@ -1,6 +1,7 @@
 // Every statement the module sends, run from where the code keeps it, on the
 // embedded engine: each must translate and run, with the host's results
 // where a value shows the translation (outer joins, to_char padding).
+#include "support/avisos_ignorados.h"
 #include "r201_fixture.h"
 
 #include "library/blocos_sql.h"
@@ -97,23 +98,27 @@ TEST_F(ModuleStatements, EveryStatementRunsOnTheEmbeddedEngine) {
         {"InsereClausulaIn date", [] { InsereClausulaIn(3, Variant::fromDateTime(DateTime::fromDate(2024, 6, 1))); }},
         {"InsereClausulaIn text", [] { InsereClausulaIn(4, Variant::fromUString(QStringLiteral("NF"))); }},
         {"Q_Empresa", [] {
-             RelatorioSaldoProduzir r;
+             korva::test::AvisosIgnorados avisos;
+             RelatorioSaldoProduzir r(avisos);
              r.Q_Empresa.open();
              EXPECT_EQ(r.Q_Empresa.fieldByName(QStringLiteral("razao_social")).asString(),
                        QStringLiteral("( 01) Frigorífico Modelo"));
          }},
         {"balance, blocks off", [] {
-             RelatorioSaldoProduzir r;
+             korva::test::AvisosIgnorados avisos;
+             RelatorioSaldoProduzir r(avisos);
              openBalance(r, false, false);
              EXPECT_DOUBLE_EQ(r.Q_RelatorioSaldoProduzir.fieldByName(QStringLiteral("aproduzir")).asFloat(), 20.5);
          }},
         {"balance, TIPO_DOC on", [] {
-             RelatorioSaldoProduzir r;
+             korva::test::AvisosIgnorados avisos;
+             RelatorioSaldoProduzir r(avisos);
              openBalance(r, true, false);
              EXPECT_FALSE(r.Q_RelatorioSaldoProduzir.eof());
          }},
         {"balance, both blocks on", [] {
-             RelatorioSaldoProduzir r;
+             korva::test::AvisosIgnorados avisos;
+             RelatorioSaldoProduzir r(avisos);
              openBalance(r, true, true);
              EXPECT_FALSE(r.Q_RelatorioSaldoProduzir.eof());
          }},

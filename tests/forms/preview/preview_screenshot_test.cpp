@@ -1,6 +1,7 @@
 // Pictures of the preview for a person to look at: report R201 over the demo
 // database at page width, and the same with the thumbnail strip and a search
 // hit. They are written into the build folder's screenshots/.
+#include "support/avisos_ignorados.h"
 #include "forms/controls/tnumedit.h"
 #include "forms/preview/report_viewer.h"
 #include "forms/preview/tf_preview.h"
@@ -50,7 +51,8 @@ TEST(PreviewScreenshots, R201DemoReportAtPageWidthAndWithThumbnailsAndASearchHit
         q.execSQL();
     }
 
-    RelatorioSaldoProduzir relatorio;
+    korva::test::AvisosIgnorados avisos;
+    RelatorioSaldoProduzir relatorio(avisos);
     FiltroSaldoProduzir filtro;
     filtro.codigoEmpresa = 1;
     filtro.dataInicial = DateTime::fromDate(2024, 3, 30);
