@@ -61,7 +61,8 @@ TEST_F(ServerReliability, EightSessionsAtOnceEachSeeOnlyTheirOwnLists) {
                 propria->setDriverName(QStringLiteral("ORACLE"));
                 propria->setParams(params);
                 propria->open();
-                auto* relatorio = new RelatorioSaldoProduzir(QStringLiteral("Sessao"));
+                auto* avisos = new korva::test::AvisosIgnorados;
+                auto* relatorio = new RelatorioSaldoProduzir(*avisos, QStringLiteral("Sessao"));
                 for (int run = 0; run < 50; ++run) {
                     const int i = (s + run) % 8;
                     if (roda(*relatorio, filtros[i]) != sozinho[i]) ++falhas;
