@@ -22,7 +22,7 @@ TEST(HostOptions, ValuesTheModuleCannotHonourAreRefused) {
         {{"--company", "4294967297"}, "korva-host: --company takes a company code"},
         {{"--company", "99"}, "korva-host: --company: company 99 is not available to user 'planta' (no such company, or no permission)"},
         {{"--language", "1", "--language", "2"}, "korva-host: --language is given more than once"},
-        {{"--db", ""}, "korva-host: --db needs a database directory; it was given empty"},
+        {{"--db", ""}, "korva-host: --db needs a database directory or a connection string; it was given empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

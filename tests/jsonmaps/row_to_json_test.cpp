@@ -50,6 +50,7 @@ TEST_F(RowToJson, TitleRowBecomesTypedFieldsOfTheInterface) {
     q.setText(QStringLiteral("select 'Pagável em qualquer banco' as LOCAL_PAGAMENTO, '01310-100' as CEP, "
                              "1234.567 as VALOR, '2026-12-31 00:00:00' as DATA_VENCIMENTO, 5 as DIAS_PROTESTO, "
                              "null as NOME_CLIENTE, 'Rua \"A\" \\ 1' as ENDERECO from dual"));
+    q.defineField(QStringLiteral("DATA_VENCIMENTO"), db::FieldKind::DateTime); // a date, as its table column is
     q.open();
     const QStringList members = readByPython(linhaParaJSON(*ListaCamposTitulo, leitorDaQuery(q)));
     EXPECT_EQ(members, (QStringList{

@@ -16,6 +16,7 @@
 #include "reports/saldo_produzir/layout/relatorio_saldo_produzir_report.h"
 #include "reports/saldo_produzir/output/query_data_source.h"
 #include "schema/demo/demo_database.h"
+#include "schema/host_profile.h"
 
 #include <QDir>
 #include <QLabel>
@@ -39,6 +40,7 @@ TEST(PreviewScreenshots, R201DemoReportAtPageWidthAndWithThumbnailsAndASearchHit
     ScopedMessageBoxService messageScope(messages);
     QTemporaryDir temp;
     const QString dir = temp.filePath(QStringLiteral("demo"));
+    schema::useHostProfiles();
     schema::createDemoDatabase(dir, {3000, 1, QStringLiteral("demo"), {}});
     db::Database database(QStringLiteral("Data_Base"));
     database.setDriverName(QStringLiteral("SQLITE"));

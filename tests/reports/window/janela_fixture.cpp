@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/exception.h"
 #include "schema/demo/demo_database.h"
+#include "schema/host_profile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,7 @@ std::unique_ptr<QTemporaryDir> gDemo;
 } // namespace
 
 void JanelaSaldoProduzir::SetUpTestSuite() {
+    schema::useHostProfiles();
     gDemo = std::make_unique<QTemporaryDir>();
     schema::DemoOptions options;
     options.boxes = 3000;
