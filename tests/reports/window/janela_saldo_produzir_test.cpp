@@ -51,7 +51,7 @@ std::pair<QString, QString> ordemComFornecedor() {
 QString semEmissao(const QString& texto) {
     QStringList linhas;
     for (const QString& l : texto.split(u'\n')) {
-        const QString limpa = l.trimmed();
+        const QString limpa = l.simplified(); // column spacing depends on the device's resolution
         if (limpa.isEmpty() || limpa.contains(QStringLiteral("Emissão"))) continue;
         linhas << limpa;
     }
