@@ -1,6 +1,6 @@
 #include "tf_consult_form5.h"
 
-#include "query_table_model.h"
+#include "consult_table_model.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/guarded.h"
@@ -58,7 +58,7 @@ QStringList TF_Consult_Form5::linhasOrdenadas(QStringList sql, const QString& fi
     return sql;
 }
 
-void TF_Consult_Form5::CliqueTitulo(QueryTableModel& dataSource, int column) {
+void TF_Consult_Form5::CliqueTitulo(ConsultTableModel& dataSource, int column) {
     const WaitCursor ampulheta;
     const QString campo = dataSource.fieldOfColumn(column);
     if (campo.isEmpty()) return;

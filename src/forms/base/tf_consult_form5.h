@@ -6,7 +6,7 @@ class QAbstractButton;
 
 namespace korva {
 
-class QueryTableModel;
+class ConsultTableModel;
 
 // A consult window: Localizar, Detalhes and Imprime buttons after Sair and a
 // title-click sort for grids over queries. Descendants wire the buttons they
@@ -29,7 +29,7 @@ public:
     // Sorts the query behind `dataSource` by the field of grid column
     // `column`, ascending, keeping a search condition between the marker
     // lines; reopens the query and refreshes the grid. Database errors pass on.
-    void CliqueTitulo(QueryTableModel& dataSource, int column);
+    void CliqueTitulo(ConsultTableModel& dataSource, int column);
 
     // The lines of `sql` sorted by `fieldName` under the marker scheme.
     static QStringList linhasOrdenadas(QStringList sql, const QString& fieldName);

@@ -2,7 +2,7 @@
 
 #include "relatorio_inconsistencia.h"
 
-#include "forms/base/query_table_model.h"
+#include "forms/base/consult_table_model.h"
 #include "library/session_lookups.h"
 #include "platform/format_settings.h"
 #include "platform/report/display_format.h"
@@ -41,7 +41,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                              QStringLiteral("  from korva_fis.inconsistencia_contabilizacao i"),
                              QStringLiteral("order by i.data,"), QStringLiteral("         i.especie"),
                              QStringLiteral(" ")});
-    DS_Inconsistencia = new QueryTableModel(Q_Inconsistencia, this);
+    DS_Inconsistencia = new ConsultTableModel(Q_Inconsistencia, this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia->setColumns({{QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"), 76},
                                    {QStringLiteral("Data"), QStringLiteral("DATA"), 74},

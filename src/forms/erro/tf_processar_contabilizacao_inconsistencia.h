@@ -14,7 +14,7 @@ class QAbstractButton;
 
 namespace korva {
 
-class QueryTableModel;
+class ConsultTableModel;
 
 // The accounting inconsistencies of a failed posting: a grid over
 // Q_Inconsistencia (six columns, the description cut at 250 characters, a
@@ -32,7 +32,7 @@ public:
     QTableView* cxGrid1DBTableView1;
     QLabel* cxGrid1Rodape; // the footer: "Total:" and the row count under "Empresa"
     db::Query Q_Inconsistencia;
-    QueryTableModel* DS_Inconsistencia;
+    ConsultTableModel* DS_Inconsistencia;
     report::Report Relatorio;
 
     QString sEmpresaContabil;

@@ -1,6 +1,6 @@
 // Localizar releases the focus before searching; a title click sorts the
 // query behind a grid and keeps the search condition.
-#include "forms/base/query_table_model.h"
+#include "forms/base/consult_table_model.h"
 #include "forms/base/tf_consult_form5.h"
 
 #include "host_database_fixture.h"
@@ -34,7 +34,7 @@ public:
     QStringList passos;
 };
 
-QStringList coluna(const QueryTableModel& m, int c) {
+QStringList coluna(const ConsultTableModel& m, int c) {
     QStringList valores;
     for (int r = 0; r < m.rowCount(); ++r) valores.append(m.index(r, c).data().toString());
     return valores;
@@ -90,7 +90,7 @@ TEST(ConsultForm, TitleClickSortsTheGridByThatColumnAndKeepsTheCondition) {
               QStringLiteral("/* Clausula ORDER BY */")});
     q.open();
     JanelaConsulta janela;
-    QueryTableModel ds(q);
+    ConsultTableModel ds(q);
     ds.refresh();
     auto* grade = new QTableView(janela.areaCliente());
     janela.areaCliente()->layout()->addWidget(grade);

@@ -4,7 +4,7 @@
 
 #include "report/pdf_text.h"
 
-#include "forms/base/query_table_model.h"
+#include "forms/base/consult_table_model.h"
 #include "forms/erro/tf_erro.h"
 #include "forms/erro/tf_processar_contabilizacao_inconsistencia.h"
 #include "module/modulo.h"

@@ -27,10 +27,10 @@ struct GridColumn {
 // name. Headings are centred; values are the field's text (null is empty),
 // numbers aligned to the right.
 // The query belongs to the caller and must outlive the model.
-class QueryTableModel final : public QAbstractTableModel {
+class ConsultTableModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit QueryTableModel(db::Query& query, QObject* parent = nullptr);
+    explicit ConsultTableModel(db::Query& query, QObject* parent = nullptr);
 
     db::Query& query() const { return query_; }
     void setColumns(std::vector<GridColumn> columns);

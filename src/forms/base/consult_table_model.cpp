@@ -1,20 +1,20 @@
-#include "query_table_model.h"
+#include "consult_table_model.h"
 
 #include "platform/db/query.h"
 #include "platform/format_settings.h"
 
 namespace korva {
 
-QueryTableModel::QueryTableModel(db::Query& query, QObject* parent) : QAbstractTableModel(parent), query_(query) {}
+ConsultTableModel::ConsultTableModel(db::Query& query, QObject* parent) : QAbstractTableModel(parent), query_(query) {}
 
-void QueryTableModel::setColumns(std::vector<GridColumn> columns) {
+void ConsultTableModel::setColumns(std::vector<GridColumn> columns) {
     beginResetModel();
     columns_ = std::move(columns);
     shown_ = columns_;
     endResetModel();
 }
 
-void QueryTableModel::refresh() {
+void ConsultTableModel::refresh() {
     beginResetModel();
     rows_.clear();
     fieldNames_.clear();
@@ -34,32 +34,32 @@ void QueryTableModel::refresh() {
     endResetModel();
 }
 
-int QueryTableModel::fieldIndex(const QString& field) const {
+int ConsultTableModel::fieldIndex(const QString& field) const {
     for (int i = 0; i < fieldNames_.size(); ++i)
         if (fieldNames_[i].compare(field, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-Variant QueryTableModel::value(int row, const QString& field) const {
+Variant ConsultTableModel::value(int row, const QString& field) const {
     const int i = fieldIndex(field);
     if (row < 0 || row >= rowCount() || i < 0) return Variant::null();
     return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(i)];
 }
 
-QString QueryTableModel::fieldOfColumn(int column) const {
+QString ConsultTableModel::fieldOfColumn(int column) const {
     if (column < 0 || column >= columnCount()) return {};
     return shown_[static_cast<std::size_t>(column)].field;
 }
 
-int QueryTableModel::rowCount(const QModelIndex& parent) const {
+int ConsultTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int QueryTableModel::columnCount(const QModelIndex& parent) const {
+int ConsultTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
-QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
+QVariant ConsultTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const Variant v = value(index.row(), fieldOfColumn(index.column()));
     if (role == Qt::TextAlignmentRole)
@@ -69,7 +69,7 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
     return v.toText(moduleFormatSettings());
 }
 
-QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant ConsultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
     if (role == Qt::DisplayRole) return shown_[static_cast<std::size_t>(section)].heading;
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
