@@ -45,31 +45,31 @@ TEST(FontCache, TablePathGivesTheShapersGlyphsAndWidthsForTheReportFonts) {
         {QStringLiteral("Arial"), 16, true},  {QStringLiteral("Verdana"), 9},
     };
     const QString text = everyPairOfSimpleChars();
-    for (const FontSpec& spec : fonts) {
-        SCOPED_TRACE(qPrintable(spec.family + QString::number(spec.pointSize)));
+    for (const FontSpec& fontSpec : fonts) {
+        SCOPED_TRACE(qPrintable(fontSpec.family + QString::number(fontSpec.pointSize)));
         FontCache cache;
-        const auto run = cache.glyphRun(spec, text);
+        const auto run = cache.glyphRun(fontSpec, text);
         ASSERT_TRUE(run.has_value()) << "plain digits, capitals and separators take the table path";
-        const QGlyphRun reference = shaped(cache.font(spec), text);
+        const QGlyphRun reference = shaped(cache.font(fontSpec), text);
         ASSERT_EQ(run->glyphIndexes(), reference.glyphIndexes());
         const QList<QPointF> ours = run->positions();
         const QList<QPointF> theirs = reference.positions();
         ASSERT_EQ(ours.size(), theirs.size());
         for (qsizetype i = 0; i < ours.size(); ++i)
             ASSERT_NEAR(ours[i].x() - ours[0].x(), theirs[i].x() - theirs[0].x(), 1e-3) << "glyph " << i;
-        EXPECT_NEAR(cache.width(spec, text), cache.metrics(spec).horizontalAdvance(text), 1e-3);
+        EXPECT_NEAR(cache.width(fontSpec, text), cache.metrics(fontSpec).horizontalAdvance(text), 1e-3);
     }
 }
 
 TEST(FontCache, TextThatNeedsShapingGoesThroughTheShaper) {
     FontCache cache;
-    const FontSpec spec{QStringLiteral("Arial"), 8};
+    const FontSpec fontSpec{QStringLiteral("Arial"), 8};
     for (const char* text : {"fillet", "Descrição", "Coxão duro", "a\tb", "€ 10"}) {
         const QString s = QString::fromUtf8(text);
-        EXPECT_FALSE(cache.glyphRun(spec, s).has_value()) << text;
-        EXPECT_DOUBLE_EQ(cache.width(spec, s), cache.metrics(spec).horizontalAdvance(s)) << text;
+        EXPECT_FALSE(cache.glyphRun(fontSpec, s).has_value()) << text;
+        EXPECT_DOUBLE_EQ(cache.width(fontSpec, s), cache.metrics(fontSpec).horizontalAdvance(s)) << text;
     }
-    EXPECT_TRUE(cache.glyphRun(spec, QStringLiteral("1.234,567 27/05/2024 NF")).has_value());
+    EXPECT_TRUE(cache.glyphRun(fontSpec, QStringLiteral("1.234,567 27/05/2024 NF")).has_value());
 }
 
 // Lines as QTextLayout breaks them, the way memo columns have always wrapped.
@@ -90,14 +90,14 @@ QStringList laidOutLines(const QFont& font, const QString& text, double width) {
 
 TEST(FontCache, MemoLinesMatchTheLineBreakerAtEveryWidth) {
     FontCache cache;
-    const FontSpec spec{QStringLiteral("Arial"), 6};
+    const FontSpec fontSpec{QStringLiteral("Arial"), 6};
     for (const char* text : {"417123", "RI-1294 ", "GTA 2024/15 LOTE 7", "1.234,567", "A B C D E F G H"}) {
         const QString s = QString::fromLatin1(text);
-        const double full = cache.width(spec, s);
+        const double full = cache.width(fontSpec, s);
         // Well inside, exactly at, and just around the text's own width, and narrower.
         for (double w : {full * 3, full + 2, full + 1, full, full - 0.5, full * 0.6, full * 0.3}) {
             SCOPED_TRACE(text);
-            EXPECT_EQ(cache.breakLines(spec, s, w), laidOutLines(cache.font(spec), s, w)) << "width " << w;
+            EXPECT_EQ(cache.breakLines(fontSpec, s, w), laidOutLines(cache.font(fontSpec), s, w)) << "width " << w;
         }
     }
 }
