@@ -40,23 +40,7 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const QString& SQL,
                                                              int DefaultOperator, pgStyleMultiplaSelecao Style,
                                                              const QString& OrderField) {
     const QueryCloser closeQuery(query());
-    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), search::kMarcadorWhere,
-                      search::kMarcadorOrderBy};
-    if (!OrderField.trimmed().isEmpty())
-        lines << QStringLiteral("ORDER BY ") + search::quotedName(OrderField.trimmed());
-    openLines(lines);
-
-    const bool wordSearch = Style == pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao;
-    B_Localiza->setVisible(wordSearch);
-    Panel1->setVisible(wordSearch);
-    Pesquisar1->setEnabled(wordSearch);
-    if (wordSearch) {
-        fillFieldList();
-        selectDefaults(DefaultField, DefaultOperator);
-        removeRowIdEntry();
-        if (ComboBox1->currentIndex() < 0 && ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
-    }
-    Tag = wordSearch ? 1 : 0;
+    abreConsulta(SQL, DefaultField, DefaultOperator, Style == pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao, OrderField);
 
     if (exec() != QDialog::Accepted) return std::nullopt;
     QStringList list;

@@ -319,4 +319,24 @@ bool WrappedSearchDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void WrappedSearchDialog::abreConsulta(const QString& SQL, int DefaultField, int DefaultOperator, bool wordSearch,
+                                       const QString& OrderField) {
+    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), search::kMarcadorWhere,
+                      search::kMarcadorOrderBy};
+    if (!OrderField.trimmed().isEmpty())
+        lines << QStringLiteral("ORDER BY ") + search::quotedName(OrderField.trimmed());
+    openLines(lines);
+
+    B_Localiza->setVisible(wordSearch);
+    Panel1->setVisible(wordSearch);
+    Pesquisar1->setEnabled(wordSearch);
+    if (wordSearch) {
+        fillFieldList();
+        selectDefaults(DefaultField, DefaultOperator);
+        removeRowIdEntry();
+        if (ComboBox1->currentIndex() < 0 && ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
+    }
+    Tag = wordSearch ? 1 : 0;
+}
+
 } // namespace korva

@@ -107,6 +107,11 @@ protected:
 
     // Replaces the query's lines, opens it and refills the grid.
     void openLines(const QStringList& lines);
+    // What Open does before the dialog shows: wraps `SQL` with the marker
+    // lines (and `OrderField`'s order), opens it, shows or hides the search
+    // panel and, with it, preselects the search column and operator.
+    void abreConsulta(const QString& SQL, int DefaultField, int DefaultOperator, bool wordSearch,
+                      const QString& OrderField);
     void reopen();
     // Fills the column list with the query's field names.
     void fillFieldList();
