@@ -62,12 +62,13 @@ TEST(DemoOnBothEngines, TheSameDemoGivesTheSameRows) {
 
     const QStringList base = {QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"),
                               QStringLiteral("2024-03-30"), QStringLiteral("--to"), QStringLiteral("2024-06-28"),
-                              QStringLiteral("--base-date"), QStringLiteral("2024-06-28"), QStringLiteral("--format"),
-                              QStringLiteral("csv"), QStringLiteral("--output"), QStringLiteral("-")};
+                              QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--output"), QStringLiteral("-")};
+    // Each run gives its base date once: the tool refuses an option given twice.
+    const QStringList lastDay = {QStringLiteral("--base-date"), QStringLiteral("2024-06-28")};
     const QList<QStringList> filters = {
-        {},
-        {QStringLiteral("--subtotals")},
-        {QStringLiteral("--doc-type"), QStringLiteral("NF")},
+        lastDay,
+        lastDay + QStringList{QStringLiteral("--subtotals")},
+        lastDay + QStringList{QStringLiteral("--doc-type"), QStringLiteral("NF")},
         {QStringLiteral("--base-date"), QStringLiteral("2024-05-15")},
     };
     for (const QStringList& f : filters) {
