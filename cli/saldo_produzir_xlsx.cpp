@@ -1,6 +1,6 @@
 #include "saldo_produzir_xlsx.h"
 
-#include "forms/print_form/typed_workbook.h"
+#include "platform/xlsx/typed_workbook.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
 
 namespace korva::cli {

@@ -1,6 +1,6 @@
 #include "exportacao.h"
 
-#include "typed_workbook.h"
+#include "platform/xlsx/typed_workbook.h"
 
 #include "platform/db/query.h"
 #include "platform/exception.h"

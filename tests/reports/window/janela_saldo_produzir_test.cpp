@@ -124,7 +124,9 @@ TEST_F(JanelaSaldoProduzir, ChecksStopTheRunWithTheirMessage) {
         QuandoModal preview(QuandoModal::is<TF_Preview>, [](QWidget* w) { w->close(); });
         clica(janela->B_Visualiza);
         EXPECT_EQ(mensagens(), c.mensagens);
-        if (!caixas.shown().empty()) EXPECT_EQ(caixas.last().icon, c.icone);
+        if (!caixas.shown().empty()) {
+            EXPECT_EQ(caixas.last().icon, c.icone);
+        }
         EXPECT_FALSE(preview.ran());
         EXPECT_FALSE(janela->botaoClicado());
     }

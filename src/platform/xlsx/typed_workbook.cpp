@@ -15,9 +15,7 @@ void writeTyped(xlsx::Worksheet& sheet, int row, int column, const db::Field& fi
                 const TypedWorkbookOptions& options) {
     if (field.isNull()) return;
     switch (field.kind()) {
-    case db::FieldKind::Float:
-        sheet.writeNumber(row, column, field.asFloat(), numberFormat);
-        return;
+    case db::FieldKind::Float: sheet.writeNumber(row, column, field.asFloat(), numberFormat); return;
     case db::FieldKind::Integer: {
         const double v = field.asFloat();
         if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
@@ -31,8 +29,7 @@ void writeTyped(xlsx::Worksheet& sheet, int row, int column, const db::Field& fi
         sheet.writeDateTime(row, column, value, value.isMidnight() ? options.dateFormat : options.dateTimeFormat);
         return;
     }
-    default:
-        break;
+    default: break;
     }
     sheet.writeString(row, column, field.asString());
 }
@@ -63,7 +60,8 @@ int writeTypedWorkbook(db::Query& query, const QString& path, const TypedWorkboo
     // The header names the fields as asked for, else as the query names them.
     for (std::size_t c = 0; c < columns.size(); ++c)
         sheet.writeString(0, static_cast<int>(c),
-                          options.fields.isEmpty() ? query.field(columns[c]).name() : options.fields[static_cast<qsizetype>(c)]);
+                          options.fields.isEmpty() ? query.field(columns[c]).name()
+                                                   : options.fields[static_cast<qsizetype>(c)]);
     int row = 1;
     for (; !query.eof(); query.next(), ++row)
         for (std::size_t c = 0; c < columns.size(); ++c)
