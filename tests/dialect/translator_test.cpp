@@ -62,6 +62,10 @@ TEST(Translator, RewritesTextAsExpected)
          "SELECT codigo, nome \"Nome\", x AS \"X\" FROM korva_ven.produto WHERE empresa = 2 ORDER BY \"Data\""},
         {"select user \"USER\", SYSDATE from dual", Target::PostgreSQL,
          "select upper(session_user) \"USER\", LOCALTIMESTAMP(0)"},
+        // DUAL goes with its alias; anything else after it stays for the engine to judge.
+        {"SELECT 1 x FROM dual d", Target::SQLite, "SELECT 1 x"},
+        {"SELECT 1 x FROM dual ORDER BY 1", Target::SQLite, "SELECT 1 x ORDER BY 1 NULLS LAST"},
+        {"SELECT 1 x FROM dual d junk", Target::SQLite, "SELECT 1 x FROM dual d junk"},
     };
     for (const TextCase& c : cases) {
         Translation t = translate(c.input, c.target);

@@ -113,7 +113,9 @@ std::vector<FromItem> splitFromItems(const TokenStream& ts, std::size_t begin, s
             std::string fullName;
             for (const auto& p : parts)
                 appendPart(fullName, ".", p);
-            item.dual = fullName == "dual" || fullName == "sys.dual";
+            // Only DUAL itself or with an alias: other text after it is left for the
+            // engine to refuse, never dropped with the table.
+            item.dual = (fullName == "dual" || fullName == "sys.dual") && (afterName == stop || hasAlias);
         }
         items.push_back(std::move(item));
     };
