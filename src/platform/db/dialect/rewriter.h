@@ -147,6 +147,9 @@ private:
     // DELETE [FROM] table [alias] ...: FROM is required by both targets and
     // SQLite requires AS before the alias.
     void deleteStatement(std::size_t begin, std::size_t end, SqlWriter& out);
+    // INSERT ... VALUES into a session-private table on PostgreSQL; false when
+    // the statement is of another shape.
+    bool sessionPrivateInsert(std::size_t begin, std::size_t end, SqlWriter& out);
 
     // Anonymous blocks (rewriter_blocks.cpp)
 
