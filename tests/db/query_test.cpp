@@ -94,6 +94,24 @@ TEST_P(QueryOnSessionRows, ParametersAreBoundByKind) {
     EXPECT_EQ(p.field(0).asInteger(), 1);
 }
 
+// A row's ROWID, read in a select list under that label (the search dialogs
+// hide that column), finds the row again.
+TEST_P(QueryOnSessionRows, RowIdIsReadUnderItsLabelAndFindsTheRowAgain) {
+    Query r;
+    r.setText(QStringLiteral("select ROWID, name from korva.korva_session where name = 'b'"));
+    r.open();
+    EXPECT_EQ(r.field(0).name().toUpper(), QStringLiteral("ROWID"));
+    const QString rowid = r.field(0).asString();
+    ASSERT_FALSE(rowid.isEmpty());
+    Query p;
+    p.setText(QStringLiteral("select name from korva.korva_session where ROWID = :r"));
+    p.paramByName(QStringLiteral("r")).setAsString(rowid);
+    p.open();
+    EXPECT_EQ(p.field(0).asString(), QStringLiteral("b"));
+    p.next();
+    EXPECT_TRUE(p.eof());
+}
+
 TEST_P(QueryOnSessionRows, EmptyResultIsEofAtOnce) {
     Query p;
     p.setText(QStringLiteral("select name from korva.korva_session where 1 = 0"));

@@ -59,6 +59,12 @@ TEST(Translator, RewritesTextAsExpected)
         {"SELECT a.s1 || :p \"J\" FROM a", Target::PostgreSQL,
             "SELECT NULLIF(CONCAT(a.s1, CAST($1 AS text)), '') \"J\" FROM a"},
         {"DELETE KORVA.CLAUSULA_IN", Target::PostgreSQL, "DELETE FROM pg_temp.clausula_in"},
+        // ROWID is the row's address on the server, labelled ROWID in a select list.
+        {"select ROWID, codigo from korva_ven.produto where ROWID = :r order by rowid", Target::PostgreSQL,
+            "select ctid AS rowid, codigo from korva_ven.produto where ctid = $1 order by ctid"},
+        {"select codigo, (select max(x) from t), rowid from p", Target::PostgreSQL,
+            "select codigo, (select max(x) from t), ctid AS rowid from p"},
+        {"select ROWID from korva_ven.produto", Target::SQLite, "select ROWID from korva_ven.produto"},
         // The server reads a filter-list number as the embedded engine does ("0,25" or "0.25").
         {"INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )", Target::PostgreSQL,
             "INSERT INTO pg_temp.clausula_in ( CHAVE , NUMERO ) VALUES ( $1 , korva.texto_numero(($2)::text) )"},

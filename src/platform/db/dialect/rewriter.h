@@ -100,6 +100,8 @@ private:
     // A name starting a dotted reference: routines, session-private tables,
     // USER, SYSDATE and the renamed functions; anything else as written.
     std::size_t emitName(std::size_t k, std::size_t end, SqlWriter& out);
+    // Token k alone as an item of a select list (ROWID's label on PostgreSQL).
+    bool selectListItem(std::size_t k) const;
 
     // PostgreSQL folds unquoted names to lower case, Oracle to upper case: a
     // quoted upper-case reference ("CODIGO") is printed as the unquoted name.
