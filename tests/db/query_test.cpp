@@ -112,6 +112,23 @@ TEST_P(QueryOnSessionRows, RowIdIsReadUnderItsLabelAndFindsTheRowAgain) {
     EXPECT_TRUE(p.eof());
 }
 
+// NULLs sort as the host's server sorts them: last going up, first going down.
+TEST_P(QueryOnSessionRows, NullsSortLastUpAndFirstDown) {
+    const auto ordem = [](const QString& sql) {
+        Query o;
+        o.setText(sql);
+        o.open();
+        QStringList nomes;
+        for (; !o.eof(); o.next()) nomes << o.field(0).asString();
+        return nomes.join(u' ');
+    };
+    EXPECT_EQ(ordem(QStringLiteral("select name from korva.korva_session order by n_value")), QStringLiteral("a b c"));
+    EXPECT_EQ(ordem(QStringLiteral("select name from korva.korva_session order by n_value desc")),
+              QStringLiteral("c b a"));
+    EXPECT_EQ(ordem(QStringLiteral("select name from korva.korva_session order by c_value desc, name")),
+              QStringLiteral("b a c"));
+}
+
 TEST_P(QueryOnSessionRows, EmptyResultIsEofAtOnce) {
     Query p;
     p.setText(QStringLiteral("select name from korva.korva_session where 1 = 0"));
