@@ -2,9 +2,11 @@
 
 #include "host_session.h"
 #include "postgres/session_objects.h"
+#include "postgres/session_state.h"
 #include "sqlite/host_database.h"
 
 #include "platform/db/engine.h"
+#include "platform/exception.h"
 
 #include <mutex>
 
@@ -42,11 +44,26 @@ std::shared_ptr<const db::PostgresProfile> hostPostgresProfile() {
         auto p = std::make_shared<db::PostgresProfile>();
         p->schemas = schemaNames();
         p->catalog = hostCatalog();
-        // The session state (current company, NLS settings) lives in the
-        // server session's settings; nothing is kept on this side.
-        p->prepare = [](PGconn* connection, const db::ConnectionContext&) {
+        // The session state (current company, NLS settings, enabled role)
+        // lives in the server session; a copy is kept here so that a session
+        // the server ended comes back as it was.
+        p->prepare = [](PGconn* connection, const db::ConnectionContext& context) {
             postgres::createSessionObjects(connection);
-            return std::unique_ptr<db::ConnectionState>();
+            auto state = std::make_unique<postgres::ServerSessionState>();
+            if (const auto* lost = dynamic_cast<const postgres::ServerSessionState*>(context.previous)) {
+                postgres::restoreSessionState(connection, *lost);
+                *state = *lost;
+            }
+            return std::unique_ptr<db::ConnectionState>(std::move(state));
+        };
+        p->remember = [](PGconn* connection, db::ConnectionState* state) {
+            if (auto* session = dynamic_cast<postgres::ServerSessionState*>(state)) {
+                try {
+                    postgres::rememberSessionState(connection, *session);
+                } catch (const Exception&) {
+                    // The copy stays as it was; the statement itself succeeded.
+                }
+            }
         };
         return p;
     }();

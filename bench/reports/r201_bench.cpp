@@ -6,7 +6,8 @@
 // server when KORVA_BENCH_SERVER names one, as a libpq key=value connection
 // string of an administrator login). Both optional blocks off, no product or
 // SIF list. Company 1, period 2024-03-30 to 2024-06-28, base date 2024-06-28
-// (the demo's anchor). Ends with the ratios core / shell per engine.
+// (the demo's anchor). Each measurement runs five times; the run ends with
+// the ratios core / shell of the medians per engine.
 #include "demo_database_dir.h"
 
 #include "library/blocos_sql.h"
@@ -33,6 +34,8 @@ using namespace korva;
 namespace {
 
 const char* const kDataBase = "2024-06-28 00:00:00";
+// Each measurement is repeated; the ratios compare the medians.
+constexpr int kRuns = 5;
 const char* const kFirst = "2024-03-30 00:00:00";
 const char* const kLast = "2024-06-28 00:00:00";
 
@@ -51,9 +54,9 @@ FiltroSaldoProduzir filtro() {
 
 // The balance statement as the engine sends it, blocks off.
 QByteArray translatedStatement(dialect::Target target = dialect::Target::SQLite) {
-    const QString texto = alternaBlocosTexto(textoRelatorioSaldoProduzir().join(QStringLiteral("\r\n")) +
-                                                 QStringLiteral("\r\n"),
-                                             {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")}, false);
+    const QString texto =
+        alternaBlocosTexto(textoRelatorioSaldoProduzir().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                           {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")}, false);
     return QByteArray::fromStdString(
         dialect::translate(texto.toStdString(), target, schema::hostCatalog()).statements.front().sql);
 }
@@ -64,8 +67,8 @@ QString serverDatabase(int boxes) {
     const QString name = QStringLiteral("korva_bench_%1").arg(boxes);
     const QString target = gServer + QStringLiteral(" dbname=") + name;
     auto admin = schema::postgres::connectServer(gServer);
-    auto found = schema::postgres::queryServer(admin.get(), QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"),
-                                               {name.toUtf8()});
+    auto found = schema::postgres::queryServer(
+        admin.get(), QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), {name.toUtf8()});
     if (PQntuples(found.get()) == 0) {
         const QString building = name + QStringLiteral("_building");
         schema::postgres::execServer(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(building));
@@ -87,7 +90,8 @@ QByteArray psqlScript(const QByteArray& prefix) {
                    "CREATE TEMP TABLE clausula_in (chave integer NOT NULL, numero numeric, data timestamp(0),"
                    " caracter varchar(4000));\n"
                    "CREATE INDEX ON pg_temp.clausula_in (chave, numero);\n";
-    s += "PREPARE saldo (timestamp, bigint, bigint, timestamp, timestamp, bigint) AS " + translatedStatement(dialect::Target::PostgreSQL) + ";\n";
+    s += "PREPARE saldo (timestamp, bigint, bigint, timestamp, timestamp, bigint) AS " +
+         translatedStatement(dialect::Target::PostgreSQL) + ";\n";
     s += prefix + "EXECUTE saldo ('" + QByteArray(kDataBase) + "', 0, 0, '" + kFirst + "', '" + kLast + "', 1);\n";
     return s;
 }
@@ -155,7 +159,8 @@ void runCore(benchmark::State& state, const StringList& params) {
                 const db::Field f = q.field(c);
                 if (f.isNull()) continue;
                 switch (f.kind()) {
-                case db::FieldKind::Integer: case db::FieldKind::Float: soma += f.asFloat(); break;
+                case db::FieldKind::Integer:
+                case db::FieldKind::Float: soma += f.asFloat(); break;
                 case db::FieldKind::DateTime: soma += f.asDateTime().days(); break;
                 default: soma += static_cast<double>(f.asString().size()); break;
                 }
@@ -172,7 +177,14 @@ void R201Core(benchmark::State& state) {
     params.append(QStringLiteral("USER NAME=bench"));
     runCore(state, params);
 }
-BENCHMARK(R201Core)->Arg(100000)->Arg(1000000)->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(R201Core)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgName("boxes")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 // The shell's own timer around the statement alone; rows go to /dev/null.
 void SqliteShell(benchmark::State& state) {
@@ -186,14 +198,29 @@ void SqliteShell(benchmark::State& state) {
         state.SetIterationTime(seconds); // the last timed statement is the balance statement
     }
 }
-BENCHMARK(SqliteShell)->Arg(100000)->Arg(1000000)->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(SqliteShell)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgName("boxes")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime();
 
 void R201CoreServer(benchmark::State& state) {
     const int boxes = static_cast<int>(state.range(0));
     if (!gServers.count(boxes)) return state.SkipWithError("no server (KORVA_BENCH_SERVER)");
     runCore(state, StringList({QStringLiteral("SERVER NAME=") + gServers.at(boxes)}));
 }
-BENCHMARK(R201CoreServer)->Arg(100000)->Arg(1000000)->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(R201CoreServer)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgName("boxes")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 // psql's own timer around EXECUTE alone; rows go to /dev/null.
 void PsqlShell(benchmark::State& state) {
@@ -208,18 +235,27 @@ void PsqlShell(benchmark::State& state) {
         state.SetIterationTime(ms / 1000.0); // the last timed statement is EXECUTE
     }
 }
-BENCHMARK(PsqlShell)->Arg(100000)->Arg(1000000)->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(PsqlShell)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgName("boxes")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime();
 
-// Console output as usual, plus each run's mean time kept for the ratios.
+// Console output as usual, plus each measurement's median kept for the
+// ratios, by "Name/boxes:N".
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                median[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
     }
-    std::map<std::string, double> seconds;
+    std::map<std::string, double> median;
 };
 
 } // namespace
@@ -236,8 +272,7 @@ int main(int argc, char** argv) {
             std::printf("Query plan of the balance statement on the server (%s boxes):\n", "1,000,000");
             std::printf("%s\n", runPsql(gServers.at(1000000), psqlScript("EXPLAIN (ANALYZE, BUFFERS) ")).constData());
         }
-        std::printf("Query plan of the balance statement (sqlite3 %s):\n",
-                    runShell(".version\n").left(16).constData());
+        std::printf("Query plan of the balance statement (sqlite3 %s):\n", runShell(".version\n").left(16).constData());
         std::printf("%s\n", runShell(shellScript(gDirs.at(100000), ".eqp off\nEXPLAIN QUERY PLAN ")).constData());
         std::fflush(stdout);
     } catch (const Exception& e) {
@@ -248,13 +283,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* boxes : {"100000", "1000000"}) {
         auto ratio = [&](const char* core, const char* shell) -> QString {
-            const auto c = reporter.seconds.find(std::string(core) + "/boxes:" + boxes + "/iterations:3");
-            auto s = reporter.seconds.find(std::string(shell) + "/boxes:" + boxes + "/iterations:3/manual_time");
-            if (c == reporter.seconds.end() || s == reporter.seconds.end() || s->second <= 0) return QStringLiteral("-");
-            return QString::number(c->second / s->second, 'f', 2);
+            const auto c = reporter.median.find(std::string(core) + "/boxes:" + boxes);
+            const auto s = reporter.median.find(std::string(shell) + "/boxes:" + boxes);
+            if (c == reporter.median.end() || s == reporter.median.end() || s->second <= 0) return QStringLiteral("-");
+            return QStringLiteral("%1 (%2 / %3 ms)")
+                .arg(QString::number(c->second / s->second, 'f', 2), QString::number(c->second, 'f', 0),
+                     QString::number(s->second, 'f', 0));
         };
-        std::printf("%s boxes: R201 / bare statement = %s embedded (sqlite3), %s server (psql)\n", boxes,
-                    qPrintable(ratio("R201Core", "SqliteShell")), qPrintable(ratio("R201CoreServer", "PsqlShell")));
+        std::printf("%s boxes: R201 / bare statement, medians of %d runs = %s embedded (sqlite3), %s server (psql)\n",
+                    boxes, kRuns, qPrintable(ratio("R201Core", "SqliteShell")),
+                    qPrintable(ratio("R201CoreServer", "PsqlShell")));
     }
     benchmark::Shutdown();
     return 0;

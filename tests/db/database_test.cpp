@@ -4,36 +4,49 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace korva;
 using namespace korva::db;
 
 namespace {
 
-// A host connection opened in the default session, as a host program holds it.
-class HostConnection : public ::testing::Test {
+// A host connection opened in the default session, as a host program holds
+// it, on the engine of the test's row.
+class HostConnection : public ::testing::TestWithParam<test::DatabaseEngine> {
 protected:
     void SetUp() override {
-        handle = Engine::instance().defaultSession().openConnection(QStringLiteral("SQLITE"), dir.params());
+        StringList params;
+        if (GetParam() == test::DatabaseEngine::Server) {
+            if (test::testServer().isEmpty()) GTEST_SKIP() << test::kNoServer;
+            server.emplace();
+            params = server->params();
+        } else {
+            dir.emplace();
+            params = dir->params();
+        }
+        handle = Engine::instance().defaultSession().openConnection(QStringLiteral("ORACLE"), params);
     }
     void TearDown() override {
-        if (Engine::instance().defaultSession().owns(handle)) Engine::instance().defaultSession().closeConnection(handle);
+        if (Engine::instance().defaultSession().owns(handle))
+            Engine::instance().defaultSession().closeConnection(handle);
     }
-    test::HostDatabaseDir dir;
+    std::optional<test::HostDatabaseDir> dir;
+    std::optional<test::ServerDatabase> server;
     HandleId handle = 0;
 };
+KORVA_ON_BOTH_ENGINES(HostConnection);
 
 QString errorOf(const std::function<void()>& f) {
     try {
         f();
-    } catch (const Exception& e) {
-        return e.message();
-    }
+    } catch (const Exception& e) { return e.message(); }
     return QStringLiteral("<no error>");
 }
 
 } // namespace
 
-TEST_F(HostConnection, AdoptedHandleRunsQueriesAndIsReleasedWithoutClosing) {
+TEST_P(HostConnection, AdoptedHandleRunsQueriesAndIsReleasedWithoutClosing) {
     Database database(QStringLiteral("Data_Base"));
     int afterConnect = 0;
     database.onAfterConnect = [&](Database&) { ++afterConnect; };
@@ -52,23 +65,25 @@ TEST_F(HostConnection, AdoptedHandleRunsQueriesAndIsReleasedWithoutClosing) {
     EXPECT_EQ(afterConnect, 0) << "adoption is not a connect";
 }
 
-TEST_F(HostConnection, HandleOfAnotherSessionIsRefused) {
+TEST_P(HostConnection, HandleOfAnotherSessionIsRefused) {
     Session& other = Engine::instance().findSession(QStringLiteral("Other"))
                          ? *Engine::instance().findSession(QStringLiteral("Other"))
                          : Engine::instance().createSession(QStringLiteral("Other"));
     Database database(QStringLiteral("OtherBase"), other);
-    EXPECT_EQ(errorOf([&] { database.setHandle(handle); }), QStringLiteral("Database handle owned by a different session"));
+    EXPECT_EQ(errorOf([&] { database.setHandle(handle); }),
+              QStringLiteral("Database handle owned by a different session"));
     EXPECT_EQ(database.state(), Database::State::NotConnected);
 }
 
-TEST_F(HostConnection, UnknownOrClosedHandlesGiveAClearError) {
+TEST_P(HostConnection, UnknownOrClosedHandlesGiveAClearError) {
     Database database(QStringLiteral("Data_Base"));
-    EXPECT_TRUE(errorOf([&] { database.setHandle(987654); }).startsWith(QStringLiteral("Invalid database handle 987654")));
+    EXPECT_TRUE(
+        errorOf([&] { database.setHandle(987654); }).startsWith(QStringLiteral("Invalid database handle 987654")));
     Engine::instance().defaultSession().closeConnection(handle);
     EXPECT_TRUE(errorOf([&] { database.setHandle(handle); }).startsWith(QStringLiteral("Invalid database handle")));
 }
 
-TEST_F(HostConnection, ParameterChangesAreRefusedWhileConnected) {
+TEST_P(HostConnection, ParameterChangesAreRefusedWhileConnected) {
     Database database(QStringLiteral("Data_Base"));
     database.setHandle(handle);
     EXPECT_EQ(errorOf([&] { database.setParams(StringList::fromText(QStringLiteral("LANGUAGE=3"))); }),

@@ -15,20 +15,24 @@ namespace {
 DatabaseError errorOf(const std::function<void()>& f) {
     try {
         f();
-    } catch (const DatabaseError& e) {
-        return e;
-    }
+    } catch (const DatabaseError& e) { return e; }
     ADD_FAILURE() << "no error raised";
     return DatabaseError(QString());
 }
 
 StringList paramsFor(const QString& path) { return StringList::fromText(QStringLiteral("PATH=") + path); }
 
+// What a caller sees of a failing statement, on both engines (a lock wait on
+// the server is in the server suite).
+using DatabaseErrors = test::BothEnginesTest;
+KORVA_ON_BOTH_ENGINES(DatabaseErrors);
+
 } // namespace
 
-TEST(DatabaseErrors, MissingDirectoryAndForeignFilesAreNamed) {
+TEST(EmbeddedDatabaseErrors, MissingDirectoryAndForeignFilesAreNamed) {
     Session& s = Engine::instance().defaultSession();
-    const DatabaseError missing = errorOf([&] { s.openConnection(QStringLiteral("SQLITE"), paramsFor(QStringLiteral("/no/such/dir"))); });
+    const DatabaseError missing =
+        errorOf([&] { s.openConnection(QStringLiteral("SQLITE"), paramsFor(QStringLiteral("/no/such/dir"))); });
     EXPECT_EQ(missing.message(), QStringLiteral("The database directory '/no/such/dir' does not exist"));
 
     test::HostDatabaseDir dir;
@@ -41,8 +45,7 @@ TEST(DatabaseErrors, MissingDirectoryAndForeignFilesAreNamed) {
     EXPECT_TRUE(notDb.message().contains(QStringLiteral("not a database"))) << notDb.message().toStdString();
 }
 
-TEST(DatabaseErrors, SyntaxErrorCarriesTheEngineTextAndTheStatement) {
-    test::ConnectedDatabase db;
+TEST_P(DatabaseErrors, SyntaxErrorCarriesTheEngineTextAndTheStatement) {
     Query q;
     q.setText(QStringLiteral("selec 1 from dual"));
     const DatabaseError e = errorOf([&] { q.open(); });
@@ -52,24 +55,26 @@ TEST(DatabaseErrors, SyntaxErrorCarriesTheEngineTextAndTheStatement) {
     EXPECT_TRUE(e.technicalText().contains(QStringLiteral("selec 1 from dual")));
 }
 
-TEST(DatabaseErrors, ParameterWithoutValueIsNamed) {
-    test::ConnectedDatabase db;
+TEST_P(DatabaseErrors, ParameterWithoutValueIsNamed) {
     Query q;
     q.setText(QStringLiteral("select 1 from dual where :Empresa = 1"));
     EXPECT_EQ(errorOf([&] { q.open(); }).message(), QStringLiteral("No value for parameter 'Empresa'"));
 }
 
-TEST(DatabaseErrors, WrongKindForAColumnFailsAndAFailedBlockLeavesNothingBehind) {
-    test::ConnectedDatabase db;
+TEST_P(DatabaseErrors, WrongKindForAColumnFailsAndAFailedBlockLeavesNothingBehind) {
     Query q;
-    q.setText(QStringLiteral("insert into korva.korva_session (name, n_value) values ('x', :v)"));
+    q.setText(QStringLiteral("begin insert into korva.korva_session (name) values ('first'); "
+                             "insert into korva.korva_session (name, n_value) values ('x', :v); end;"));
     q.paramByName(QStringLiteral("v")).setAsString(QStringLiteral("not a number"));
     const DatabaseError e = errorOf([&] { q.execSQL(); });
-    EXPECT_TRUE(e.message().contains(QStringLiteral("cannot store TEXT value in REAL column"))) << e.message().toStdString();
+    const QString expected = onServer() ? QStringLiteral("invalid input syntax for type double precision")
+                                        : QStringLiteral("cannot store TEXT value in REAL column");
+    EXPECT_TRUE(e.message().contains(expected)) << e.message().toStdString();
+    EXPECT_TRUE(e.details().connectionUsable);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from korva.korva_session")), QStringLiteral("0"));
 }
 
-TEST(DatabaseErrors, BusyDatabaseFailsAfterABoundedWait) {
+TEST(EmbeddedDatabaseErrors, BusyDatabaseFailsAfterABoundedWait) {
     test::HostDatabaseDir dir;
     Session& s = Engine::instance().defaultSession();
     StringList slow = dir.params();

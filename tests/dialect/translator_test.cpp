@@ -42,26 +42,39 @@ TEST(Translator, RewritesTextAsExpected)
     const TextCase cases[] = {
         // Statements with nothing to rewrite come back byte for byte.
         {"UPDATE t SET a = 1 /* c */\n WHERE b = 'x' -- end\n", Target::SQLite,
-         "UPDATE t SET a = 1 /* c */\n WHERE b = 'x' -- end\n"},
+            "UPDATE t SET a = 1 /* c */\n WHERE b = 'x' -- end\n"},
         // A moved line comment keeps its line end, so it swallows nothing.
         {"SELECT a.id FROM a, b WHERE a.x = b.x(+) -- join b\n  AND a.z > 4", Target::SQLite,
-         "SELECT a.id FROM a LEFT JOIN b ON a.x = b.x -- join b\n WHERE a.z > 4"},
+            "SELECT a.id FROM a LEFT JOIN b ON a.x = b.x -- join b\n WHERE a.z > 4"},
         {"SELECT a.id FROM a, b WHERE a.x = b.x(+) -- only join", Target::SQLite,
-         "SELECT a.id FROM a LEFT JOIN b ON a.x = b.x -- only join\n"},
+            "SELECT a.id FROM a LEFT JOIN b ON a.x = b.x -- only join\n"},
         {"SELECT x FROM t WHERE y = 'a::b' AND z = :p::text", Target::SQLite,
-         "SELECT x FROM t WHERE y = 'a::b' AND z = ?1:text"},
-        {"DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave", Target::SQLite, "DELETE FROM temp.clausula_in WHERE CHAVE = ?1"},
+            "SELECT x FROM t WHERE y = 'a::b' AND z = ?1:text"},
+        {"DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave", Target::SQLite,
+            "DELETE FROM temp.clausula_in WHERE CHAVE = ?1"},
         {"SELECT 1 FROM a MINUS SELECT 2 FROM b", Target::SQLite, "SELECT 1 FROM a EXCEPT SELECT 2 FROM b"},
         {"select x from t order by x desc nulls last, y", Target::SQLite,
-         "select x from t order by x desc nulls last, y NULLS LAST"},
+            "select x from t order by x desc nulls last, y NULLS LAST"},
         {"BEGIN KORVA.SET_NLS_PARAMETERS; END;", Target::PostgreSQL, "CALL  korva.set_nls_parameters()"},
-        {"SELECT a.s1 || :p \"J\" FROM a", Target::PostgreSQL, "SELECT NULLIF(CONCAT(a.s1, CAST($1 AS text)), '') \"J\" FROM a"},
+        {"SELECT a.s1 || :p \"J\" FROM a", Target::PostgreSQL,
+            "SELECT NULLIF(CONCAT(a.s1, CAST($1 AS text)), '') \"J\" FROM a"},
         {"DELETE KORVA.CLAUSULA_IN", Target::PostgreSQL, "DELETE FROM pg_temp.clausula_in"},
+        // ROWID is the row's address on the server, labelled ROWID in a select list.
+        {"select ROWID, codigo from korva_ven.produto where ROWID = :r order by rowid", Target::PostgreSQL,
+            "select ctid AS rowid, codigo from korva_ven.produto where ctid = $1 order by ctid"},
+        {"select codigo, (select max(x) from t), rowid from p", Target::PostgreSQL,
+            "select codigo, (select max(x) from t), ctid AS rowid from p"},
+        {"select ROWID from korva_ven.produto", Target::SQLite, "select ROWID from korva_ven.produto"},
+        // The server reads a filter-list number as the embedded engine does ("0,25" or "0.25").
+        {"INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )", Target::PostgreSQL,
+            "INSERT INTO pg_temp.clausula_in ( CHAVE , NUMERO ) VALUES ( $1 , korva.texto_numero(($2)::text) )"},
+        {"INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:C, nvl(:D, 'x'))", Target::PostgreSQL,
+            "INSERT INTO pg_temp.clausula_in (CHAVE, CARACTER) VALUES ($1, coalesce($2, 'x'))"},
         {"SELECT \"CODIGO\", nome \"Nome\", x AS \"X\" FROM korva_ven.produto WHERE \"EMPRESA\" = 2 ORDER BY \"Data\"",
-         Target::PostgreSQL,
-         "SELECT codigo, nome \"Nome\", x AS \"X\" FROM korva_ven.produto WHERE empresa = 2 ORDER BY \"Data\""},
+            Target::PostgreSQL,
+            "SELECT codigo, nome \"Nome\", x AS \"X\" FROM korva_ven.produto WHERE empresa = 2 ORDER BY \"Data\""},
         {"select user \"USER\", SYSDATE from dual", Target::PostgreSQL,
-         "select upper(session_user) \"USER\", LOCALTIMESTAMP(0)"},
+            "select upper(session_user) \"USER\", LOCALTIMESTAMP(0)"},
         // DUAL goes with its alias; anything else after it stays for the engine to judge.
         {"SELECT 1 x FROM dual d", Target::SQLite, "SELECT 1 x"},
         {"SELECT 1 x FROM dual ORDER BY 1", Target::SQLite, "SELECT 1 x ORDER BY 1 NULLS LAST"},
@@ -81,7 +94,7 @@ TEST(Translator, BlockStatementsNumberTheirOwnParameters)
     EXPECT_TRUE(t.atomic);
     EXPECT_EQ(t.statements[0].sql, "SELECT  korva__pkg_korva__set_empresa(?1)");
     EXPECT_EQ(t.statements[1].sql, "SELECT  proc(?1, ?2)");
-    EXPECT_EQ(names(t.statements[1]), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(names(t.statements[1]), (std::vector<std::string> {"b", "a"}));
     EXPECT_EQ(translate("BEGIN p; END;", Target::SQLite).statements.at(0).sql, "SELECT  p()");
 }
 
@@ -102,13 +115,14 @@ TEST(Translator, SetRolePasswordIsBoundAndNeverShown)
     EXPECT_TRUE(pg.statements.at(0).binds.empty());
 
     EXPECT_EQ(names(translate("SET ROLE r IDENTIFIED BY :senha", Target::SQLite).statements.at(0)),
-              (std::vector<std::string>{"", "senha"}));
+        (std::vector<std::string> {"", "senha"}));
 
-    for (const std::string& bad : {"ALTER USER u IDENTIFIED BY " + password,
-                                   "BEGIN SET ROLE r IDENTIFIED BY " + password + "; END;",
-                                   "SELECT 1 FROM dual; SET ROLE r IDENTIFIED BY " + password,"SET ROLE KORVA_USER IDENTIFIED BY \"" + password,
-                                  "SET ROLE KORVA_USER IDENTIFIED BY " + password + " extra",
-                                  "SET ROLE KORVA_USER IDENTIFIED BY '" + password + "' /* x"}) {
+    for (const std::string& bad :
+        {"ALTER USER u IDENTIFIED BY " + password, "BEGIN SET ROLE r IDENTIFIED BY " + password + "; END;",
+            "SELECT 1 FROM dual; SET ROLE r IDENTIFIED BY " + password,
+            "SET ROLE KORVA_USER IDENTIFIED BY \"" + password,
+            "SET ROLE KORVA_USER IDENTIFIED BY " + password + " extra",
+            "SET ROLE KORVA_USER IDENTIFIED BY '" + password + "' /* x"}) {
         try {
             translate(bad, Target::SQLite);
             ADD_FAILURE() << "accepted a malformed SET ROLE";
@@ -142,9 +156,10 @@ TEST(Translator, RefusesWhatWouldChangeTheResult)
     };
     for (const auto& [sql, code] : cases)
         EXPECT_EQ(errorCode(sql), code) << sql;
-    EXPECT_EQ(errorCode("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABILIZACAO_DETALHADA.ZERA_INCONSISTENCIA_COMPLETA; END;",
-                        Target::PostgreSQL),
-              "E_NAME_TOO_LONG");
+    EXPECT_EQ(
+        errorCode("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABILIZACAO_DETALHADA.ZERA_INCONSISTENCIA_COMPLETA; END;",
+            Target::PostgreSQL),
+        "E_NAME_TOO_LONG");
 }
 
 TEST(Translator, ErrorsSayWhereAndStatementsOutsideTheSubsetPassThrough)
@@ -160,12 +175,13 @@ TEST(Translator, ErrorsSayWhereAndStatementsOutsideTheSubsetPassThrough)
         translate("SELECT 'x FROM korva.controle", Target::SQLite);
         FAIL();
     } catch (const TranslationError& e) {
-        EXPECT_NE(std::string(e.what()).find("korva.controle"), std::string::npos) << "only the word ROLE hides the text";
+        EXPECT_NE(std::string(e.what()).find("korva.controle"), std::string::npos)
+            << "only the word ROLE hides the text";
     }
     Translation t = translate("CREATE INDEX i ON t (c) /* :x */ WHERE d = :D", Target::SQLite);
     EXPECT_EQ(t.statements.at(0).sql, "CREATE INDEX i ON t (c) /* :x */ WHERE d = ?1");
     EXPECT_EQ(translate("SELECT decode(x, 1, 'a') FROM t", Target::SQLite).statements.at(0).sql,
-              "SELECT decode(x, 1, 'a') FROM t");
+        "SELECT decode(x, 1, 'a') FROM t");
 }
 
 TEST(Translator, BadInputEndsInATranslationOrAnError)
@@ -176,12 +192,40 @@ TEST(Translator, BadInputEndsInATranslationOrAnError)
         deepQuery += "SELECT * FROM (";
     deepQuery += "SELECT 1 FROM dual" + std::string(400, ')');
     const std::string inputs[] = {
-        "'", "\"", "/*", "--", "(+)", "a(+)", "SELECT", "SELECT FROM WHERE", "SELECT * FROM a, b WHERE a.x(+)",
-        "SELECT * FROM a WHERE (a.x = b.x(+) OR 1 = 1)", "BEGIN", "BEGIN END", "END;", "BEGIN ; END;",
-        "SELECT a || FROM t", "SELECT || b FROM t", "SELECT CASE WHEN a || b END FROM t", ":", "::", ":=",
-        "SET ROLE", "SET ROLE ;", "DELETE", "DELETE FROM", "INSERT INTO t SELECT", "SELECT 1 FROM a WHERE",
-        "SELECT 1 FROM a, (SELECT 1 FROM b WHERE b.x = c.x(+)) c WHERE", "SELECT x FROM t ORDER BY",
-        "SELECT 1 UNION", "((((", "))))", deep, deepQuery, std::string("SELECT \0 FROM t", 15),
+        "'",
+        "\"",
+        "/*",
+        "--",
+        "(+)",
+        "a(+)",
+        "SELECT",
+        "SELECT FROM WHERE",
+        "SELECT * FROM a, b WHERE a.x(+)",
+        "SELECT * FROM a WHERE (a.x = b.x(+) OR 1 = 1)",
+        "BEGIN",
+        "BEGIN END",
+        "END;",
+        "BEGIN ; END;",
+        "SELECT a || FROM t",
+        "SELECT || b FROM t",
+        "SELECT CASE WHEN a || b END FROM t",
+        ":",
+        "::",
+        ":=",
+        "SET ROLE",
+        "SET ROLE ;",
+        "DELETE",
+        "DELETE FROM",
+        "INSERT INTO t SELECT",
+        "SELECT 1 FROM a WHERE",
+        "SELECT 1 FROM a, (SELECT 1 FROM b WHERE b.x = c.x(+)) c WHERE",
+        "SELECT x FROM t ORDER BY",
+        "SELECT 1 UNION",
+        "((((",
+        "))))",
+        deep,
+        deepQuery,
+        std::string("SELECT \0 FROM t", 15),
     };
     for (const std::string& sql : inputs) {
         for (Target target : {Target::SQLite, Target::PostgreSQL}) {
@@ -229,7 +273,7 @@ TEST(TranslationCache, GivesEveryThreadTheSameTranslation)
 {
     TranslationCache cache(schema::hostCatalog(), 8);
     std::vector<std::thread> threads;
-    std::atomic<int> wrong{0};
+    std::atomic<int> wrong {0};
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 200; ++i) {

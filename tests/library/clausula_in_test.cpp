@@ -1,5 +1,5 @@
 // Filter lists: which kinds go to which column, the text a value travels in,
-// and what the server stores from it.
+// and what the server stores from it, on both engines.
 #include "host_database_fixture.h"
 
 #include "library/clausula_in.h"
@@ -25,35 +25,35 @@ FormatSettings virgula() {
 const DateTime kMeiaNoite = DateTime::fromDate(2024, 6, 28);
 const DateTime kTarde = DateTime::fromParts(2024, 6, 28, 13, 45, 10);
 
-class ClausulaInTest : public ::testing::Test {
+class ClausulaInTest : public test::BothEnginesTest {
 protected:
     // The row under `chave` as "NUMERO|DATA|CARACTER" (null as empty).
     QStringList linhas(int chave) {
         db::Query q;
-        q.setText(QStringLiteral("select numero, data, caracter from KORVA.CLAUSULA_IN where chave = :c order by numero"));
+        q.setText(
+            QStringLiteral("select numero, data, caracter from KORVA.CLAUSULA_IN where chave = :c order by numero"));
         q.paramByName(QStringLiteral("c")).setAsInteger(chave);
         q.open();
         QStringList out;
         for (; !q.eof(); q.next()) {
-            out << QStringLiteral("%1|%2|%3").arg(q.field(0).isNull() ? QString() : QString::number(q.field(0).asFloat(), 'g', 15),
-                                                 q.field(1).isNull() ? QString() : q.field(1).asDateTime().toIso(),
-                                                 q.field(2).asString());
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(q.field(0).isNull() ? QString() : QString::number(q.field(0).asFloat(), 'g', 15),
+                            q.field(1).isNull() ? QString() : q.field(1).asDateTime().toIso(), q.field(2).asString());
         }
         return out;
     }
 
     ScopedFormatSettings formato{virgula(), virgula()};
-    test::ConnectedDatabase db;
 };
 
 struct Aceito {
     const char* nome;
     std::function<Variant()> valor;
-    const char* texto;  // the text bound, under "," and dd/mm/yyyy
-    const char* linha;  // the stored row, NUMERO|DATA|CARACTER
+    const char* texto; // the text bound, under "," and dd/mm/yyyy
+    const char* linha; // the stored row, NUMERO|DATA|CARACTER
 };
 
-TEST_F(ClausulaInTest, AcceptedKindsGoToTheirColumnAsText) {
+TEST_P(ClausulaInTest, AcceptedKindsGoToTheirColumnAsText) {
     const Aceito casos[] = {
         {"SmallInt", [] { return Variant::fromSmallInt(-12); }, "-12", "-12||"},
         {"Integer", [] { return Variant::fromInteger(1001); }, "1001", "1001||"},
@@ -63,7 +63,8 @@ TEST_F(ClausulaInTest, AcceptedKindsGoToTheirColumnAsText) {
         {"Double fraction", [] { return Variant::fromDouble(1.5); }, "1,5", "1.5||"},
         {"Currency", [] { return Variant::fromCurrency(12.3456); }, "12,3456", "12.3456||"},
         {"Date midnight", [] { return Variant::fromDateTime(kMeiaNoite); }, "28/06/2024", "|2024-06-28 00:00:00|"},
-        {"Date with time", [] { return Variant::fromDateTime(kTarde); }, "28/06/2024 13:45:10", "|2024-06-28 13:45:10|"},
+        {"Date with time", [] { return Variant::fromDateTime(kTarde); }, "28/06/2024 13:45:10",
+         "|2024-06-28 13:45:10|"},
         {"String", [] { return Variant::fromString(QStringLiteral("abc")); }, "abc", "||abc"},
         {"UString", [] { return Variant::fromUString(QStringLiteral("São Paulo")); }, "São Paulo", "||São Paulo"},
     };
@@ -76,7 +77,7 @@ TEST_F(ClausulaInTest, AcceptedKindsGoToTheirColumnAsText) {
     }
 }
 
-TEST_F(ClausulaInTest, RejectedKindsRaiseAndInsertNothing) {
+TEST_P(ClausulaInTest, RejectedKindsRaiseAndInsertNothing) {
     const std::pair<const char*, std::function<Variant()>> casos[] = {
         {"Empty", [] { return Variant(); }},
         {"Null", [] { return Variant::null(); }},
@@ -99,14 +100,12 @@ TEST_F(ClausulaInTest, RejectedKindsRaiseAndInsertNothing) {
         try {
             InsereClausulaIn(7, valor());
             ADD_FAILURE() << "no error";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Tipo de dado inválido!"));
-        }
+        } catch (const Exception& e) { EXPECT_EQ(e.message(), QStringLiteral("Tipo de dado inválido!")); }
     }
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from KORVA.CLAUSULA_IN")), QStringLiteral("0"));
 }
 
-TEST_F(ClausulaInTest, ClearingRemovesOneKeyOnlyAndAnEmptyKeyIsNoError) {
+TEST_P(ClausulaInTest, ClearingRemovesOneKeyOnlyAndAnEmptyKeyIsNoError) {
     EXPECT_NO_THROW(LimpaClausulaIn(1));
     InsereClausulaIn(1, Variant::fromDouble(10));
     InsereClausulaIn(1, Variant::fromDouble(10)); // a value given twice is stored twice
@@ -116,5 +115,7 @@ TEST_F(ClausulaInTest, ClearingRemovesOneKeyOnlyAndAnEmptyKeyIsNoError) {
     EXPECT_TRUE(linhas(1).isEmpty());
     EXPECT_EQ(linhas(2), QStringList{QStringLiteral("20||")});
 }
+
+KORVA_ON_BOTH_ENGINES(ClausulaInTest);
 
 } // namespace

@@ -1,21 +1,24 @@
-// The five session lookups on a real host database.
+// The five session lookups on a real host database, on both engines.
 #include "r201_fixture.h"
 
 #include "library/session_lookups.h"
 #include "platform/db/engine.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace korva;
 
 namespace {
 
-class SessionLookupsTest : public ::testing::Test {
+class SessionLookupsTest : public test::BothEnginesTest {
 protected:
-    void SetUp() override {
+    SessionLookupsTest() {
         dados.company(1, QStringLiteral("São Paulo Carnes"));
         dados.company(2, QStringLiteral("frigorífico modelo ltda"));
         dados.company(3, QStringLiteral("Sem Logo"));
@@ -26,8 +29,7 @@ protected:
         q.paramByName(QStringLiteral("empresa")).setAsFloat(codigo);
         q.execSQL();
     }
-    test::ConnectedDatabase db;
-    test::R201Builder dados{db.dir().path()};
+    test::R201Builder dados{db};
 };
 
 TEST(NomeEmpresaWithoutDatabase, ZeroOrLessGivesTodasWithoutAStatement) {
@@ -36,13 +38,13 @@ TEST(NomeEmpresaWithoutDatabase, ZeroOrLessGivesTodasWithoutAStatement) {
     EXPECT_EQ(NomeEmpresa(-1), QStringLiteral("<Todas>"));
 }
 
-TEST_F(SessionLookupsTest, NomeEmpresaRaisesOnlyAToZ) {
+TEST_P(SessionLookupsTest, NomeEmpresaRaisesOnlyAToZ) {
     EXPECT_EQ(NomeEmpresa(1), QStringLiteral("SãO PAULO CARNES"));
     EXPECT_EQ(NomeEmpresa(2), QStringLiteral("FRIGORíFICO MODELO LTDA"));
     EXPECT_EQ(NomeEmpresa(99), QString());
 }
 
-TEST_F(SessionLookupsTest, EmpresaPadraoIsTheSessionCompanyOrZero) {
+TEST_P(SessionLookupsTest, EmpresaPadraoIsTheSessionCompanyOrZero) {
     Variant v = EmpresaPadrao();
     EXPECT_EQ(v.kind(), Variant::Kind::Integer);
     EXPECT_EQ(v.toInteger(), 0);
@@ -53,7 +55,7 @@ TEST_F(SessionLookupsTest, EmpresaPadraoIsTheSessionCompanyOrZero) {
     EXPECT_EQ(v.toInteger(), 2);
 }
 
-TEST_F(SessionLookupsTest, LogotipoEmpresaGivesTheBitmapOrNothing) {
+TEST_P(SessionLookupsTest, LogotipoEmpresaGivesTheBitmapOrNothing) {
     EXPECT_FALSE(LogotipoEmpresa().has_value()) << "no current company";
     setEmpresa(3);
     EXPECT_FALSE(LogotipoEmpresa().has_value()) << "company without a logo";
@@ -74,16 +76,30 @@ TEST_F(SessionLookupsTest, LogotipoEmpresaGivesTheBitmapOrNothing) {
     EXPECT_EQ(logo->pixelColor(3, 2), QColor(Qt::red));
 }
 
-TEST_F(SessionLookupsTest, UsuarioBancoIsTheConnectionsUser) {
+TEST_P(SessionLookupsTest, UsuarioBancoIsTheConnectionsUser) {
     EXPECT_EQ(UsuarioBanco().toLower(), QStringLiteral("tester"));
 }
 
-TEST_F(SessionLookupsTest, DataHoraServidorIsTheServerClockNotTheLocalOne) {
+TEST_P(SessionLookupsTest, DataHoraServidorIsTheServerClockNotTheLocalOne) {
+    if (onServer()) {
+        // The server's own clock in its session's time zone, whole seconds;
+        // a session far from the local zone shows it is not the local clock.
+        db.exec(QStringLiteral("SET TIME ZONE 'Pacific/Kiritimati'"));
+        const DateTime lido = DataHoraServidor();
+        const DateTime servidor = DateTime::fromIso(
+            db.scalar(QStringLiteral("select to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS') from dual")));
+        EXPECT_LE(std::abs(lido.days() - servidor.days()) * 86400, 2.0) << lido.toIso().toStdString();
+        const DateTime local = DateTime::fromQDateTime(QDateTime::currentDateTime());
+        EXPECT_GT(std::abs(lido.days() - local.days()) * 24, 1.0) << "the local clock was read";
+        return;
+    }
     const DateTime servidor = DateTime::fromParts(2031, 2, 3, 4, 5, 6);
     db::Engine::instance().setServerClock([servidor] { return servidor; });
     const DateTime lido = DataHoraServidor();
     db::Engine::instance().setServerClock({});
     EXPECT_EQ(lido, servidor);
 }
+
+KORVA_ON_BOTH_ENGINES(SessionLookupsTest);
 
 } // namespace

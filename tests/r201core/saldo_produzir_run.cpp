@@ -32,10 +32,6 @@ SaldoProduzirTest::SaldoProduzirTest() {
     dados.supplier(502, std::nullopt, false);
 }
 
-void SaldoProduzirTest::SetUp() {
-    if (!db.available()) GTEST_SKIP() << kNoServer;
-}
-
 FiltroSaldoProduzir SaldoProduzirTest::filtroPadrao() {
     FiltroSaldoProduzir f;
     f.codigoEmpresa = 1;

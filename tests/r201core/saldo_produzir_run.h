@@ -37,10 +37,9 @@ QString linhaSaldo(const db::Query& q);
 // products 1001 and 1002, supplier 500 (SIF 1234), supplier 501 (supplier row
 // without SIF) and entity 502 (no supplier row), the report core on
 // Data_Base, and every message recorded. Server rows skip without a server.
-class SaldoProduzirTest : public ::testing::TestWithParam<DatabaseEngine> {
+class SaldoProduzirTest : public BothEnginesTest {
 protected:
     SaldoProduzirTest();
-    void SetUp() override;
 
     // Period 2024-06-01 to 2024-06-30, base date 2024-06-15, company 1.
     static FiltroSaldoProduzir filtroPadrao();
@@ -50,15 +49,9 @@ protected:
     // The message texts shown so far.
     QStringList mensagens() const;
 
-    ConnectedDatabase db{QStringLiteral("Data_Base"), QStringLiteral("tester"), GetParam()};
     R201Builder dados{db};
     AvisosGravados caixas;
     RelatorioSaldoProduzir relatorio{caixas};
 };
-
-// Runs every test of a suite built on SaldoProduzirTest on both engines.
-#define KORVA_ON_BOTH_ENGINES(Suite) \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(::korva::test::databaseEngines()), \
-                             ::korva::test::engineName)
 
 } // namespace korva::test

@@ -22,9 +22,7 @@ using ServerReliability = ServerTest;
 db::DatabaseError errorOf(const std::function<void()>& action) {
     try {
         action();
-    } catch (const db::DatabaseError& e) {
-        return e;
-    }
+    } catch (const db::DatabaseError& e) { return e; }
     ADD_FAILURE() << "no error raised";
     return db::DatabaseError(QString());
 }
@@ -34,9 +32,14 @@ db::DatabaseError errorOf(const std::function<void()>& action) {
 // those of the same filters run alone.
 TEST_F(ServerReliability, EightSessionsAtOnceEachSeeOnlyTheirOwnLists) {
     const FiltroSaldoProduzir filtros[8] = {
-        filtro(), filtro(QStringLiteral("1001")), filtro(QStringLiteral("1002\n1003")), filtro({}, QStringLiteral("1234")),
-        filtro({}, QStringLiteral("5678")), filtro(QStringLiteral("1004"), QStringLiteral("1234")),
-        filtro(QStringLiteral("1001\n1004"), QStringLiteral("5678\n1234")), filtro(QStringLiteral("1003"), QStringLiteral("5678")),
+        filtro(),
+        filtro(QStringLiteral("1001")),
+        filtro(QStringLiteral("1002\n1003")),
+        filtro({}, QStringLiteral("1234")),
+        filtro({}, QStringLiteral("5678")),
+        filtro(QStringLiteral("1004"), QStringLiteral("1234")),
+        filtro(QStringLiteral("1001\n1004"), QStringLiteral("5678\n1234")),
+        filtro(QStringLiteral("1003"), QStringLiteral("5678")),
     };
     QStringList sozinho[8];
     {
@@ -67,9 +70,7 @@ TEST_F(ServerReliability, EightSessionsAtOnceEachSeeOnlyTheirOwnLists) {
                     const int i = (s + run) % 8;
                     if (roda(*relatorio, filtros[i]) != sozinho[i]) ++falhas;
                 }
-            } catch (...) {
-                falhas = 100;
-            }
+            } catch (...) { falhas = 100; }
             _exit(falhas > 100 ? 100 : falhas);
         }
         filhos.push_back(pid);
@@ -104,6 +105,46 @@ TEST_F(ServerReliability, ATerminatedSessionEndsTheRunClearlyAndTheNextRunReconn
     EXPECT_EQ(roda(relatorio, filtro(QStringLiteral("1001"))).size(), 4);
 }
 
+// A session the server ended comes back as the program had set it: the
+// current company and the enabled role are set again on the new session, so
+// a later statement never runs without them.
+TEST_F(ServerReliability, AReconnectionRestoresTheCurrentCompanyAndTheEnabledRole) {
+    const auto sessao = [](const QString& sql) {
+        db::Query q;
+        q.setText(sql);
+        q.open();
+        return q.field(0).asString();
+    };
+    const auto executa = [](const QString& sql) {
+        db::Query q;
+        q.setText(sql);
+        q.execSQL();
+    };
+    executa(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(7); END;"));
+    executa(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY qualquer"));
+    const QString estado = QStringLiteral("select KORVA.PKG_KORVA.GET_EMPRESA || ' ' || current_user from dual");
+    ASSERT_EQ(sessao(estado), QStringLiteral("7 korva_user"));
+
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        admin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                             "WHERE application_name = 'korva' AND datname = current_database()"));
+        // The statement that finds the session gone fails clearly; the next one reconnects.
+        const db::DatabaseError lost = errorOf([&] { sessao(estado); });
+        EXPECT_FALSE(lost.details().connectionUsable) << lost.message().toStdString();
+        EXPECT_EQ(sessao(estado), QStringLiteral("7 korva_user"));
+        EXPECT_EQ(sessao(QStringLiteral("select count(*) from KORVA.CLAUSULA_IN")), QStringLiteral("0"));
+    }
+
+    // What was changed after a reconnection is what the next one restores.
+    executa(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(3); END;"));
+    executa(QStringLiteral("SET ROLE TESTER"));
+    admin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                         "WHERE application_name = 'korva' AND datname = current_database()"));
+    errorOf([&] { sessao(estado); });
+    EXPECT_EQ(sessao(estado), QStringLiteral("3 tester"));
+}
+
 TEST_F(ServerReliability, AStatementTimeoutAndALockWaitAreReportedAsSuch) {
     db::Database limitada(QStringLiteral("Limitada"));
     limitada.setDriverName(QStringLiteral("ORACLE"));
@@ -127,7 +168,8 @@ TEST_F(ServerReliability, AStatementTimeoutAndALockWaitAreReportedAsSuch) {
 
     // Another session holds a lock on the company table while this one wants to write it.
     auto dono = schema::postgres::connectServer(db->server().connectionString());
-    schema::postgres::execServer(dono.get(), QStringLiteral("BEGIN; LOCK TABLE korva_fis.empresa IN ACCESS EXCLUSIVE MODE"));
+    schema::postgres::execServer(dono.get(),
+                                 QStringLiteral("BEGIN; LOCK TABLE korva_fis.empresa IN ACCESS EXCLUSIVE MODE"));
     db::Query escrita(QStringLiteral("Apressada"));
     escrita.setText(QStringLiteral("DELETE korva_fis.empresa WHERE codigo_empresa = 99"));
     QElapsedTimer relogio;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace korva::test {
 
@@ -48,6 +49,26 @@ protected:
                                         database.params(QStringLiteral("tester"))};
     QTemporaryDir programDir;
     ScopedConnectionSettings settings{database.path(), QString::fromLatin1(kRolePassword)};
+    std::unique_ptr<TDataModule_Library> dataModule;
+};
+
+// The same as DataModuleTest on the engine of the test's row: a fresh host
+// database (embedded, or on the test server), the host's connection to it in
+// the "Default" session as "tester", the connection settings pointing at it,
+// and a data module that has not adopted the host's connection yet. Server
+// rows skip without a server.
+class HostSessionTest : public ::testing::TestWithParam<DatabaseEngine> {
+protected:
+    static constexpr const char* kRolePassword = "papel-de-teste";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    std::optional<HostDatabaseDir> database;
+    std::optional<ServerDatabase> server;
+    std::optional<host::HostConnection> hostConnection;
+    QTemporaryDir programDir;
+    std::optional<ScopedConnectionSettings> settings;
     std::unique_ptr<TDataModule_Library> dataModule;
 };
 

@@ -6,6 +6,7 @@
 #include "library/session_lookups.h"
 #include "platform/db/database_error.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <gmock/gmock.h>
@@ -64,18 +65,58 @@ TEST(OwnConnection, EnablesTheRoleWithTheConfiguredPasswordAndNeverShowsIt) {
         QString shown;
         try {
             EXPECT_EQ(EmpresaPadrao().toInteger(), 1); // connects by itself: stored DEFAULT COMPANY=1
-        } catch (const db::DatabaseError& e) {
-            shown = e.message() + u'\n' + e.technicalText();
-        }
+        } catch (const db::DatabaseError& e) { shown = e.message() + u'\n' + e.technicalText(); }
         // A failed after-connect reaches the caller; the connection itself stays made.
         EXPECT_EQ(dataModule.Database1.state(), db::Database::State::OwnConnection);
         if (c.connects) {
             EXPECT_EQ(shown, QString());
         } else {
             EXPECT_THAT(shown.toStdString(), ::testing::HasSubstr("KORVA_USER"));
-            if (!c.modulePassword.isEmpty()) {
-                EXPECT_FALSE(shown.contains(c.modulePassword)) << shown.toStdString();
-            }
+            if (!c.modulePassword.isEmpty()) { EXPECT_FALSE(shown.contains(c.modulePassword)) << shown.toStdString(); }
+        }
+    }
+}
+
+// On the server the role is a real server role: a login may enable it when
+// it was granted the role, whatever password is configured (the password is
+// never sent), and a login without the grant is refused with the server's
+// text, which never holds the password.
+TEST(OwnConnectionOnServer, EnablesTheRoleTheLoginWasGrantedAndNeverSendsThePassword) {
+    if (testServer().isEmpty()) GTEST_SKIP() << kNoServer;
+    const ServerDatabase database;
+    // A login of this test alone: logins are shared by every database of the server.
+    const QString login = QStringLiteral("papel_%1").arg(QCoreApplication::applicationPid());
+    database.connectionString(login); // creates the login
+    const struct {
+        const char* what;
+        QString modulePassword;
+        bool granted;
+    } cases[] = {
+        {"granted, any password", QStringLiteral("qualquer-senha"), true},
+        {"granted, no password configured", QString(), true},
+        {"not granted", QStringLiteral("senha-sem-papel"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        database.exec(
+            QString::fromLatin1(c.granted ? "GRANT korva_user TO %1" : "REVOKE korva_user FROM %1").arg(login));
+        const ScopedConnectionSettings settings(database.connectionString(), c.modulePassword);
+        qputenv("KORVA_USER_NAME", login.toUtf8()); // put back with the other settings
+        TDataModule_Library dataModule(nullptr, QString());
+        QString shown;
+        try {
+            EXPECT_EQ(EmpresaPadrao().toInteger(), 1);
+        } catch (const db::DatabaseError& e) { shown = e.message() + u'\n' + e.technicalText(); }
+        EXPECT_EQ(dataModule.Database1.state(), db::Database::State::OwnConnection);
+        if (c.granted) {
+            EXPECT_EQ(shown, QString());
+            db::Query q(QStringLiteral("Data_Base"));
+            q.setText(QStringLiteral("select current_user from dual"));
+            q.open();
+            EXPECT_EQ(q.field(0).asString(), QStringLiteral("korva_user"));
+        } else {
+            EXPECT_THAT(shown.toStdString(), ::testing::HasSubstr("permission denied to set role"));
+            EXPECT_FALSE(shown.contains(c.modulePassword)) << shown.toStdString();
         }
     }
 }

@@ -25,3 +25,10 @@ inline constexpr const char* kNoServer =
     "no PostgreSQL server configured: set KORVA_TEST_SERVER to a connection string (./run test does)";
 
 } // namespace korva::test
+
+// Runs every test of a suite built on BothEnginesTest (or a fixture derived
+// from it) once per engine: rows named Engines/Suite.Test/Embedded and
+// Engines/Suite.Test/Server.
+#define KORVA_ON_BOTH_ENGINES(Suite)                                                                                   \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(::korva::test::databaseEngines()),                    \
+                             ::korva::test::engineName)

@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 
@@ -55,6 +57,20 @@ private:
     std::optional<HostDatabaseDir> dir_;
     std::optional<ServerDatabase> server_;
     std::unique_ptr<db::Database> database_;
+};
+
+// The fixture of every database test that runs on both engines: a fresh host
+// database on the engine of the test's row, connected under Data_Base as
+// "tester". Server rows skip without a configured server. Instantiate the
+// suite with KORVA_ON_BOTH_ENGINES.
+class BothEnginesTest : public ::testing::TestWithParam<DatabaseEngine> {
+protected:
+    void SetUp() override {
+        if (!db.available()) GTEST_SKIP() << kNoServer;
+    }
+    bool onServer() const { return GetParam() == DatabaseEngine::Server; }
+
+    ConnectedDatabase db{QStringLiteral("Data_Base"), QStringLiteral("tester"), GetParam()};
 };
 
 } // namespace korva::test

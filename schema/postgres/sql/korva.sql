@@ -102,3 +102,23 @@ LANGUAGE sql STABLE AS $$
     SELECT coalesce((SELECT mensagem FROM korva.mensagem_erro
                       WHERE p_texto LIKE padrao ORDER BY ordem LIMIT 1), p_texto)
 $$;
+
+-- TEXTO_NUMERO(t): a number written as the module sends filter-list values,
+-- with a point or a comma before the decimals and an optional exponent
+-- ("12,5", "-0.25", "1,5E3"); thousands separators are refused ("1.234,5"),
+-- as is anything else that is not a number. Inserts into KORVA.CLAUSULA_IN
+-- read NUMERO through it.
+CREATE FUNCTION korva.texto_numero(p_texto text) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    v_texto text := btrim(p_texto);
+BEGIN
+    IF v_texto IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF v_texto !~ '^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)?$' THEN
+        RAISE EXCEPTION 'invalid number ''%'' for KORVA.CLAUSULA_IN.NUMERO', p_texto USING ERRCODE = '22P02';
+    END IF;
+    RETURN translate(v_texto, ',', '.')::numeric;
+END
+$$;

@@ -31,6 +31,16 @@ CREATE TABLE korva_fis.inconsistencia_contabilizacao (
 );
 CREATE INDEX inconsistencia_contabilizacao_usuario ON korva_fis.inconsistencia_contabilizacao (upper(usuario));
 
+-- Several logins share the server: each sees, records and clears only its own
+-- inconsistencies (the review window lists the table whole and clears it with
+-- a DELETE without WHERE). The owner that created the database sees all.
+ALTER TABLE korva_fis.inconsistencia_pendente ENABLE ROW LEVEL SECURITY;
+CREATE POLICY por_login ON korva_fis.inconsistencia_pendente
+    USING (upper(usuario) = upper(session_user::text));
+ALTER TABLE korva_fis.inconsistencia_contabilizacao ENABLE ROW LEVEL SECURITY;
+CREATE POLICY por_login ON korva_fis.inconsistencia_contabilizacao
+    USING (upper(usuario) = upper(session_user::text));
+
 -- grava_inconsistencia: records the pending inconsistencies of the login for
 -- review, replacing what an earlier call recorded for it.
 CREATE PROCEDURE korva_fis.pkg_inconsistencia_contabil__grava_inconsistencia()

@@ -21,8 +21,11 @@ public:
 
 // What the driver knows of a new connection that a profile may need.
 struct ConnectionContext {
-    QString userName;                   // USER NAME, or the login name when absent
+    QString userName; // USER NAME, or the login name when absent
     std::function<DateTime()> serverClock;
+    // On a reconnection after the server dropped the session: the state the
+    // lost session had, for prepare to set again; null on a first connect.
+    const ConnectionState* previous = nullptr;
 };
 
 // How one kind of database is seen through the engine, handed to a driver by
@@ -34,12 +37,15 @@ struct ConnectionContext {
 //    session-private tables;
 //  - prepare: runs once on each new connection after its schemas are
 //    reachable (routines, session state); what it returns lives as long as
-//    the connection. `Native` is the client library's connection type.
-template <typename Native>
-struct ConnectionProfile {
+//    the connection. `Native` is the client library's connection type;
+//  - remember: runs after a statement that may change the session's state
+//    (a routine call, SET ROLE), so that the state can be set again on a
+//    connection that replaces a lost one. Optional; a failure is ignored.
+template <typename Native> struct ConnectionProfile {
     QStringList schemas;
     dialect::Catalog catalog;
     std::function<std::unique_ptr<ConnectionState>(Native* connection, const ConnectionContext& context)> prepare;
+    std::function<void(Native* connection, ConnectionState* state)> remember;
 };
 
 } // namespace korva::db

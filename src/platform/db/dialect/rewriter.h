@@ -100,6 +100,8 @@ private:
     // A name starting a dotted reference: routines, session-private tables,
     // USER, SYSDATE and the renamed functions; anything else as written.
     std::size_t emitName(std::size_t k, std::size_t end, SqlWriter& out);
+    // Token k alone as an item of a select list (ROWID's label on PostgreSQL).
+    bool selectListItem(std::size_t k) const;
 
     // PostgreSQL folds unquoted names to lower case, Oracle to upper case: a
     // quoted upper-case reference ("CODIGO") is printed as the unquoted name.
@@ -147,6 +149,9 @@ private:
     // DELETE [FROM] table [alias] ...: FROM is required by both targets and
     // SQLite requires AS before the alias.
     void deleteStatement(std::size_t begin, std::size_t end, SqlWriter& out);
+    // INSERT ... VALUES into a session-private table on PostgreSQL; false when
+    // the statement is of another shape.
+    bool sessionPrivateInsert(std::size_t begin, std::size_t end, SqlWriter& out);
 
     // Anonymous blocks (rewriter_blocks.cpp)
 

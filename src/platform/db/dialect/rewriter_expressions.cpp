@@ -139,6 +139,34 @@ Rewriter::Routine Rewriter::routineKind(std::size_t k, std::size_t nameEnd, bool
     return Routine::None;
 }
 
+// Whether token k stands alone as an item of a select list: the nearest
+// clause word before it at its own nesting is SELECT (or DISTINCT), and a
+// "," or FROM follows it.
+bool Rewriter::selectListItem(std::size_t k) const
+{
+    if (!(ts_.isOp(k + 1, ",") || ts_.isKeyword(k + 1, "FROM")))
+        return false;
+    if (!(ts_.isOp(k - 1, ",") || ts_.isKeyword(k - 1, "SELECT") || ts_.isKeyword(k - 1, "DISTINCT")))
+        return false;
+    for (std::size_t i = k; i-- > 0;) {
+        if (ts_.isOp(i, ")")) {
+            const std::size_t open = ts_.match(i);
+            if (open == npos)
+                return false;
+            i = open;
+            continue;
+        }
+        if (ts_.isOp(i, "("))
+            return false;
+        if (ts_.isKeyword(i, "SELECT"))
+            return true;
+        for (const char* word : {"FROM", "WHERE", "GROUP", "ORDER", "HAVING", "BY", "SET", "VALUES", "ON", "INTO"})
+            if (ts_.isKeyword(i, word))
+                return false;
+    }
+    return false;
+}
+
 // A name starting a dotted reference: routines, session-private tables,
 // USER, SYSDATE and the renamed functions; anything else as written.
 std::size_t Rewriter::emitName(std::size_t k, std::size_t end, SqlWriter& out)
@@ -162,6 +190,12 @@ std::size_t Rewriter::emitName(std::size_t k, std::size_t end, SqlWriter& out)
                 fail("E_UNSUPPORTED_DATE_ARITH", t.begin,
                     "date arithmetic on SYSDATE is not supported (the translated value is text)");
             emitToken(k, out, target_ == Target::SQLite ? "korva_sysdate()" : "LOCALTIMESTAMP(0)");
+            return k + 1;
+        }
+        if (t.upper == "ROWID" && !call && target_ == Target::PostgreSQL) {
+            // The row's address on the server; a select-list item keeps
+            // Oracle's label, so callers find the column as ROWID.
+            emitToken(k, out, selectListItem(k) ? "ctid AS rowid" : "ctid");
             return k + 1;
         }
         if (call && t.upper == "NVL") {

@@ -33,8 +33,13 @@ bool encode(const Variant& value, QByteArray& text, Oid& type, bool& isNull) {
         isNull = true;
         type = kUnknown;
         return true;
-    case K::SmallInt: case K::Integer: case K::ShortInt: case K::Byte: case K::Word:
-    case K::LongWord: case K::Int64:
+    case K::SmallInt:
+    case K::Integer:
+    case K::ShortInt:
+    case K::Byte:
+    case K::Word:
+    case K::LongWord:
+    case K::Int64:
         text = QByteArray::number(value.toInteger());
         type = kInt8;
         return true;
@@ -42,7 +47,9 @@ bool encode(const Variant& value, QByteArray& text, Oid& type, bool& isNull) {
         text = QByteArray::number(value.toFloat(), 'f', 0);
         type = kNumeric;
         return true;
-    case K::Single: case K::Double: case K::Currency: {
+    case K::Single:
+    case K::Double:
+    case K::Currency: {
         // A whole number goes as an integer, so that a comparison with an
         // integer column keeps that column's index usable.
         const double v = value.toFloat();
@@ -59,7 +66,9 @@ bool encode(const Variant& value, QByteArray& text, Oid& type, bool& isNull) {
         text = value.toDateTime().toIso().toUtf8();
         type = kTimestamp;
         return true;
-    case K::String: case K::UString: case K::OleStr:
+    case K::String:
+    case K::UString:
+    case K::OleStr:
         text = value.toText().toUtf8();
         type = kUnknown;
         return true;
@@ -67,8 +76,7 @@ bool encode(const Variant& value, QByteArray& text, Oid& type, bool& isNull) {
         text = value.toBool() ? "1" : "0";
         type = kInt8;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -119,7 +127,8 @@ PostgresConnection::PostgresConnection(ConnectWords connectWords, QString userNa
 PostgresConnection::~PostgresConnection() = default;
 
 void PostgresConnection::open() {
-    state_.reset();
+    // A lost session's state stays until a new session has been prepared with
+    // it, so a reconnection that fails can be tried again with it.
     std::vector<const char*> keys, values;
     for (const auto& [key, value] : connectWords_.words) {
         keys.push_back(key.constData());
@@ -128,8 +137,9 @@ void PostgresConnection::open() {
     keys.push_back(nullptr);
     values.push_back(nullptr);
     conn_.reset(PQconnectdbParams(keys.data(), values.data(), 1));
-    if (!conn_) throw DatabaseError(QStringLiteral("Cannot connect to the database server: out of memory"),
-                                    {{}, {}, {}, 0, false});
+    if (!conn_)
+        throw DatabaseError(QStringLiteral("Cannot connect to the database server: out of memory"),
+                            {{}, {}, {}, 0, false});
     if (PQstatus(conn_.get()) != CONNECTION_OK) {
         // libpq's text names host and port, never the password.
         const QString why = QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed();
@@ -143,11 +153,10 @@ void PostgresConnection::open() {
     if (profile_->prepare) {
         ConnectionContext context;
         context.userName = userName_;
+        context.previous = state_.get();
         try {
             state_ = profile_->prepare(conn_.get(), context);
-        } catch (const DatabaseError&) {
-            throw;
-        } catch (const Exception& e) {
+        } catch (const DatabaseError&) { throw; } catch (const Exception& e) {
             throw DatabaseError(QStringLiteral("Cannot prepare the server connection: %1").arg(e.message()),
                                 {{}, {}, {}, 0, false});
         }
@@ -175,11 +184,12 @@ void PostgresConnection::fail(const QString& moduleText, const QByteArray& sentT
         message = QStringLiteral("The statement was cancelled: it ran longer than the statement timeout allows (%1)")
                       .arg(serverText);
     else if (state == QLatin1String("55P03"))
-        message = QStringLiteral("The database is busy: another session holds a lock that was not released in time (%1)")
-                      .arg(serverText);
+        message =
+            QStringLiteral("The database is busy: another session holds a lock that was not released in time (%1)")
+                .arg(serverText);
     else if (state == QLatin1String("40P01"))
-        message = QStringLiteral("The statement was stopped to break a deadlock with another session (%1)")
-                      .arg(serverText);
+        message =
+            QStringLiteral("The statement was stopped to break a deadlock with another session (%1)").arg(serverText);
     const QString shown = shownStatement(moduleText);
     const QString shownSent = shown.startsWith(u'<') ? QString() : QString::fromUtf8(sentText).trimmed();
     throw DatabaseError(message, {shown, shownSent, serverText, 0, !lost, state});
@@ -207,13 +217,15 @@ ResultHandle PostgresConnection::run(const QString& moduleText, const dialect::S
         const QString parameter = QString::fromStdString(bind.parameter);
         const Variant* value = params(parameter);
         if (value == nullptr || value->isEmpty())
-            throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(parameter),
-                                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed(), {}, 0, true});
+            throw DatabaseError(
+                QStringLiteral("No value for parameter '%1'").arg(parameter),
+                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed(), {}, 0, true});
         bool isNull = false;
         if (!encode(*value, bound.texts[i], bound.types[i], isNull))
-            throw DatabaseError(QStringLiteral("Parameter '%1' holds a value of kind %2, which cannot be sent to the database")
-                                    .arg(parameter, Variant::kindName(value->kind())),
-                                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed(), {}, 0, true});
+            throw DatabaseError(
+                QStringLiteral("Parameter '%1' holds a value of kind %2, which cannot be sent to the database")
+                    .arg(parameter, Variant::kindName(value->kind())),
+                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed(), {}, 0, true});
         nulls[i] = isNull;
     }
     for (std::size_t i = 0; i < bound.texts.size(); ++i)
@@ -240,12 +252,20 @@ qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& p
     const bool inTransaction = PQtransactionStatus(conn_.get()) != PQTRANS_IDLE;
     const bool block = translation.statements.size() > 1;
     StatementScope::Mode mode = StatementScope::Mode::None;
-    if (block) mode = inTransaction ? StatementScope::Mode::Savepoint : StatementScope::Mode::Transaction;
-    else if (inTransaction) mode = StatementScope::Mode::Savepoint;
+    if (block)
+        mode = inTransaction ? StatementScope::Mode::Savepoint : StatementScope::Mode::Transaction;
+    else if (inTransaction)
+        mode = StatementScope::Mode::Savepoint;
     StatementScope scope(*this, text, mode);
     qint64 changed = 0;
-    for (const dialect::Statement& statement : translation.statements) changed += runOne(text, statement, params);
+    bool changesSession = false;
+    for (const dialect::Statement& statement : translation.statements) {
+        changed += runOne(text, statement, params);
+        changesSession = changesSession || statement.kind == dialect::Statement::Kind::Call ||
+                         statement.kind == dialect::Statement::Kind::Session;
+    }
     scope.commit(text);
+    if (changesSession && profile_->remember) profile_->remember(conn_.get(), state_.get());
     return changed;
 }
 
@@ -254,8 +274,9 @@ std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, cons
     const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
     const dialect::Translation& translation = *translated;
     if (translation.statements.size() != 1)
-        throw DatabaseError(QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
-                            {shownStatement(text), {}, {}, 0, true});
+        throw DatabaseError(
+            QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
+            {shownStatement(text), {}, {}, 0, true});
     const dialect::Statement& statement = translation.statements.front();
     if (statement.kind != dialect::Statement::Kind::Query) {
         // Not a query (a CALL, a DML with RETURNING): its whole result at once.
@@ -271,7 +292,8 @@ std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, cons
     declare.sql = "DECLARE " + name.toStdString() + " NO SCROLL CURSOR FOR " + statement.sql;
     ResultHandle first;
     try {
-        StatementScope scope(*this, text, openCursors_ > 0 ? StatementScope::Mode::Savepoint : StatementScope::Mode::None);
+        StatementScope scope(*this, text,
+                             openCursors_ > 0 ? StatementScope::Mode::Savepoint : StatementScope::Mode::None);
         run(text, declare, params);
         ++openCursors_;
         try {
