@@ -47,12 +47,18 @@ void FontCache::buildTable(Entry& e) {
 }
 
 FontCache::Entry& FontCache::entry(const FontSpec& fontSpec) {
+    // Items of one element share its font's family string: the last entry,
+    // checked by that string's address first, answers most calls.
+    if (last_ && last_->fontSpec.family.constData() == fontSpec.family.constData() &&
+        last_->fontSpec.pointSize == fontSpec.pointSize && last_->fontSpec.bold == fontSpec.bold &&
+        last_->fontSpec.italic == fontSpec.italic)
+        return *last_;
     for (auto& e : entries_)
-        if (e->fontSpec == fontSpec) return *e;
+        if (e->fontSpec == fontSpec) return *(last_ = e.get());
     const QFont font = toQFont(fontSpec);
     entries_.push_back(std::make_unique<Entry>(Entry{fontSpec, font, QFontMetricsF(font), QRawFont(), false, {}, {}, {}}));
     buildTable(*entries_.back());
-    return *entries_.back();
+    return *(last_ = entries_.back().get());
 }
 
 bool FontCache::isSimple(const Entry& e, const QString& text) {

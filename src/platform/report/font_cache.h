@@ -81,6 +81,7 @@ private:
     static bool isSimple(const Entry& e, const QString& text);
 
     std::vector<std::unique_ptr<Entry>> entries_; // a handful per report: a linear search wins
+    Entry* last_ = nullptr;
 };
 
 } // namespace korva::report
