@@ -1,20 +1,14 @@
 #include "pdf_sink.h"
 
-#include "units.h"
-
 #include "platform/exception.h"
-
-#include <cairo-pdf.h>
-
-#include <cmath>
 
 namespace korva::report {
 
 namespace {
 
-constexpr qsizetype kBufferBytes = 256 * 1024;
-constexpr double kPointsPerMm = 72.0 / 25.4;
-constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
+// Pages waiting for the writer: enough to smooth out the layout's pace, few
+// enough that memory does not depend on the report's length.
+constexpr std::size_t kQueuedPages = 4;
 
 } // namespace
 
@@ -23,81 +17,119 @@ PdfSink::PdfSink(const QString& fileName, QSizeF paperMm, const QString& title)
     if (!file_->open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
                             .arg(fileName, file_->errorString()));
-    setUp(title, paperMm);
+    start(paperMm, title);
 }
 
 PdfSink::PdfSink(QIODevice& device, QSizeF paperMm, const QString& title) : device_(&device) {
-    setUp(title, paperMm);
+    start(paperMm, title);
 }
 
-void PdfSink::setUp(const QString& title, QSizeF paperMm) {
-    buffer_.reserve(kBufferBytes);
-    pagePoints_ = paperMm * kPointsPerMm;
-    surface_.reset(cairo_pdf_surface_create_for_stream(&PdfSink::write, this, pagePoints_.width(),
-                                                       pagePoints_.height()));
-    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
-    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "Korva report engine");
-    cr_.reset(cairo_create(surface_.get()));
-    checkStatus();
+void PdfSink::start(QSizeF paperMm, const QString& title) {
+    try {
+        document_ = std::make_unique<CairoPdfDocument>(paperMm, title);
+    } catch (...) {
+        rethrow(std::current_exception());
+    }
+    writer_ = std::thread(&PdfSink::draw, this);
 }
 
 PdfSink::~PdfSink() {
-    // Without finish() the surface still writes its end on destruction, but a
-    // file is not committed: QSaveFile drops the partial file.
-    cr_.reset();
-    surface_.reset();
-    if (pages_ > 0) flushBuffer(); // a device has had the rest already
+    if (writer_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            abandoned_ = true;
+        }
+        changed_.notify_all();
+        writer_.join();
+    }
+    // A file not committed is dropped by QSaveFile; a device keeps what it got.
 }
 
 QString PdfSink::target() const { return file_ ? file_->fileName() : QStringLiteral("output"); }
 
-cairo_status_t PdfSink::write(void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<PdfSink*>(closure);
-    if (!sink->writeError_.isEmpty()) return CAIRO_STATUS_WRITE_ERROR;
-    sink->buffer_.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
-    if (sink->buffer_.size() >= kBufferBytes) sink->flushBuffer();
-    return sink->writeError_.isEmpty() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+void PdfSink::rethrow(std::exception_ptr failure) const {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target(), e.message()));
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target(), QString::fromUtf8(e.what())));
+    }
 }
 
-void PdfSink::flushBuffer() {
-    if (buffer_.isEmpty() || !writeError_.isEmpty()) return;
-    if (device_->write(buffer_) != buffer_.size())
-        writeError_ = device_->errorString().isEmpty() ? QStringLiteral("write failed") : device_->errorString();
-    buffer_.clear();
+void PdfSink::draw() {
+    try {
+        for (;;) {
+            Page page;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return abandoned_ || closing_ || !queue_.empty(); });
+                if (abandoned_) return;
+                if (queue_.empty()) break; // closing, and every page drawn
+                page = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            changed_.notify_all(); // room in the queue
+            document_->addPage(page);
+            handOver(document_->output());
+        }
+        document_->finish();
+        handOver(document_->output());
+    } catch (...) {
+        const std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+    }
+    changed_.notify_all();
 }
 
-void PdfSink::checkStatus() {
-    if (!writeError_.isEmpty())
-        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target(), writeError_));
-    cairo_status_t status = surface_ ? cairo_surface_status(surface_.get()) : CAIRO_STATUS_SUCCESS;
-    if (status == CAIRO_STATUS_SUCCESS && cr_) status = cairo_status(cr_.get());
-    if (status != CAIRO_STATUS_SUCCESS)
+void PdfSink::handOver(QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    const std::lock_guard lock(mutex_);
+    if (made_.isEmpty()) made_.swap(bytes);
+    else made_.append(bytes);
+    bytes.clear();
+}
+
+void PdfSink::writeOut(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    if (device_->write(bytes) != bytes.size())
         throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
-                            .arg(target(), QString::fromUtf8(cairo_status_to_string(status))));
+                            .arg(target(), device_->errorString().isEmpty() ? QStringLiteral("write failed")
+                                                                            : device_->errorString()));
 }
 
 void PdfSink::addPage(Page page) {
     if (finished_) throw Exception(QStringLiteral("The PDF file \"%1\" is already finished").arg(target()));
-    const QSizeF size = page.size.isValid() ? page.size * kPointsPerUnit : pagePoints_;
-    if (std::abs(size.width() - pagePoints_.width()) > 1e-3 || std::abs(size.height() - pagePoints_.height()) > 1e-3) {
-        pagePoints_ = size;
-        cairo_pdf_surface_set_size(surface_.get(), size.width(), size.height());
+    QByteArray bytes;
+    std::exception_ptr failure;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return queue_.size() < kQueuedPages || failure_; });
+        failure = failure_;
+        if (!failure) {
+            queue_.push_back(std::move(page));
+            bytes.swap(made_);
+        }
     }
-    painter_.paint(cr_.get(), page);
-    cairo_show_page(cr_.get());
+    if (failure) rethrow(failure);
+    changed_.notify_all();
     ++pages_;
-    checkStatus();
+    writeOut(bytes);
 }
 
 void PdfSink::finish() {
     if (finished_) return;
-    if (pages_ == 0) cairo_show_page(cr_.get()); // an empty document still gets one blank page
-    checkStatus();
-    cr_.reset();
-    cairo_surface_finish(surface_.get());
-    flushBuffer();
-    checkStatus();
-    surface_.reset();
+    if (writer_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        changed_.notify_all();
+        writer_.join();
+    }
+    if (failure_) rethrow(failure_);
+    writeOut(made_);
+    made_.clear();
     if (file_ && !file_->commit())
         throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
                             .arg(file_->fileName(), file_->errorString()));
