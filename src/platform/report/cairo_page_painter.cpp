@@ -94,7 +94,7 @@ void CairoPagePainter::drawText(cairo_t* cr, const TextItem& text) {
 }
 
 void CairoPagePainter::drawShaped(cairo_t* cr, const TextItem& text, QPointF origin) {
-    const QList<QGlyphRun>& runs = fonts_.shapedRuns(text.font, text.text);
+    const QList<QGlyphRun> runs = fonts_.shapedRuns(text.font, text.text); // shared, not copied
     useColor(cr, text.color);
     const QByteArray utf8 = text.text.toUtf8();
     bool textGiven = false;

@@ -110,10 +110,10 @@ std::optional<QGlyphRun> FontCache::glyphRun(const FontSpec& fontSpec, const QSt
     return run;
 }
 
-const QList<QGlyphRun>& FontCache::shapedRuns(const FontSpec& fontSpec, const QString& text) {
+QList<QGlyphRun> FontCache::shapedRuns(const FontSpec& fontSpec, const QString& text) {
     Entry& e = entry(fontSpec);
     if (const auto it = e.shapedGlyphs.constFind(text); it != e.shapedGlyphs.constEnd()) return *it;
-    if (e.shapedGlyphs.size() >= 4096) e.shapedGlyphs.clear(); // bounded, as the widths
+    if (e.shapedGlyphs.size() >= 1024) e.shapedGlyphs.clear(); // bounded, as the widths
     QTextLayout layout(text, e.font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);

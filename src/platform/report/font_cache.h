@@ -53,7 +53,7 @@ public:
     }
     // The glyphs of any text as Qt's shaper places them for QPainter::drawText,
     // from a baseline origin at (0, 0): one run per font the text needs.
-    const QList<QGlyphRun>& shapedRuns(const FontSpec& fontSpec, const QString& text);
+    QList<QGlyphRun> shapedRuns(const FontSpec& fontSpec, const QString& text);
 
     // Where a text item's baseline starts: its alignment applied within its box.
     QPointF baselineOrigin(const TextItem& item);
