@@ -13,6 +13,8 @@
 //
 //   report_bench [--sizes 1000,10000,100000] [--runs 3] [--no-yardstick]
 //   report_bench --rows N [--out FILE]     one generation, one line of figures
+//   report_bench --rows N --layout-only    the same with the pages laid out and
+//                                          dropped: the layout's share of the time
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
 #include "platform/report/data_source.h"
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -107,8 +110,14 @@ long peakKb() {
     return -1;
 }
 
+// Takes the pages and drops them.
+class DiscardingSink final : public PageSink {
+public:
+    void addPage(Page) override {}
+};
+
 // One generation in this process: "pages seconds peak-kB bytes" on stdout.
-int runOne(long rows, QString out) {
+int runOne(long rows, QString out, bool layoutOnly) {
     QTemporaryDir dir;
     if (out.isEmpty()) out = dir.filePath(QStringLiteral("r201.pdf"));
     RepeatingSource data(kRowsFile, rows);
@@ -117,13 +126,15 @@ int runOne(long rows, QString out) {
     int pages = 0;
     {
         auto r201 = buildRelatorioSaldoProduzirReport(captions());
-        PdfSink sink(out, r201->report().page().paperMm(), r201->report().documentName());
+        std::unique_ptr<PageSink> sink;
+        if (layoutOnly) sink = std::make_unique<DiscardingSink>();
+        else sink = std::make_unique<PdfSink>(out, r201->report().page().paperMm(), r201->report().documentName());
         FormatSettings brazilian; // as the plant's regional settings give them
         brazilian.decimalSeparator = u',';
         brazilian.thousandSeparator = u'.';
         GenerationOptions options;
         options.formats = &brazilian;
-        pages = generate(r201->report(), data, sink, options);
+        pages = generate(r201->report(), data, *sink, options);
     }
     std::printf("%d %.3f %ld %lld\n", pages, timer.nsecsElapsed() / 1e9, peakKb(),
                 static_cast<long long>(QFileInfo(out).size()));
@@ -198,7 +209,8 @@ int main(int argc, char** argv) {
         return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
     };
     if (args.contains(QStringLiteral("--rows")))
-        return runOne(option(QStringLiteral("--rows"), {}).toLong(), option(QStringLiteral("--out"), {}));
+        return runOne(option(QStringLiteral("--rows"), {}).toLong(), option(QStringLiteral("--out"), {}),
+                      args.contains(QStringLiteral("--layout-only")));
 
     QList<long> sizes;
     for (const QString& s : option(QStringLiteral("--sizes"), QStringLiteral("1000,10000,100000")).split(u','))

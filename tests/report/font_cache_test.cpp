@@ -115,6 +115,9 @@ TEST(FontCache, PdfOfBothPathsHasSubsetFontsAndExtractableText) {
     page.items.emplace_back(TextItem{box.translated(0, 200), QStringLiteral("Traseiro bovino com osso"), body});
     page.items.emplace_back(TextItem{box.translated(0, 400), QStringLiteral("1.234,567"), body, Qt::AlignRight});
     page.items.emplace_back(TextItem{box.translated(0, 600), QStringLiteral("Filé de costela"), body});
+    // Shaped text whose glyphs are not one per character (the "fi" ligature)
+    // still reads back as its characters.
+    page.items.emplace_back(TextItem{box.translated(0, 800), QStringLiteral("Certificado fiscal"), body});
     {
         PdfSink sink(file, QSizeF(210, 297));
         sink.addPage(std::move(page));
@@ -125,11 +128,12 @@ TEST(FontCache, PdfOfBothPathsHasSubsetFontsAndExtractableText) {
     for (const QString& l : lines)
         if (!l.trimmed().isEmpty()) simple.append(l.simplified());
     EXPECT_EQ(simple, (QStringList{QStringLiteral("Produto 1001"), QStringLiteral("Traseiro bovino com osso"),
-                                   QStringLiteral("1.234,567"), QStringLiteral("Filé de costela")}));
+                                   QStringLiteral("1.234,567"), QStringLiteral("Filé de costela"),
+                                   QStringLiteral("Certificado fiscal")}));
 
-    // Embedded with a Unicode map; the engine writes subsets without the name
-    // tag pdffonts looks for, so the file's size shows them: two whole Liberation
-    // Sans faces would take some 800 kB.
+    // Embedded as subsets (the name tag pdffonts looks for) with a Unicode map;
+    // the file's size confirms it: two whole Liberation Sans faces would take
+    // some 800 kB.
     QProcess fonts;
     fonts.start(QStringLiteral("pdffonts"), {file});
     ASSERT_TRUE(fonts.waitForFinished(60000));
@@ -139,6 +143,7 @@ TEST(FontCache, PdfOfBothPathsHasSubsetFontsAndExtractableText) {
         const QStringList cols = row.simplified().split(u' ');
         ASSERT_GE(cols.size(), 5) << qPrintable(row);
         EXPECT_EQ(cols[cols.size() - 5], QStringLiteral("yes")) << "embedded: " << qPrintable(row);
+        EXPECT_EQ(cols[cols.size() - 4], QStringLiteral("yes")) << "subset: " << qPrintable(row);
         EXPECT_EQ(cols[cols.size() - 3], QStringLiteral("yes")) << "Unicode map: " << qPrintable(row);
     }
     EXPECT_LT(QFileInfo(file).size(), 100 * 1024);

@@ -268,6 +268,55 @@ TEST_F(ReportToPdf, UnwritablePdfPathIsReported) {
     EXPECT_THROW(PdfSink(dir.filePath(QStringLiteral("no/such/dir/out.pdf")), QSizeF(210, 297)), Exception);
 }
 
+namespace {
+
+// A device that takes bytes until it is told to refuse them, as a full disk would.
+class RefusingDevice final : public QIODevice {
+public:
+    bool refusing = false;
+    qint64 taken = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override {
+        if (refusing) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        taken += length;
+        return length;
+    }
+};
+
+Page textPage(int number) {
+    Page page{number, QSizeF(mmToUnits(210), mmToUnits(297)), {}};
+    for (int line = 0; line < 60; ++line)
+        page.items.emplace_back(TextItem{QRectF(500, 500 + 100 * line, 3000, 100),
+                                         QStringLiteral("Linha %1 da página %2").arg(line).arg(number), kBody});
+    return page;
+}
+
+} // namespace
+
+// A device gets the pages as they are drawn, not all at the end, and a device
+// that stops taking bytes stops the report with its reason.
+TEST_F(ReportToPdf, DeviceOutputStreamsAndARefusedWriteStopsWithTheReason) {
+    RefusingDevice device;
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    PdfSink sink(device, QSizeF(210, 297));
+    for (int n = 1; n <= 10; ++n) sink.addPage(textPage(n));
+    EXPECT_GT(device.taken, 0) << "the first pages reached the device before the last was laid out";
+
+    device.refusing = true;
+    try {
+        for (int n = 11; n <= 40; ++n) sink.addPage(textPage(n));
+        sink.finish();
+        FAIL() << "a refused write was not reported";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("No space left on device"))) << qPrintable(e.message());
+    }
+}
+
 TEST_F(ReportToPdf, PrinterOutputCarriesTheSamePages) {
     StockReport r;
     auto data = rows({{"A1", 1, ""}, {"A1", 2, ""}});

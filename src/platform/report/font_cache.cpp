@@ -34,32 +34,38 @@ void FontCache::buildTable(Entry& e) {
     for (qsizetype i = 0; i < sample.size(); ++i) {
         if (glyphs[i] == 0) continue; // missing glyph: such text goes through the shaper
         const auto c = static_cast<std::size_t>(sample[i].unicode());
-        e.glyph[c] = glyphs[i];
-        e.advance[c] = advances[i].x();
+        e.table.glyph[c] = glyphs[i];
+        e.table.advance[c] = advances[i].x();
     }
     // The table stands in for the shaper only where both give the same width.
     QString present;
     for (const QChar c : sample)
-        if (e.glyph[c.unicode()] != 0) present.append(c);
+        if (e.table.glyph[c.unicode()] != 0) present.append(c);
     double tableWidth = 0;
-    for (const QChar c : present) tableWidth += e.advance[c.unicode()];
+    for (const QChar c : present) tableWidth += e.table.advance[c.unicode()];
     e.tableUsable = std::abs(tableWidth - e.metrics.horizontalAdvance(present)) < 1e-6;
 }
 
 FontCache::Entry& FontCache::entry(const FontSpec& fontSpec) {
+    // Items of one element share its font's family string: the last entry,
+    // checked by that string's address first, answers most calls.
+    if (last_ && last_->fontSpec.family.constData() == fontSpec.family.constData() &&
+        last_->fontSpec.pointSize == fontSpec.pointSize && last_->fontSpec.bold == fontSpec.bold &&
+        last_->fontSpec.italic == fontSpec.italic)
+        return *last_;
     for (auto& e : entries_)
-        if (e->fontSpec == fontSpec) return *e;
+        if (e->fontSpec == fontSpec) return *(last_ = e.get());
     const QFont font = toQFont(fontSpec);
     entries_.push_back(std::make_unique<Entry>(Entry{fontSpec, font, QFontMetricsF(font), QRawFont(), false, {}, {}, {}}));
     buildTable(*entries_.back());
-    return *entries_.back();
+    return *(last_ = entries_.back().get());
 }
 
 bool FontCache::isSimple(const Entry& e, const QString& text) {
     if (!e.tableUsable) return false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 128 || e.glyph[u] == 0) return false;
+        if (u >= 128 || e.table.glyph[u] == 0) return false;
     }
     return true;
 }
@@ -76,7 +82,7 @@ double FontCache::width(const FontSpec& fontSpec, const QString& text) {
         return w;
     }
     double w = 0;
-    for (const QChar c : text) w += e.advance[c.unicode()];
+    for (const QChar c : text) w += e.table.advance[c.unicode()];
     return w;
 }
 
@@ -86,9 +92,9 @@ bool FontCache::appendGlyphs(const FontSpec& fontSpec, const QString& text, QPoi
     if (!isSimple(e, text)) return false;
     double x = at.x();
     for (const QChar c : text) {
-        glyphs.append(e.glyph[c.unicode()]);
+        glyphs.append(e.table.glyph[c.unicode()]);
         positions.append(QPointF(x, at.y()));
-        x += e.advance[c.unicode()];
+        x += e.table.advance[c.unicode()];
     }
     return true;
 }
@@ -102,6 +108,37 @@ std::optional<QGlyphRun> FontCache::glyphRun(const FontSpec& fontSpec, const QSt
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
     return run;
+}
+
+QList<QGlyphRun> FontCache::shapedRuns(const FontSpec& fontSpec, const QString& text) {
+    Entry& e = entry(fontSpec);
+    if (const auto it = e.shapedGlyphs.constFind(text); it != e.shapedGlyphs.constEnd()) return *it;
+    if (e.shapedGlyphs.size() >= 1024) e.shapedGlyphs.clear(); // bounded, as the widths
+    QTextLayout layout(text, e.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    if (QTextLine line = layout.createLine(); line.isValid()) line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    // The runs stand on the line's baseline, known once the line is laid out.
+    const double ascent = layout.lineCount() > 0 ? layout.lineAt(0).ascent() : 0.0;
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions) p.ry() -= ascent;
+        run.setPositions(positions);
+    }
+    return *e.shapedGlyphs.insert(text, std::move(runs));
+}
+
+QPointF FontCache::baselineOrigin(const TextItem& item) {
+    double x = item.rect.left();
+    if (item.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double free = item.rect.width() - width(item.font, item.text);
+        x += (item.alignment & Qt::AlignRight) ? free : free / 2;
+    }
+    return QPointF(x, item.rect.top() + metrics(item.font).ascent());
 }
 
 QStringList FontCache::breakLines(const FontSpec& fontSpec, const QString& text, double lineWidth) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "font_spec.h"
+#include "page.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -40,6 +41,22 @@ public:
     bool appendGlyphs(const FontSpec& fontSpec, const QString& text, QPointF at, QList<quint32>& glyphs,
                       QList<QPointF>& positions);
     const QRawFont& rawFont(const FontSpec& fontSpec) { return entry(fontSpec).raw; }
+    // The font's table of glyphs and advances by ASCII code when `text` is simple
+    // (every character in it has its entry), null when it needs shaping.
+    struct GlyphTable {
+        std::array<quint32, 128> glyph{}; // 0 where not simple or missing
+        std::array<double, 128> advance{};
+    };
+    const GlyphTable* simpleGlyphs(const FontSpec& fontSpec, const QString& text) {
+        const Entry& e = entry(fontSpec);
+        return isSimple(e, text) ? &e.table : nullptr;
+    }
+    // The glyphs of any text as Qt's shaper places them for QPainter::drawText,
+    // from a baseline origin at (0, 0): one run per font the text needs.
+    QList<QGlyphRun> shapedRuns(const FontSpec& fontSpec, const QString& text);
+
+    // Where a text item's baseline starts: its alignment applied within its box.
+    QPointF baselineOrigin(const TextItem& item);
 
     // Breaks text into lines no wider than `width` (at word boundaries, or
     // anywhere when one word is wider); line breaks in the text are kept.
@@ -55,15 +72,16 @@ private:
         QFontMetricsF metrics;
         QRawFont raw;
         bool tableUsable = false;
-        std::array<quint32, 128> glyph{}; // by ASCII code; 0 where not simple or missing
-        std::array<double, 128> advance{};
+        GlyphTable table; // by ASCII code
         QHash<QString, double> shapedWidths; // text that took the shaper, e.g. captions
+        QHash<QString, QList<QGlyphRun>> shapedGlyphs;
     };
     Entry& entry(const FontSpec& fontSpec);
     static void buildTable(Entry& e);
     static bool isSimple(const Entry& e, const QString& text);
 
     std::vector<std::unique_ptr<Entry>> entries_; // a handful per report: a linear search wins
+    Entry* last_ = nullptr;
 };
 
 } // namespace korva::report

@@ -47,6 +47,7 @@ private:
     std::vector<Primitive> scratch_;
     Page page_;
     int pageNumber_ = 0;
+    std::size_t itemsPerPage_ = 0;
     double y_ = 0;
     double bodyBottom_ = 0;
     bool pageHasBody_ = false;
@@ -153,6 +154,7 @@ void Generator::startPage() {
     const PageSetup& setup = report_.page();
     ++pageNumber_;
     page_ = Page{pageNumber_, QSizeF(mmToUnits(setup.widthMm), mmToUnits(setup.heightMm)), {}};
+    page_.items.reserve(itemsPerPage_); // pages of a report hold much the same number of items
     y_ = mmToUnits(setup.topMm);
     Band& header = report_.pageHeader();
     header.fireBeforePrint();
@@ -175,6 +177,7 @@ void Generator::finishPage() {
         layoutBand(footer, RowValues());
         place(mmToUnits(setup.heightMm - setup.bottomMm - footer.heightMm()));
     }
+    itemsPerPage_ = std::max(itemsPerPage_, page_.items.size());
     sink_.addPage(std::move(page_));
     page_ = Page{};
 }

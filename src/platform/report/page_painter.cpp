@@ -56,13 +56,7 @@ void PagePainter::paint(QPainter& painter, const Page& page, double deviceDpi) {
     };
     for (const Primitive& item : page.items) {
         if (const auto* text = std::get_if<TextItem>(&item)) {
-            const QFontMetricsF& fm = fonts_.metrics(text->font);
-            double x = text->rect.left();
-            if (text->alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-                const double free = text->rect.width() - fonts_.width(text->font, text->text);
-                x += (text->alignment & Qt::AlignRight) ? free : free / 2;
-            }
-            const QPointF baseline(x, text->rect.top() + fm.ascent());
+            const QPointF baseline = fonts_.baselineOrigin(*text);
             if (runFont && (*runFont != text->font || textPen != text->color)) flushRun();
             const bool startsRun = runFont == nullptr;
             // Simple text goes out as ready glyphs, sparing a shaping pass per item.

@@ -1,60 +1,135 @@
 #include "pdf_sink.h"
 
-#include "units.h"
-
 #include "platform/exception.h"
-
-#include <QPageLayout>
-#include <QPageSize>
 
 namespace korva::report {
 
+namespace {
+
+// Pages waiting for the writer: enough to smooth out the layout's pace, few
+// enough that memory does not depend on the report's length.
+constexpr std::size_t kQueuedPages = 4;
+
+} // namespace
+
 PdfSink::PdfSink(const QString& fileName, QSizeF paperMm, const QString& title)
-    : file_(std::make_unique<QSaveFile>(fileName)), device_(file_.get()), writer_(device_) {
+    : file_(std::make_unique<QSaveFile>(fileName)), device_(file_.get()) {
     if (!file_->open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
                             .arg(fileName, file_->errorString()));
-    setUp(title, paperMm);
+    start(paperMm, title);
 }
 
-PdfSink::PdfSink(QIODevice& device, QSizeF paperMm, const QString& title) : device_(&device), writer_(device_) {
-    setUp(title, paperMm);
+PdfSink::PdfSink(QIODevice& device, QSizeF paperMm, const QString& title) : device_(&device) {
+    start(paperMm, title);
 }
 
-void PdfSink::setUp(const QString& title, QSizeF paperMm) {
-    writer_.setTitle(title);
-    writer_.setCreator(QStringLiteral("Korva report engine"));
-    // The device unit is the layout unit (1/720 inch): pages are painted without
-    // a scaling transform, which the PDF engine would otherwise write out again
-    // around every single text item.
-    writer_.setResolution(static_cast<int>(kUnitsPerInch));
-    writer_.setPageLayout(QPageLayout(QPageSize(paperMm, QPageSize::Millimeter), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+void PdfSink::start(QSizeF paperMm, const QString& title) {
+    try {
+        document_ = std::make_unique<CairoPdfDocument>(paperMm, title);
+    } catch (...) {
+        rethrow(std::current_exception());
+    }
+    writer_ = std::thread(&PdfSink::draw, this);
+}
+
+PdfSink::~PdfSink() {
+    if (writer_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            abandoned_ = true;
+        }
+        changed_.notify_all();
+        writer_.join();
+    }
+    // A file not committed is dropped by QSaveFile; a device keeps what it got.
 }
 
 QString PdfSink::target() const { return file_ ? file_->fileName() : QStringLiteral("output"); }
 
-PdfSink::~PdfSink() {
-    if (painter_.isActive()) painter_.end();
-    // file_ is not committed unless finish() ran: QSaveFile drops the partial file.
+void PdfSink::rethrow(std::exception_ptr failure) const {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target(), e.message()));
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target(), QString::fromUtf8(e.what())));
+    }
+}
+
+void PdfSink::draw() {
+    try {
+        for (;;) {
+            Page page;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return abandoned_ || closing_ || !queue_.empty(); });
+                if (abandoned_) return;
+                if (queue_.empty()) break; // closing, and every page drawn
+                page = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            changed_.notify_all(); // room in the queue
+            document_->addPage(page);
+            handOver(document_->output());
+        }
+        document_->finish();
+        handOver(document_->output());
+    } catch (...) {
+        const std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+    }
+    changed_.notify_all();
+}
+
+void PdfSink::handOver(QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    const std::lock_guard lock(mutex_);
+    if (made_.isEmpty()) made_.swap(bytes);
+    else made_.append(bytes);
+    bytes.clear();
+}
+
+void PdfSink::writeOut(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    if (device_->write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
+                            .arg(target(), device_->errorString().isEmpty() ? QStringLiteral("write failed")
+                                                                            : device_->errorString()));
 }
 
 void PdfSink::addPage(Page page) {
-    if (pages_ == 0) {
-        if (!painter_.begin(&writer_))
-            throw Exception(QStringLiteral("Cannot start the PDF file \"%1\"").arg(target()));
-    } else {
-        writer_.newPage();
+    if (finished_) throw Exception(QStringLiteral("The PDF file \"%1\" is already finished").arg(target()));
+    QByteArray bytes;
+    std::exception_ptr failure;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return queue_.size() < kQueuedPages || failure_; });
+        failure = failure_;
+        if (!failure) {
+            queue_.push_back(std::move(page));
+            bytes.swap(made_);
+        }
     }
-    pagePainter_.paint(painter_, page, writer_.resolution());
+    if (failure) rethrow(failure);
+    changed_.notify_all();
     ++pages_;
+    writeOut(bytes);
 }
 
 void PdfSink::finish() {
     if (finished_) return;
-    if (pages_ == 0 && !painter_.begin(&writer_)) // an empty document still gets one blank page
-        throw Exception(QStringLiteral("Cannot start the PDF file \"%1\"").arg(target()));
-    painter_.end();
+    if (writer_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        changed_.notify_all();
+        writer_.join();
+    }
+    if (failure_) rethrow(failure_);
+    writeOut(made_);
+    made_.clear();
     if (file_ && !file_->commit())
         throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
                             .arg(file_->fileName(), file_->errorString()));

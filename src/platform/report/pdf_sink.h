@@ -1,21 +1,34 @@
 #pragma once
 
-#include "page_painter.h"
+#include "cairo_pdf_document.h"
 #include "page_sink.h"
 
-#include <QPainter>
-#include <QPdfWriter>
+#include <QByteArray>
+#include <QIODevice>
 #include <QSaveFile>
+#include <QSizeF>
+#include <QString>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace korva::report {
 
-// Paints each page into a PDF as it arrives and drops it. Written to a file
-// name, the file appears only when finish() succeeds: if generation fails
-// half-way, the destructor discards the partial output and any earlier file
-// stays as it was. Written to a device, the bytes go to it as they are made
-// and the device's owner decides what a failure leaves behind.
+// Writes the pages into a PDF as they arrive; fonts go in as subsets of the
+// glyphs used. Pages are drawn on a writer thread of the sink's own, a few
+// pages behind the layout, so a long report's layout (and the query feeding
+// it) and its drawing share the machine's cores; the queue between them is
+// short, so memory stays flat. The device is written only from the caller's
+// thread, in addPage() and finish().
+//
+// Written to a file name, the file appears only when finish() succeeds: if
+// generation fails half-way, the destructor discards the partial output and
+// any earlier file stays as it was. Written to a device, the bytes go to it
+// as they are made and the device's owner decides what a failure leaves behind.
 class PdfSink final : public PageSink {
 public:
     // Throws korva::Exception when the file cannot be opened for writing.
@@ -26,20 +39,33 @@ public:
     PdfSink(const PdfSink&) = delete;
     PdfSink& operator=(const PdfSink&) = delete;
 
+    // Both throw korva::Exception with the reason when the PDF cannot be made,
+    // including a failure of a page handed over before.
     void addPage(Page page) override;
     void finish() override;
     int pageCount() const { return pages_; }
 
 private:
-    void setUp(const QString& title, QSizeF paperMm);
+    void start(QSizeF paperMm, const QString& title);
+    void draw(); // the writer thread
+    void handOver(QByteArray& bytes);
+    void writeOut(const QByteArray& bytes);
+    [[noreturn]] void rethrow(std::exception_ptr failure) const;
     QString target() const;
 
-    // Declared first: destroyed last, after the painter has flushed into them.
     std::unique_ptr<QSaveFile> file_; // only when writing to a file name
     QIODevice* device_;
-    QPdfWriter writer_;
-    QPainter painter_;
-    PagePainter pagePainter_;
+    std::unique_ptr<CairoPdfDocument> document_; // the writer thread's while it runs
+
+    std::mutex mutex_; // guards the members up to the thread
+    std::condition_variable changed_;
+    std::deque<Page> queue_;     // laid out, not yet drawn
+    QByteArray made_;            // drawn, not yet on the device
+    std::exception_ptr failure_; // the writer's, once it failed
+    bool closing_ = false;       // no more pages: the writer ends the document
+    bool abandoned_ = false;     // the sink goes without finish(): the writer stops
+
+    std::thread writer_;
     int pages_ = 0;
     bool finished_ = false;
 };

@@ -5,10 +5,10 @@ namespace korva::report {
 double TextElement::emitLine(const RenderContext& context, QString text, bool mayCut,
                              std::vector<Primitive>& out) const {
     QRectF rect = unitRect();
-    const double textWidth = context.fonts.width(font_, text);
+    // Widths only where they decide something: numbers in a sized box print whole.
     if (rect.width() <= 0) {
-        rect.setWidth(textWidth);
-    } else if (mayCut && textWidth > rect.width()) {
+        rect.setWidth(context.fonts.width(font_, text));
+    } else if (mayCut && context.fonts.width(font_, text) > rect.width()) {
         while (!text.isEmpty() && context.fonts.width(font_, text) > rect.width()) text.chop(1);
     }
     rect.setHeight(std::max(rect.height(), context.fonts.lineHeight(font_)));
