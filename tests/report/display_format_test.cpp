@@ -36,6 +36,10 @@ TEST(DisplayFormat, NumberPatterns) {
         {1234.5, "#,##0", "1.235"},
         {0.5, "#.##", ",5"},
         {12.1, "0.0#", "12,1"},
+        {99876543210987.5, "#,##0.000", "99.876.543.210.987,500"}, // no digits the value does not hold
+        {0.0005, "#,##0.000", "0,001"},
+        {9.9995, "0.000", "10,000"},
+        {1e20, "#,##0", "100.000.000.000.000.000.000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern), fs), QString::fromLatin1(c.expected))

@@ -2,6 +2,7 @@
 
 #include "platform/report/check_box.h"
 #include "platform/report/data_text.h"
+#include "platform/report/font_cache.h"
 #include "platform/report/generator.h"
 #include "platform/report/image_element.h"
 #include "platform/report/label.h"
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +218,43 @@ TEST_F(ReportToPdf, LongMemoWrapsAndPushesTheNextRowDown) {
     EXPECT_GE(memoLines, 3);
     EXPECT_EQ(joined, QString::fromUtf8(longText)) << "no word lost or duplicated by wrapping";
     EXPECT_GE(afterTop, lastMemoBottom - 1e-6);
+}
+
+TEST_F(ReportToPdf, ANumberTooWideForItsBoxPrintsWholeInASmallerSizeOnTheSameBaseline) {
+    StockReport r;
+    auto data = rows({{"A1", 99876543210987.5, "wide"}, {"A1", 1.5, "narrow"}});
+    CollectingPageSink sink;
+    GenerationOptions options;
+    options.formats = &formats;
+    generate(r.report, data, sink, options);
+    ASSERT_EQ(sink.pages().size(), 1u);
+
+    FontCache fonts;
+    const double weightLeft = mmToUnits(10 + 120);
+    const double weightWidth = mmToUnits(30);
+    std::map<QString, const TextItem*> byText;
+    for (const Primitive& p : sink.pages()[0].items)
+        if (const auto* t = std::get_if<TextItem>(&p)) byText[t->text] = t;
+    const auto baseline = [&](const TextItem* t) { return t->rect.top() + fonts.metrics(t->font).ascent(); };
+
+    const TextItem* wide = byText[QStringLiteral("99.876.543.210.987,500")];
+    const TextItem* narrow = byText[QStringLiteral("1,500")];
+    const TextItem* wideNotes = byText[QStringLiteral("wide")];
+    ASSERT_TRUE(wide && narrow && wideNotes) << "every digit printed; texts: " << [&] {
+        QStringList all;
+        for (const auto& [text, item] : byText) all << text;
+        return all.join(u'|').toStdString();
+    }();
+    EXPECT_GT(fonts.width(kBody, wide->text), weightWidth) << "the case needs a number wider than its box";
+    EXPECT_LT(wide->font.pointSize, kBody.pointSize);
+    EXPECT_LE(fonts.width(wide->font, wide->text), weightWidth + 1e-6);
+    EXPECT_NEAR(wide->rect.left(), weightLeft, 1e-6);
+    EXPECT_NEAR(baseline(wide), baseline(wideNotes), 1e-6) << "the smaller number stays on its line";
+    EXPECT_EQ(narrow->font, kBody) << "a number that fits keeps its size";
+    // The grand total of both rows is as wide and shrinks the same way.
+    const TextItem* grand = byText[QStringLiteral("99.876.543.210.989,000")];
+    ASSERT_TRUE(grand);
+    EXPECT_LE(fonts.width(grand->font, grand->text), weightWidth + 1e-6);
 }
 
 TEST_F(ReportToPdf, EmptySourceGivesOnePageWithZeroTotals) {

@@ -128,9 +128,9 @@ cairo_font_face_t* CairoFonts::face(const QRawFont& raw) {
     FcPatternAddInteger(pattern.get(), FC_INDEX, file->index);
     CairoFontFace created(cairo_ft_font_face_create_for_pattern(pattern.get()));
     if (cairo_font_face_status(created.get()) != CAIRO_STATUS_SUCCESS)
-        throw Exception(QStringLiteral("The font \"%1 %2\" cannot be embedded in the PDF: %3")
-                            .arg(family, style, QString::fromUtf8(cairo_status_to_string(
-                                                    cairo_font_face_status(created.get())))));
+        throw Exception(
+            QStringLiteral("The font \"%1 %2\" cannot be embedded in the PDF: %3")
+                .arg(family, style, QString::fromUtf8(cairo_status_to_string(cairo_font_face_status(created.get())))));
     faces_.push_back(Face{family, style, std::move(created)});
     return faces_.back().face.get();
 }
@@ -150,8 +150,8 @@ cairo_scaled_font_t* CairoFonts::scaledFont(const QRawFont& raw, double unitsToP
     CairoScaledFont font(cairo_scaled_font_create(face(raw), &fontMatrix, &identity, options_));
     if (cairo_scaled_font_status(font.get()) != CAIRO_STATUS_SUCCESS)
         throw Exception(QStringLiteral("The font \"%1\" cannot be used in the PDF: %2")
-                            .arg(raw.familyName(), QString::fromUtf8(cairo_status_to_string(
-                                                       cairo_scaled_font_status(font.get())))));
+                            .arg(raw.familyName(),
+                                 QString::fromUtf8(cairo_status_to_string(cairo_scaled_font_status(font.get())))));
     scaled_.push_back(Scaled{raw, std::move(font)});
     return scaled_.back().font.get();
 }

@@ -36,7 +36,7 @@ private:
         QRawFont raw;
         CairoScaledFont font;
     };
-    std::vector<Face> faces_;   // a handful per report: linear searches win
+    std::vector<Face> faces_; // a handful per report: linear searches win
     std::vector<Scaled> scaled_;
     cairo_font_options_t* options_;
 };

@@ -118,7 +118,10 @@ void CairoPagePainter::drawShaped(cairo_t* cr, const TextItem& text, QPointF ori
         if (runs.size() == 1 && indexes.size() == text.text.size() && !text.text.isRightToLeft()) {
             // One glyph per character in reading order: each glyph gets its own.
             for (const QChar c : text.text) {
-                if (c.isSurrogate()) { clusters.clear(); break; }
+                if (c.isSurrogate()) {
+                    clusters.clear();
+                    break;
+                }
                 clusters.push_back(cairo_text_cluster_t{utf8Length(c.unicode()), 1});
             }
         }

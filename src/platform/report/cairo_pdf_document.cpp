@@ -18,8 +18,8 @@ constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
 } // namespace
 
 CairoPdfDocument::CairoPdfDocument(QSizeF paperMm, const QString& title) : pagePoints_(paperMm * kPointsPerMm) {
-    surface_.reset(cairo_pdf_surface_create_for_stream(&CairoPdfDocument::write, this, pagePoints_.width(),
-                                                       pagePoints_.height()));
+    surface_.reset(
+        cairo_pdf_surface_create_for_stream(&CairoPdfDocument::write, this, pagePoints_.width(), pagePoints_.height()));
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "Korva report engine");
     cr_.reset(cairo_create(surface_.get()));
@@ -39,7 +39,8 @@ void CairoPdfDocument::checkStatus() const {
     cairo_status_t status = surface_ ? cairo_surface_status(surface_.get()) : CAIRO_STATUS_SUCCESS;
     if (status == CAIRO_STATUS_SUCCESS && cr_) status = cairo_status(cr_.get());
     if (status != CAIRO_STATUS_SUCCESS)
-        throw Exception(QStringLiteral("The PDF writer failed: %1").arg(QString::fromUtf8(cairo_status_to_string(status))));
+        throw Exception(
+            QStringLiteral("The PDF writer failed: %1").arg(QString::fromUtf8(cairo_status_to_string(status))));
 }
 
 void CairoPdfDocument::addPage(const Page& page) {

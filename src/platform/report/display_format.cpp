@@ -1,6 +1,9 @@
 #include "display_format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <optional>
 #include <utility>
 
@@ -22,9 +25,13 @@ NumberPattern parsePattern(const QString& pattern) {
     NumberPattern p;
     p.grouping = integerPart.contains(u',');
     for (QChar c : decimalPart) {
-        if (c == u'0') { ++p.maxDecimals; p.minDecimals = p.maxDecimals; }
-        else if (c == u'#') ++p.maxDecimals;
-        else break;
+        if (c == u'0') {
+            ++p.maxDecimals;
+            p.minDecimals = p.maxDecimals;
+        } else if (c == u'#')
+            ++p.maxDecimals;
+        else
+            break;
     }
     for (QChar c : integerPart)
         if (c == u'0') ++p.minIntegerDigits;
@@ -38,9 +45,32 @@ const NumberPattern& cachedPattern(const QString& pattern) {
     return last->second;
 }
 
-double powerOfTen(int exponent) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    return exponent < 10 ? kPowers[exponent] : std::pow(10.0, exponent);
+// The digits of `magnitude` (not negative) rounded half away from zero to
+// `decimals` places, as "123" or "123.450". Rounding works on the shortest
+// decimal text that reads back as the same double, so 2.0005 (stored as
+// 2.000499...) rounds up, and large values gain no digits they do not hold.
+QString roundedDigits(double magnitude, int decimals) {
+    if (!std::isfinite(magnitude)) return QString::number(magnitude);
+    char buffer[512]; // the longest fixed-notation double (denormals) is under 330 characters
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+    std::string digits(buffer, written.ptr);
+    const std::size_t dot = digits.find('.');
+    std::string whole = dot == std::string::npos ? digits : digits.substr(0, dot);
+    std::string fraction = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
+    bool carry = false;
+    if (fraction.size() > static_cast<std::size_t>(decimals)) {
+        carry = fraction[decimals] >= '5';
+        fraction.resize(decimals);
+    }
+    fraction.append(decimals - fraction.size(), '0');
+    for (auto* part : {&fraction, &whole}) {
+        for (auto it = part->rbegin(); carry && it != part->rend(); ++it) {
+            carry = *it == '9';
+            *it = carry ? '0' : static_cast<char>(*it + 1);
+        }
+    }
+    if (carry) whole.insert(whole.begin(), '1');
+    return QString::fromLatin1(decimals > 0 ? whole + '.' + fraction : whole);
 }
 
 } // namespace
@@ -52,12 +82,7 @@ QString formatNumber(double value, const QString& pattern, const FormatSettings&
     const int minDecimals = p.minDecimals;
     const int minIntegerDigits = p.minIntegerDigits;
 
-    // Round half away from zero at the wanted decimals; the small nudge keeps
-    // values such as 2.0005, stored as 2.000499999..., from rounding down.
-    const double factor = powerOfTen(maxDecimals);
-    double magnitude = std::fabs(value) * factor;
-    magnitude = std::floor(magnitude + 0.5 + magnitude * 1e-15) / factor;
-    QString digits = QString::number(magnitude, 'f', maxDecimals);
+    const QString digits = roundedDigits(std::fabs(value), maxDecimals);
 
     QString intDigits = maxDecimals > 0 ? digits.left(digits.indexOf(u'.')) : digits;
     QString fraction = maxDecimals > 0 ? digits.mid(digits.indexOf(u'.') + 1) : QString();
@@ -70,7 +95,7 @@ QString formatNumber(double value, const QString& pattern, const FormatSettings&
 
     QString text = intDigits;
     if (!fraction.isEmpty()) text += fs.decimalSeparator + fraction;
-    const bool isZero = magnitude == 0.0;
+    const bool isZero = !std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return c > u'0' && c <= u'9'; });
     if (value < 0 && !isZero) text.prepend(u'-');
     return text;
 }

@@ -24,9 +24,12 @@ protected:
     // One line of text at the element's place. A width of 0 means "as wide as
     // the text" (left-aligned labels written without a width). Text wider than
     // a given width is cut when `mayCut` (texts), never for numbers, where a
-    // cut would print a different value.
-    double emitLine(const RenderContext& context, QString text, bool mayCut,
-                    std::vector<Primitive>& out) const;
+    // cut would print a different value: a number too wide for its box is
+    // printed in a smaller size, in half-point steps down to 60 % of its own.
+    double emitLine(const RenderContext& context, QString text, bool mayCut, std::vector<Primitive>& out) const;
+
+    static constexpr double kNumberShrinkStep = 0.5;
+    static constexpr double kSmallestNumberScale = 0.6;
 
     FontSpec font_;
     Qt::Alignment alignment_;
