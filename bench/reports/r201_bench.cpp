@@ -171,20 +171,21 @@ void runCore(benchmark::State& state, const StringList& params) {
     state.counters["rows"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
 }
 
+// Every measurement runs on the 100,000- and 1,000,000-box databases, once per
+// repetition; shell timings are reported by the shell itself (manual time).
+benchmark::internal::Benchmark* perDatabaseSize(benchmark::internal::Benchmark* b, bool manualTime) {
+    b->Arg(100000)->Arg(1000000)->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns);
+    b->ReportAggregatesOnly(true);
+    return manualTime ? b->UseManualTime() : b;
+}
+
 void R201Core(benchmark::State& state) {
     StringList params;
     params.append(QStringLiteral("PATH=") + gDirs.at(static_cast<int>(state.range(0))));
     params.append(QStringLiteral("USER NAME=bench"));
     runCore(state, params);
 }
-BENCHMARK(R201Core)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->ArgName("boxes")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->ReportAggregatesOnly(true);
+const auto* const kR201CoreRegistered = perDatabaseSize(benchmark::RegisterBenchmark("R201Core", R201Core), false);
 
 // The shell's own timer around the statement alone; rows go to /dev/null.
 void SqliteShell(benchmark::State& state) {
@@ -198,29 +199,14 @@ void SqliteShell(benchmark::State& state) {
         state.SetIterationTime(seconds); // the last timed statement is the balance statement
     }
 }
-BENCHMARK(SqliteShell)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->ArgName("boxes")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime();
+const auto* const kSqliteShellRegistered = perDatabaseSize(benchmark::RegisterBenchmark("SqliteShell", SqliteShell), true);
 
 void R201CoreServer(benchmark::State& state) {
     const int boxes = static_cast<int>(state.range(0));
     if (!gServers.count(boxes)) return state.SkipWithError("no server (KORVA_BENCH_SERVER)");
     runCore(state, StringList({QStringLiteral("SERVER NAME=") + gServers.at(boxes)}));
 }
-BENCHMARK(R201CoreServer)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->ArgName("boxes")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->ReportAggregatesOnly(true);
+const auto* const kR201CoreServerRegistered = perDatabaseSize(benchmark::RegisterBenchmark("R201CoreServer", R201CoreServer), false);
 
 // psql's own timer around EXECUTE alone; rows go to /dev/null.
 void PsqlShell(benchmark::State& state) {
@@ -235,15 +221,7 @@ void PsqlShell(benchmark::State& state) {
         state.SetIterationTime(ms / 1000.0); // the last timed statement is EXECUTE
     }
 }
-BENCHMARK(PsqlShell)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->ArgName("boxes")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kRuns)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime();
+const auto* const kPsqlShellRegistered = perDatabaseSize(benchmark::RegisterBenchmark("PsqlShell", PsqlShell), true);
 
 // Console output as usual, plus each measurement's median kept for the
 // ratios, by "Name/boxes:N".
