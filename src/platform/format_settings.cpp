@@ -99,6 +99,12 @@ ScopedFormatSettings::~ScopedFormatSettings() {
 QString formatFloatGeneral(double value, const FormatSettings& fs, int precision) {
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    // Whole numbers with fewer digits than the precision read the same in 'g'
+    // notation as integers; they are most of a report's numbers (codes, ids)
+    // and the integer path avoids the exact-rounding fallback of 'g'.
+    static constexpr double kLimits[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (precision > 0 && precision <= 15 && value == std::trunc(value) && std::fabs(value) < kLimits[precision])
+        return QString::number(static_cast<qint64>(value));
     QString text = QString::number(value, 'g', precision);
     const qsizetype e = text.indexOf(u'e');
     if (e >= 0) {
@@ -115,10 +121,32 @@ QString formatFloatGeneral(double value, const FormatSettings& fs, int precision
     return text;
 }
 
+namespace {
+
+// `v` in at least `width` digits, zeros in front, appended without temporaries
+// (a report formats a date on every line).
+void appendPadded(QString& out, int v, int width) {
+    if (v < 0) {
+        out += QString::number(v).rightJustified(width, u'0');
+        return;
+    }
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    for (int i = n; i < width; ++i) out += u'0';
+    while (n > 0) out += QLatin1Char(digits[--n]);
+}
+
+} // namespace
+
 QString formatDateTime(const QString& format, DateTime value, const FormatSettings& fs) {
     const QDate d = value.date();
     const QTime t = value.time();
     QString out;
+    out.reserve(format.size() + 8);
     bool lastWasHour = false;
     const qsizetype n = format.size();
     for (qsizetype i = 0; i < n;) {
@@ -133,42 +161,41 @@ QString formatDateTime(const QString& format, DateTime value, const FormatSettin
         }
         qsizetype run = 1;
         while (i + run < n && format[i + run].toLower() == lower) ++run;
-        auto pad = [](int v, int width) { return QString::number(v).rightJustified(width, u'0'); };
         switch (lower.unicode()) {
         case u'd':
-            out += run >= 2 ? pad(d.day(), 2) : QString::number(d.day());
+            appendPadded(out, d.day(), run >= 2 ? 2 : 1);
             lastWasHour = false;
             break;
         case u'm':
-            if (lastWasHour) out += run >= 2 ? pad(t.minute(), 2) : QString::number(t.minute());
-            else out += run >= 2 ? pad(d.month(), 2) : QString::number(d.month());
+            appendPadded(out, lastWasHour ? t.minute() : d.month(), run >= 2 ? 2 : 1);
             lastWasHour = false;
             break;
         case u'y':
-            out += run >= 3 ? pad(d.year(), 4) : pad(d.year() % 100, 2);
+            if (run >= 3) appendPadded(out, d.year(), 4);
+            else appendPadded(out, d.year() % 100, 2);
             lastWasHour = false;
             break;
         case u'h':
-            out += run >= 2 ? pad(t.hour(), 2) : QString::number(t.hour());
+            appendPadded(out, t.hour(), run >= 2 ? 2 : 1);
             lastWasHour = true;
             break;
         case u'n':
-            out += run >= 2 ? pad(t.minute(), 2) : QString::number(t.minute());
+            appendPadded(out, t.minute(), run >= 2 ? 2 : 1);
             lastWasHour = false;
             break;
         case u's':
-            out += run >= 2 ? pad(t.second(), 2) : QString::number(t.second());
+            appendPadded(out, t.second(), run >= 2 ? 2 : 1);
             lastWasHour = false;
             break;
         case u'z':
-            out += run >= 3 ? pad(t.msec(), 3) : QString::number(t.msec());
+            appendPadded(out, t.msec(), run >= 3 ? 3 : 1);
             lastWasHour = false;
             break;
         case u'/':
-            out += QString(fs.dateSeparator).repeated(run);
+            for (qsizetype k = 0; k < run; ++k) out += fs.dateSeparator;
             break;
         case u':':
-            out += QString(fs.timeSeparator).repeated(run);
+            for (qsizetype k = 0; k < run; ++k) out += fs.timeSeparator;
             break;
         default:
             out += format.mid(i, run);

@@ -57,6 +57,32 @@ TEST(FormatSettings, DateTimeFormatLetters) {
     }
 }
 
+TEST(FormatSettings, GeneralNumbersAsQtWritesThem) {
+    FormatSettings fs;
+    fs.decimalSeparator = u',';
+    const struct {
+        double value;
+        int precision;
+        const char* expected;
+    } cases[] = {
+        {2522, 15, "2522"},
+        {-2522, 15, "-2522"},
+        {0, 15, "0"},
+        {-0.0, 15, "0"},
+        {999999999999999, 15, "999999999999999"},
+        {1e15, 15, "1E15"},
+        {123456789012345678.0, 15, "1,23456789012346E17"},
+        {9999999, 7, "9999999"},
+        {12345678, 7, "1,234568E7"},
+        {0.25, 15, "0,25"},
+        {1e-7, 15, "1E-7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(formatFloatGeneral(c.value, fs, c.precision), QString::fromLatin1(c.expected));
+    }
+}
+
 TEST(FormatSettings, StrToDateTimeRejectsImpossibleDates) {
     const FormatSettings fs;
     EXPECT_EQ(strToDateTime(QStringLiteral("01/02/2024 10:30"), fs), DateTime::fromParts(2024, 2, 1, 10, 30, 0));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace korva;
 using namespace korva::report;
 
@@ -44,6 +46,13 @@ TEST(DisplayFormat, NumberPatterns) {
     for (const auto& c : cases)
         EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern), fs), QString::fromLatin1(c.expected))
             << c.value << " with " << c.pattern;
+}
+
+TEST(DisplayFormat, NumbersOutsideTheUsualRange) {
+    const FormatSettings fs = brazilian();
+    EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity(), QStringLiteral("#,##0.000"), fs), QStringLiteral("inf"));
+    EXPECT_EQ(formatNumber(std::numeric_limits<double>::quiet_NaN(), QStringLiteral("#,##0.000"), fs), QStringLiteral("nan"));
+    EXPECT_EQ(formatNumber(1.5, QStringLiteral("0.") + QString(200, u'0'), fs), QStringLiteral("1,5") + QString(199, u'0'));
 }
 
 TEST(DisplayFormat, SeparatorsComeFromTheSettings) {

@@ -1,5 +1,6 @@
 #include "pdf_text.h"
 
+#include "platform/report/cairo_fonts.h"
 #include "platform/report/font_cache.h"
 #include "platform/report/pdf_sink.h"
 #include "platform/report/units.h"
@@ -147,6 +148,25 @@ TEST(FontCache, PdfOfBothPathsHasSubsetFontsAndExtractableText) {
         EXPECT_EQ(cols[cols.size() - 3], QStringLiteral("yes")) << "Unicode map: " << qPrintable(row);
     }
     EXPECT_LT(QFileInfo(file).size(), 100 * 1024);
+}
+
+// Simple text goes into the PDF as glyphs alone, read back through the text
+// map the PDF writer makes from the font, which gives a glyph its lowest code:
+// a character whose glyph a lower code also has would read back as that code.
+TEST(FontCache, GlyphsReadBackOnlyAsTheirLowestCode) {
+    std::array<unsigned, 128> glyphOf{};
+    for (unsigned c = 32; c < 127; ++c) glyphOf[c] = c - 29; // one glyph each
+    glyphOf[9] = glyphOf[u' '];                              // a font drawing TAB with the space glyph
+    glyphOf[u'|'] = glyphOf[u'l'];                           // two printable codes, one glyph
+    const std::array<bool, 128> readsBack = readingBack(glyphOf);
+    EXPECT_TRUE(readsBack[u'A']);
+    EXPECT_TRUE(readsBack[u'0']);
+    EXPECT_TRUE(readsBack[9]);
+    EXPECT_FALSE(readsBack[u' ']) << "TAB comes first";
+    EXPECT_TRUE(readsBack[u'l']);
+    EXPECT_FALSE(readsBack[u'|']);
+    EXPECT_FALSE(readsBack[0]) << "no glyph";
+    EXPECT_FALSE(readsBack[127]);
 }
 
 } // namespace

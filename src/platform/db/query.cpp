@@ -230,8 +230,12 @@ Field Query::field(int index) const {
 }
 
 std::optional<Field> Query::findField(const QString& name) const {
-    for (int i = 0; i < fieldCount(); ++i)
-        if (columnNames_[static_cast<std::size_t>(i)].compare(name, Qt::CaseInsensitive) == 0) return Field(this, i);
+    // Case-blind equality needs equal lengths (letters fold one for one): the
+    // length check spares most comparisons, which reports make on every row.
+    for (int i = 0; i < fieldCount(); ++i) {
+        const QString& column = columnNames_[static_cast<std::size_t>(i)];
+        if (column.size() == name.size() && column.compare(name, Qt::CaseInsensitive) == 0) return Field(this, i);
+    }
     return std::nullopt;
 }
 

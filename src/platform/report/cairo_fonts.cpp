@@ -100,7 +100,25 @@ std::optional<FontFile> findFile(const QRawFont& raw) {
     return std::nullopt;
 }
 
+std::array<bool, 128> asciiReadingBack(cairo_scaled_font_t* font) {
+    FT_Face face = cairo_ft_scaled_font_lock_face(font);
+    if (!face) return {};
+    std::array<unsigned, 128> glyphOf{};
+    for (FT_ULong c = 0; c < glyphOf.size(); ++c) glyphOf[c] = FT_Get_Char_Index(face, c);
+    cairo_ft_scaled_font_unlock_face(font);
+    return readingBack(glyphOf);
+}
+
 } // namespace
+
+std::array<bool, 128> readingBack(const std::array<unsigned, 128>& glyphOf) {
+    std::array<bool, 128> result{};
+    for (std::size_t c = 0; c < glyphOf.size(); ++c) {
+        const auto lower = glyphOf.begin() + static_cast<std::ptrdiff_t>(c);
+        result[c] = glyphOf[c] != 0 && std::find(glyphOf.begin(), lower, glyphOf[c]) == lower;
+    }
+    return result;
+}
 
 CairoFonts::CairoFonts() : options_(cairo_font_options_create()) {
     // Outlines at their design positions: the layout placed every glyph already.
@@ -152,8 +170,16 @@ cairo_scaled_font_t* CairoFonts::scaledFont(const QRawFont& raw, double unitsToP
         throw Exception(QStringLiteral("The font \"%1\" cannot be used in the PDF: %2")
                             .arg(raw.familyName(),
                                  QString::fromUtf8(cairo_status_to_string(cairo_scaled_font_status(font.get())))));
-    scaled_.push_back(Scaled{raw, std::move(font)});
+    const std::array<bool, 128> readsBack = asciiReadingBack(font.get());
+    scaled_.push_back(Scaled{raw, std::move(font), readsBack});
     return scaled_.back().font.get();
+}
+
+const std::array<bool, 128>& CairoFonts::readsBack(cairo_scaled_font_t* font) const {
+    static const std::array<bool, 128> none{};
+    for (const Scaled& s : scaled_)
+        if (s.font.get() == font) return s.readsBack;
+    return none;
 }
 
 } // namespace korva::report

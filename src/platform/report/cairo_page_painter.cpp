@@ -67,28 +67,32 @@ void CairoPagePainter::drawText(cairo_t* cr, const TextItem& text) {
     if (text.text.isEmpty()) return;
     const QPointF origin = fonts_.baselineOrigin(text);
     const FontCache::GlyphTable* table = fonts_.simpleGlyphs(text.font, text.text);
+    if (table) {
+        if (!lastSpec_ || *lastSpec_ != text.font) {
+            lastSpecFont_ = cairoFonts_.scaledFont(fonts_.rawFont(text.font), kPointsPerUnit);
+            lastSpecReadsBack_ = cairoFonts_.readsBack(lastSpecFont_);
+            lastSpec_ = text.font;
+        }
+        for (const QChar c : text.text)
+            if (!lastSpecReadsBack_[c.unicode()]) table = nullptr;
+    }
     if (!table) {
         flushRun(cr);
         drawShaped(cr, text, origin);
         return;
-    }
-    if (!lastSpec_ || *lastSpec_ != text.font) {
-        lastSpecFont_ = cairoFonts_.scaledFont(fonts_.rawFont(text.font), kPointsPerUnit);
-        lastSpec_ = text.font;
     }
     if (runFont_ && (runFont_ != lastSpecFont_ || currentColor_ != text.color)) flushRun(cr);
     if (!runFont_) {
         useColor(cr, text.color);
         runFont_ = lastSpecFont_;
     }
-    // Simple text is ASCII: one byte, one glyph per character.
+    // Simple text is ASCII, one glyph per character, each reading back as its
+    // character through the font's character map: no text goes with them.
     double x = origin.x();
     const double y = origin.y() * kPointsPerUnit;
     for (const QChar c : text.text) {
         const char16_t u = c.unicode();
         glyphs_.push_back(cairo_glyph_t{table->glyph[u], x * kPointsPerUnit, y});
-        clusters_.push_back(cairo_text_cluster_t{1, 1});
-        utf8_.push_back(static_cast<char>(u));
         x += table->advance[u];
     }
 }
@@ -135,12 +139,8 @@ void CairoPagePainter::drawShaped(cairo_t* cr, const TextItem& text, QPointF ori
 void CairoPagePainter::flushRun(cairo_t* cr) {
     if (glyphs_.empty()) return;
     useFont(cr, runFont_);
-    cairo_show_text_glyphs(cr, utf8_.data(), static_cast<int>(utf8_.size()), glyphs_.data(),
-                           static_cast<int>(glyphs_.size()), clusters_.data(), static_cast<int>(clusters_.size()),
-                           cairo_text_cluster_flags_t{});
+    cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
     glyphs_.clear();
-    clusters_.clear();
-    utf8_.clear();
     runFont_ = nullptr;
 }
 

@@ -15,8 +15,9 @@ namespace korva::report {
 // Draws a page on a cairo context in points, for the PDF writer. It places
 // every glyph where PagePainter's QPainter would: the glyphs and advances of
 // the same font cache, Qt's shaper for other text, so the page reads the same
-// in the preview, on paper and in the file. Text goes out with its characters,
-// so PDF readers can extract and search it.
+// in the preview, on paper and in the file. PDF readers can extract and search
+// the text: simple text through the font's character map, other text with its
+// characters given alongside the glyphs.
 class CairoPagePainter {
 public:
     void paint(cairo_t* cr, const Page& page);
@@ -35,11 +36,10 @@ private:
     // Neighbouring simple texts of one font and colour go out as one run.
     cairo_scaled_font_t* runFont_ = nullptr;
     std::vector<cairo_glyph_t> glyphs_;
-    std::vector<cairo_text_cluster_t> clusters_;
-    std::string utf8_;
 
     std::optional<FontSpec> lastSpec_; // the font of the last simple text, and its cairo font
     cairo_scaled_font_t* lastSpecFont_ = nullptr;
+    std::array<bool, 128> lastSpecReadsBack_{}; // a copy: the fonts' list grows
     cairo_scaled_font_t* currentFont_ = nullptr;
     QColor currentColor_;
     bool colorSet_ = false;

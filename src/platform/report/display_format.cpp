@@ -45,58 +45,72 @@ const NumberPattern& cachedPattern(const QString& pattern) {
     return last->second;
 }
 
-// The digits of `magnitude` (not negative) rounded half away from zero to
-// `decimals` places, as "123" or "123.450". Rounding works on the shortest
-// decimal text that reads back as the same double, so 2.0005 (stored as
-// 2.000499...) rounds up, and large values gain no digits they do not hold.
-QString roundedDigits(double magnitude, int decimals) {
-    if (!std::isfinite(magnitude)) return QString::number(magnitude);
-    char buffer[512]; // the longest fixed-notation double (denormals) is under 330 characters
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
-    std::string digits(buffer, written.ptr);
-    const std::size_t dot = digits.find('.');
-    std::string whole = dot == std::string::npos ? digits : digits.substr(0, dot);
-    std::string fraction = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
-    bool carry = false;
-    if (fraction.size() > static_cast<std::size_t>(decimals)) {
-        carry = fraction[decimals] >= '5';
-        fraction.resize(decimals);
+struct Digits {
+    const char* digits; // the whole part's digits, then the fraction's
+    int whole;          // how many of them are the whole part's
+};
+
+// `magnitude` (finite, not negative) rounded half away from zero to `decimals`
+// places, written into `room` (350 characters and the decimals). Rounding works
+// on the shortest decimal text that reads back as the same double, so 2.0005
+// (stored as 2.000499...) rounds up, and large values gain no digits they do
+// not hold.
+Digits roundedDigits(double magnitude, int decimals, char* room) {
+    char text[400]; // the longest fixed-notation double (denormals) is under 330 characters
+    const char* begin = text;
+    const char* end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed).ptr;
+    const char* dot = std::find(begin, end, '.');
+    const char* fraction = dot == end ? end : dot + 1;
+    const auto fractionDigits = static_cast<int>(end - fraction);
+
+    // room[0] stays free for a carry out of the highest digit.
+    auto whole = static_cast<int>(dot - begin);
+    char* digits = std::copy(begin, dot, room + 1) - whole;
+    for (int i = 0; i < decimals; ++i) digits[whole + i] = i < fractionDigits ? fraction[i] : '0';
+    bool carry = fractionDigits > decimals && fraction[decimals] >= '5';
+    for (int i = whole + decimals - 1; carry && i >= 0; --i) {
+        carry = digits[i] == '9';
+        digits[i] = carry ? '0' : static_cast<char>(digits[i] + 1);
     }
-    fraction.append(decimals - fraction.size(), '0');
-    for (auto* part : {&fraction, &whole}) {
-        for (auto it = part->rbegin(); carry && it != part->rend(); ++it) {
-            carry = *it == '9';
-            *it = carry ? '0' : static_cast<char>(*it + 1);
-        }
-    }
-    if (carry) whole.insert(whole.begin(), '1');
-    return QString::fromLatin1(decimals > 0 ? whole + '.' + fraction : whole);
+    if (!carry) return {digits, whole};
+    room[0] = '1';
+    return {room, whole + 1};
 }
 
 } // namespace
 
 QString formatNumber(double value, const QString& pattern, const FormatSettings& fs) {
+    if (!std::isfinite(value)) return QString::number(value);
     const NumberPattern& p = cachedPattern(pattern);
-    const bool grouping = p.grouping;
-    const int maxDecimals = p.maxDecimals;
-    const int minDecimals = p.minDecimals;
-    const int minIntegerDigits = p.minIntegerDigits;
+    char buffer[512];
+    std::string longer; // only for patterns with more decimals than the buffer holds
+    char* room = buffer;
+    if (p.maxDecimals > 160) {
+        longer.resize(352 + static_cast<std::size_t>(p.maxDecimals));
+        room = longer.data();
+    }
+    const auto [digits, whole] = roundedDigits(std::fabs(value), p.maxDecimals, room);
+    int wholeDigits = whole;
+    const char* fraction = digits + wholeDigits;
+    const bool isZero = std::all_of(digits, fraction + p.maxDecimals, [](char c) { return c == '0'; });
 
-    const QString digits = roundedDigits(std::fabs(value), maxDecimals);
+    int fractionDigits = p.maxDecimals;
+    while (fractionDigits > p.minDecimals && fraction[fractionDigits - 1] == '0') --fractionDigits;
+    if (wholeDigits == 1 && digits[0] == '0' && p.minIntegerDigits == 0) wholeDigits = 0;
+    const int zeros = std::max(0, p.minIntegerDigits - wholeDigits); // leading zeros the pattern asks for
+    const int integerLength = wholeDigits + zeros;
 
-    QString intDigits = maxDecimals > 0 ? digits.left(digits.indexOf(u'.')) : digits;
-    QString fraction = maxDecimals > 0 ? digits.mid(digits.indexOf(u'.') + 1) : QString();
-    while (fraction.size() > minDecimals && fraction.endsWith(u'0')) fraction.chop(1);
-    if (intDigits == QStringLiteral("0") && minIntegerDigits == 0) intDigits.clear();
-    while (intDigits.size() < minIntegerDigits) intDigits.prepend(u'0');
-
-    if (grouping)
-        for (qsizetype i = intDigits.size() - 3; i > 0; i -= 3) intDigits.insert(i, fs.thousandSeparator);
-
-    QString text = intDigits;
-    if (!fraction.isEmpty()) text += fs.decimalSeparator + fraction;
-    const bool isZero = !std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return c > u'0' && c <= u'9'; });
-    if (value < 0 && !isZero) text.prepend(u'-');
+    QString text;
+    text.reserve(integerLength + integerLength / 3 + fractionDigits + 2);
+    if (value < 0 && !isZero) text += u'-';
+    for (int i = 0; i < integerLength; ++i) {
+        if (p.grouping && i > 0 && (integerLength - i) % 3 == 0) text += fs.thousandSeparator;
+        text += QLatin1Char(i < zeros ? '0' : digits[i - zeros]);
+    }
+    if (fractionDigits > 0) {
+        text += fs.decimalSeparator;
+        text += QLatin1StringView(fraction, fractionDigits);
+    }
     return text;
 }
 

@@ -56,7 +56,9 @@ FontCache::Entry& FontCache::entry(const FontSpec& fontSpec) {
     for (auto& e : entries_)
         if (e->fontSpec == fontSpec) return *(last_ = e.get());
     const QFont font = toQFont(fontSpec);
-    entries_.push_back(std::make_unique<Entry>(Entry{fontSpec, font, QFontMetricsF(font), QRawFont(), false, {}, {}, {}}));
+    const QFontMetricsF metrics(font);
+    entries_.push_back(std::make_unique<Entry>(
+        Entry{fontSpec, font, metrics, metrics.ascent(), metrics.height(), QRawFont(), false, {}, {}, {}}));
     buildTable(*entries_.back());
     return *(last_ = entries_.back().get());
 }
@@ -138,7 +140,7 @@ QPointF FontCache::baselineOrigin(const TextItem& item) {
         const double free = item.rect.width() - width(item.font, item.text);
         x += (item.alignment & Qt::AlignRight) ? free : free / 2;
     }
-    return QPointF(x, item.rect.top() + metrics(item.font).ascent());
+    return QPointF(x, item.rect.top() + ascent(item.font));
 }
 
 QStringList FontCache::breakLines(const FontSpec& fontSpec, const QString& text, double lineWidth) {

@@ -30,7 +30,10 @@ public:
     const QFont& font(const FontSpec& fontSpec) { return entry(fontSpec).font; }
     const QFontMetricsF& metrics(const FontSpec& fontSpec) { return entry(fontSpec).metrics; }
     double width(const FontSpec& fontSpec, const QString& text);
-    double lineHeight(const FontSpec& fontSpec) { return metrics(fontSpec).height(); }
+    // Asked for every text item: kept as numbers, since each QFontMetricsF call
+    // looks the font engine up again under Qt's font cache lock.
+    double lineHeight(const FontSpec& fontSpec) { return entry(fontSpec).height; }
+    double ascent(const FontSpec& fontSpec) { return entry(fontSpec).ascent; }
 
     // The glyphs of simple text, placed from a baseline origin at (0, 0); nothing
     // for text that needs shaping (draw that with QPainter::drawText).
@@ -70,6 +73,8 @@ private:
         FontSpec fontSpec;
         QFont font;
         QFontMetricsF metrics;
+        double ascent = 0;
+        double height = 0;
         QRawFont raw;
         bool tableUsable = false;
         GlyphTable table; // by ASCII code

@@ -16,11 +16,11 @@ double TextElement::emitLine(const RenderContext& context, QString text, bool ma
         } else {
             // A number is never cut (that would print another value) and must not run
             // into its neighbour: it prints smaller, on the same baseline, until it fits.
-            const double ascent = context.fonts.metrics(font).ascent();
+            const double ascent = context.fonts.ascent(font);
             const double smallest = font.pointSize * kSmallestNumberScale;
             while (font.pointSize - kNumberShrinkStep >= smallest && context.fonts.width(font, text) > rect.width())
                 font.pointSize -= kNumberShrinkStep;
-            rect.translate(0, ascent - context.fonts.metrics(font).ascent());
+            rect.translate(0, ascent - context.fonts.ascent(font));
         }
     }
     rect.setHeight(std::max(rect.height(), context.fonts.lineHeight(font)));
