@@ -14,21 +14,67 @@ constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
 // UTF-8 length of one UTF-16 code unit that is not half of a surrogate pair.
 int utf8Length(char16_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : 3; }
 
+// Sets the colour unless it is already the source.
+class ColorState {
+public:
+    void use(cairo_t* cr, const QColor& color) {
+        if (set_ && current_ == color) return;
+        cairo_set_source_rgba(cr, color.redF(), color.greenF(), color.blueF(), color.alphaF());
+        current_ = color;
+        set_ = true;
+    }
+
+private:
+    QColor current_;
+    bool set_ = false;
+};
+
 } // namespace
 
-void CairoPagePainter::paint(cairo_t* cr, const Page& page) {
-    colorSet_ = false;
-    currentFont_ = nullptr;
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+CairoDrawing CairoPagePainter::prepare(const Page& page) {
+    CairoDrawing drawing;
+    drawing.size = page.size;
+    drawing.items.reserve(page.items.size() / 8 + 8);
     for (const Primitive& item : page.items) {
         if (const auto* text = std::get_if<TextItem>(&item)) {
-            drawText(cr, *text);
+            addText(drawing, *text);
             continue;
         }
-        flushRun(cr);
+        endRun(drawing);
         if (const auto* line = std::get_if<LineItem>(&item)) {
-            useColor(cr, line->color);
+            drawing.items.emplace_back(*line);
+        } else if (const auto* rect = std::get_if<RectItem>(&item)) {
+            drawing.items.emplace_back(*rect);
+        } else if (const auto* image = std::get_if<ImageItem>(&item)) {
+            if (image->image.isNull() || image->rect.isEmpty()) continue;
+            drawing.items.emplace_back(CairoImage{image->rect, image->image.size(), surfaceOf(image->image)});
+        }
+    }
+    endRun(drawing);
+    return drawing;
+}
+
+void CairoPagePainter::paint(cairo_t* cr, const CairoDrawing& drawing) {
+    ColorState color;
+    cairo_scaled_font_t* currentFont = nullptr;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    for (const auto& item : drawing.items) {
+        if (const auto* text = std::get_if<CairoGlyphs>(&item)) {
+            color.use(cr, text->color);
+            if (currentFont != text->font) {
+                cairo_set_scaled_font(cr, text->font);
+                currentFont = text->font;
+            }
+            const int glyphCount = static_cast<int>(text->glyphs.size());
+            if (text->utf8.empty())
+                cairo_show_glyphs(cr, text->glyphs.data(), glyphCount);
+            else
+                cairo_show_text_glyphs(cr, text->utf8.data(), static_cast<int>(text->utf8.size()), text->glyphs.data(),
+                                       glyphCount, text->clusters.data(), static_cast<int>(text->clusters.size()),
+                                       cairo_text_cluster_flags_t{});
+        } else if (const auto* line = std::get_if<LineItem>(&item)) {
+            color.use(cr, line->color);
             cairo_set_line_width(cr, line->widthPt);
             cairo_move_to(cr, line->line.x1() * kPointsPerUnit, line->line.y1() * kPointsPerUnit);
             cairo_line_to(cr, line->line.x2() * kPointsPerUnit, line->line.y2() * kPointsPerUnit);
@@ -36,34 +82,31 @@ void CairoPagePainter::paint(cairo_t* cr, const Page& page) {
         } else if (const auto* rect = std::get_if<RectItem>(&item)) {
             const QRectF r(rect->rect.topLeft() * kPointsPerUnit, rect->rect.size() * kPointsPerUnit);
             if (rect->fill) {
-                useColor(cr, *rect->fill);
+                color.use(cr, *rect->fill);
                 cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
                 cairo_fill(cr);
             }
             if (rect->outline) {
-                useColor(cr, *rect->outline);
+                color.use(cr, *rect->outline);
                 cairo_set_line_width(cr, rect->outlineWidthPt);
                 cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
                 cairo_stroke(cr);
             }
-        } else if (const auto* image = std::get_if<ImageItem>(&item)) {
-            if (image->image.isNull() || image->rect.isEmpty()) continue;
-            cairo_surface_t* surface = surfaceOf(image->image);
+        } else if (const auto* image = std::get_if<CairoImage>(&item)) {
             cairo_save(cr);
             cairo_translate(cr, image->rect.x() * kPointsPerUnit, image->rect.y() * kPointsPerUnit);
-            cairo_scale(cr, image->rect.width() * kPointsPerUnit / image->image.width(),
-                        image->rect.height() * kPointsPerUnit / image->image.height());
-            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_scale(cr, image->rect.width() * kPointsPerUnit / image->pixels.width(),
+                        image->rect.height() * kPointsPerUnit / image->pixels.height());
+            cairo_set_source_surface(cr, image->surface.get(), 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_rectangle(cr, 0, 0, image->image.width(), image->image.height());
+            cairo_rectangle(cr, 0, 0, image->pixels.width(), image->pixels.height());
             cairo_fill(cr);
             cairo_restore(cr); // the colour source comes back with the state
         }
     }
-    flushRun(cr);
 }
 
-void CairoPagePainter::drawText(cairo_t* cr, const TextItem& text) {
+void CairoPagePainter::addText(CairoDrawing& drawing, const TextItem& text) {
     if (text.text.isEmpty()) return;
     const QPointF origin = fonts_.baselineOrigin(text);
     const FontCache::GlyphTable* table = fonts_.simpleGlyphs(text.font, text.text);
@@ -77,102 +120,82 @@ void CairoPagePainter::drawText(cairo_t* cr, const TextItem& text) {
             if (!lastSpecReadsBack_[c.unicode()]) table = nullptr;
     }
     if (!table) {
-        flushRun(cr);
-        drawShaped(cr, text, origin);
+        endRun(drawing);
+        addShaped(drawing, text, origin);
         return;
     }
-    if (runFont_ && (runFont_ != lastSpecFont_ || currentColor_ != text.color)) flushRun(cr);
-    if (!runFont_) {
-        useColor(cr, text.color);
-        runFont_ = lastSpecFont_;
-    }
+    if (run_ && (run_->font != lastSpecFont_ || run_->color != text.color)) endRun(drawing);
+    if (!run_) run_.emplace(CairoGlyphs{lastSpecFont_, text.color, {}, {}, {}});
     // Simple text is ASCII, one glyph per character, each reading back as its
     // character through the font's character map: no text goes with them.
     double x = origin.x();
     const double y = origin.y() * kPointsPerUnit;
     for (const QChar c : text.text) {
         const char16_t u = c.unicode();
-        glyphs_.push_back(cairo_glyph_t{table->glyph[u], x * kPointsPerUnit, y});
+        run_->glyphs.push_back(cairo_glyph_t{table->glyph[u], x * kPointsPerUnit, y});
         x += table->advance[u];
     }
 }
 
-void CairoPagePainter::drawShaped(cairo_t* cr, const TextItem& text, QPointF origin) {
+void CairoPagePainter::addShaped(CairoDrawing& drawing, const TextItem& text, QPointF origin) {
     const QList<QGlyphRun> runs = fonts_.shapedRuns(text.font, text.text); // shared, not copied
-    useColor(cr, text.color);
-    const QByteArray utf8 = text.text.toUtf8();
     bool textGiven = false;
     for (const QGlyphRun& run : runs) {
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         if (indexes.isEmpty()) continue;
-        std::vector<cairo_glyph_t> glyphs;
-        glyphs.reserve(static_cast<std::size_t>(indexes.size()));
+        CairoGlyphs glyphs{cairoFonts_.scaledFont(run.rawFont(), kPointsPerUnit), text.color, {}, {}, {}};
+        glyphs.glyphs.reserve(static_cast<std::size_t>(indexes.size()));
         for (qsizetype i = 0; i < indexes.size(); ++i)
-            glyphs.push_back(cairo_glyph_t{indexes[i], (origin.x() + positions[i].x()) * kPointsPerUnit,
-                                           (origin.y() + positions[i].y()) * kPointsPerUnit});
-        useFont(cr, cairoFonts_.scaledFont(run.rawFont(), kPointsPerUnit));
-        const int glyphCount = static_cast<int>(glyphs.size());
-        if (textGiven) { // a later font of the same text: its characters came with the first
-            cairo_show_glyphs(cr, glyphs.data(), glyphCount);
-            continue;
-        }
-        textGiven = true;
-        std::vector<cairo_text_cluster_t> clusters;
-        if (runs.size() == 1 && indexes.size() == text.text.size() && !text.text.isRightToLeft()) {
-            // One glyph per character in reading order: each glyph gets its own.
-            for (const QChar c : text.text) {
-                if (c.isSurrogate()) {
-                    clusters.clear();
-                    break;
+            glyphs.glyphs.push_back(cairo_glyph_t{indexes[i], (origin.x() + positions[i].x()) * kPointsPerUnit,
+                                                  (origin.y() + positions[i].y()) * kPointsPerUnit});
+        if (!textGiven) { // a later font of the same text: its characters came with the first
+            textGiven = true;
+            glyphs.utf8 = text.text.toStdString();
+            if (runs.size() == 1 && indexes.size() == text.text.size() && !text.text.isRightToLeft()) {
+                // One glyph per character in reading order: each glyph gets its own.
+                for (const QChar c : text.text) {
+                    if (c.isSurrogate()) {
+                        glyphs.clusters.clear();
+                        break;
+                    }
+                    glyphs.clusters.push_back(cairo_text_cluster_t{utf8Length(c.unicode()), 1});
                 }
-                clusters.push_back(cairo_text_cluster_t{utf8Length(c.unicode()), 1});
             }
+            if (glyphs.clusters.empty()) // ligatures, composed forms: the text stands for all its glyphs
+                glyphs.clusters.push_back(
+                    cairo_text_cluster_t{static_cast<int>(glyphs.utf8.size()), static_cast<int>(glyphs.glyphs.size())});
         }
-        if (clusters.empty()) // ligatures, composed forms: the text stands for all its glyphs
-            clusters.push_back(cairo_text_cluster_t{static_cast<int>(utf8.size()), glyphCount});
-        cairo_show_text_glyphs(cr, utf8.constData(), static_cast<int>(utf8.size()), glyphs.data(), glyphCount,
-                               clusters.data(), static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
+        drawing.items.emplace_back(std::move(glyphs));
     }
 }
 
-void CairoPagePainter::flushRun(cairo_t* cr) {
-    if (glyphs_.empty()) return;
-    useFont(cr, runFont_);
-    cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
-    glyphs_.clear();
-    runFont_ = nullptr;
+void CairoPagePainter::endRun(CairoDrawing& drawing) {
+    if (!run_) return;
+    if (!run_->glyphs.empty()) drawing.items.emplace_back(std::move(*run_));
+    run_.reset();
 }
 
-void CairoPagePainter::useColor(cairo_t* cr, const QColor& color) {
-    if (colorSet_ && currentColor_ == color) return;
-    cairo_set_source_rgba(cr, color.redF(), color.greenF(), color.blueF(), color.alphaF());
-    currentColor_ = color;
-    colorSet_ = true;
-}
-
-void CairoPagePainter::useFont(cairo_t* cr, cairo_scaled_font_t* font) {
-    if (currentFont_ == font) return;
-    cairo_set_scaled_font(cr, font);
-    currentFont_ = font;
-}
-
-cairo_surface_t* CairoPagePainter::surfaceOf(const QImage& image) {
-    if (const auto it = images_.find(image.cacheKey()); it != images_.end()) return it->second.get();
-    if (images_.size() >= 64) images_.clear(); // distinct pictures per row: keep only the recent
-    // The surface reads the pixels in place and owns them: the PDF writer may
-    // keep it past this cache.
-    auto pixels = std::make_unique<QImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    CairoSurface surface(cairo_image_surface_create_for_data(const_cast<uchar*>(pixels->constBits()),
-                                                             CAIRO_FORMAT_ARGB32, pixels->width(), pixels->height(),
-                                                             static_cast<int>(pixels->bytesPerLine())));
-    static cairo_user_data_key_t pixelsKey;
-    if (cairo_surface_set_user_data(surface.get(), &pixelsKey, pixels.get(),
-                                    [](void* p) { delete static_cast<QImage*>(p); }) == CAIRO_STATUS_SUCCESS)
-        pixels.release();
-    else
-        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)); // out of memory: a blank
-    return images_.emplace(image.cacheKey(), std::move(surface)).first->second.get();
+CairoSurface CairoPagePainter::surfaceOf(const QImage& image) {
+    auto it = images_.find(image.cacheKey());
+    if (it == images_.end()) {
+        if (images_.size() >= 64) images_.clear(); // distinct pictures per row: keep only the recent
+        // The surface reads the pixels in place and owns them: the PDF writer
+        // may keep it past this cache.
+        auto pixels = std::make_unique<QImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        CairoSurface surface(cairo_image_surface_create_for_data(const_cast<uchar*>(pixels->constBits()),
+                                                                 CAIRO_FORMAT_ARGB32, pixels->width(), pixels->height(),
+                                                                 static_cast<int>(pixels->bytesPerLine())));
+        static cairo_user_data_key_t pixelsKey;
+        if (cairo_surface_set_user_data(surface.get(), &pixelsKey, pixels.get(),
+                                        [](void* p) { delete static_cast<QImage*>(p); }) == CAIRO_STATUS_SUCCESS)
+            pixels.release();
+        else
+            surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)); // out of memory: a blank
+        it = images_.emplace(image.cacheKey(), std::move(surface)).first;
+    }
+    // The drawing holds a reference of its own: it may be drawn after this cache lets go.
+    return CairoSurface(cairo_surface_reference(it->second.get()));
 }
 
 } // namespace korva::report

@@ -43,13 +43,13 @@ void CairoPdfDocument::checkStatus() const {
             QStringLiteral("The PDF writer failed: %1").arg(QString::fromUtf8(cairo_status_to_string(status))));
 }
 
-void CairoPdfDocument::addPage(const Page& page) {
+void CairoPdfDocument::addPage(const CairoDrawing& page) {
     const QSizeF size = page.size.isValid() ? page.size * kPointsPerUnit : pagePoints_;
     if (std::abs(size.width() - pagePoints_.width()) > 1e-3 || std::abs(size.height() - pagePoints_.height()) > 1e-3) {
         pagePoints_ = size;
         cairo_pdf_surface_set_size(surface_.get(), size.width(), size.height());
     }
-    painter_.paint(cr_.get(), page);
+    CairoPagePainter::paint(cr_.get(), page);
     cairo_show_page(cr_.get());
     ++pages_;
     checkStatus();

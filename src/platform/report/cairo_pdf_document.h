@@ -2,7 +2,6 @@
 
 #include "cairo_handles.h"
 #include "cairo_page_painter.h"
-#include "page.h"
 
 #include <QByteArray>
 #include <QSizeF>
@@ -23,7 +22,7 @@ public:
     CairoPdfDocument& operator=(const CairoPdfDocument&) = delete;
 
     // Both throw korva::Exception with cairo's reason on failure.
-    void addPage(const Page& page);
+    void addPage(const CairoDrawing& page);
     // Writes the fonts and the document's end; an empty document gets one blank page.
     void finish();
     int pageCount() const { return pages_; }
@@ -36,7 +35,6 @@ private:
 
     QByteArray output_;
     QSizeF pagePoints_; // the current page size given to the surface
-    CairoPagePainter painter_;
     CairoSurface surface_;
     CairoContext cr_;
     int pages_ = 0;

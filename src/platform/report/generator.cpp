@@ -63,14 +63,14 @@ int Generator::run() {
     const std::size_t groupCount = groups.size();
     QStringList breakKeys;
     for (const auto& group : groups) breakKeys.append(group->breakField().toLower());
-    RowValues previous;
-    RowValues current;
+    RowValues previous(fields_);
+    RowValues current(fields_);
     bool anyRow = false;
 
     data_.first();
     startPage();
     while (!data_.eof()) {
-        current.capture(data_, fields_);
+        current.capture(data_);
         std::size_t firstBreak = groupCount;
         if (!anyRow) {
             firstBreak = 0;

@@ -60,7 +60,7 @@ void PdfSink::rethrow(std::exception_ptr failure) const {
 void PdfSink::draw() {
     try {
         for (;;) {
-            Page page;
+            CairoDrawing page;
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [this] { return abandoned_ || closing_ || !queue_.empty(); });
@@ -100,6 +100,12 @@ void PdfSink::writeOut(const QByteArray& bytes) {
 
 void PdfSink::addPage(Page page) {
     if (finished_) throw Exception(QStringLiteral("The PDF file \"%1\" is already finished").arg(target()));
+    CairoDrawing drawing;
+    try {
+        drawing = painter_.prepare(page);
+    } catch (...) {
+        rethrow(std::current_exception());
+    }
     QByteArray bytes;
     std::exception_ptr failure;
     {
@@ -107,7 +113,7 @@ void PdfSink::addPage(Page page) {
         changed_.wait(lock, [this] { return queue_.size() < kQueuedPages || failure_; });
         failure = failure_;
         if (!failure) {
-            queue_.push_back(std::move(page));
+            queue_.push_back(std::move(drawing));
             bytes.swap(made_);
         }
     }

@@ -19,11 +19,12 @@
 namespace korva::report {
 
 // Writes the pages into a PDF as they arrive; fonts go in as subsets of the
-// glyphs used. Pages are drawn on a writer thread of the sink's own, a few
-// pages behind the layout, so a long report's layout (and the query feeding
-// it) and its drawing share the machine's cores; the queue between them is
-// short, so memory stays flat. The device is written only from the caller's
-// thread, in addPage() and finish().
+// glyphs used. The caller's thread turns each page's text into placed glyphs;
+// cairo draws them on a writer thread of the sink's own, a few pages behind
+// the layout, so a long report's layout (and the query feeding it) and its
+// drawing share the machine's cores; the queue between them is short, so
+// memory stays flat. The device is written only from the caller's thread, in
+// addPage() and finish().
 //
 // Written to a file name, the file appears only when finish() succeeds: if
 // generation fails half-way, the destructor discards the partial output and
@@ -55,11 +56,12 @@ private:
 
     std::unique_ptr<QSaveFile> file_; // only when writing to a file name
     QIODevice* device_;
+    CairoPagePainter painter_; // the caller's thread's; its fonts outlive the document
     std::unique_ptr<CairoPdfDocument> document_; // the writer thread's while it runs
 
     std::mutex mutex_; // guards the members up to the thread
     std::condition_variable changed_;
-    std::deque<Page> queue_;     // laid out, not yet drawn
+    std::deque<CairoDrawing> queue_; // prepared, not yet drawn
     QByteArray made_;            // drawn, not yet on the device
     std::exception_ptr failure_; // the writer's, once it failed
     bool closing_ = false;       // no more pages: the writer ends the document
