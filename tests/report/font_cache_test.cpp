@@ -5,6 +5,7 @@
 #include "platform/report/pdf_sink.h"
 #include "platform/report/units.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -148,6 +149,44 @@ TEST(FontCache, PdfOfBothPathsHasSubsetFontsAndExtractableText) {
         EXPECT_EQ(cols[cols.size() - 3], QStringLiteral("yes")) << "Unicode map: " << qPrintable(row);
     }
     EXPECT_LT(QFileInfo(file).size(), 100 * 1024);
+}
+
+// A page header repeats on every page: the PDF holds it once and every page
+// shows it; a page whose header differs shows its own.
+TEST(FontCache, PagesSharingTheirFirstItemsHoldThemOnceAndShowThemAll) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shared.pdf"));
+    const FontSpec body{QStringLiteral("Arial"), 9};
+    auto pageWith = [&](int number, const QString& caption) {
+        Page page{number, QSizeF(mmToUnits(210), mmToUnits(297)), {}};
+        for (int i = 0; i < 10; ++i)
+            page.items.emplace_back(TextItem{QRectF(400, 400 + 150 * i, 4000, 140),
+                                             i == 4 ? caption : QStringLiteral("Caption %1 of the header").arg(i), body});
+        page.items.emplace_back(LineItem{QLineF(400, 2000, 5000, 2000)});
+        page.items.emplace_back(TextItem{QRectF(400, 2200, 4000, 140), QStringLiteral("Row of page %1").arg(number), body});
+        return page;
+    };
+    {
+        PdfSink sink(file, QSizeF(210, 297));
+        sink.addPage(pageWith(1, QStringLiteral("Caption 4 of the header")));
+        sink.addPage(pageWith(2, QStringLiteral("Caption 4 of the header")));
+        sink.addPage(pageWith(3, QStringLiteral("Caption 4 of the header")));
+        sink.addPage(pageWith(4, QStringLiteral("Another caption")));
+        sink.finish();
+    }
+    const QStringList pages = korva::testing::pdfPages(file);
+    ASSERT_EQ(pages.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(korva::testing::linesWith(pages[i], QStringLiteral("of the header")).size(), i < 3 ? 10 : 9);
+        EXPECT_EQ(korva::testing::linesWith(pages[i], QStringLiteral("Row of page")),
+                  QStringList{QStringLiteral("Row of page %1").arg(i + 1)});
+    }
+    EXPECT_EQ(korva::testing::linesWith(pages[3], QStringLiteral("Another caption")).size(), 1);
+
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.readAll().count("/Subtype /Form"), 1) << "pages 2 and 3 share page 1's header";
 }
 
 // Simple text goes into the PDF as glyphs alone, read back through the text

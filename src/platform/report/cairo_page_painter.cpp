@@ -2,6 +2,7 @@
 
 #include "units.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace korva::report {
@@ -13,6 +14,32 @@ constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
 
 // UTF-8 length of one UTF-16 code unit that is not half of a surrogate pair.
 int utf8Length(char16_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : 3; }
+
+// Pages share their first items (page header, captions) when at least this
+// many are equal; only so many of a page's first items are compared.
+constexpr std::size_t kFewestShared = 8;
+constexpr std::size_t kMostShared = 512;
+
+bool sameItem(const Primitive& a, const Primitive& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* t = std::get_if<TextItem>(&a)) {
+        const auto& u = std::get<TextItem>(b);
+        return t->rect == u.rect && t->text == u.text && t->font == u.font && t->alignment == u.alignment &&
+               t->color == u.color;
+    }
+    if (const auto* l = std::get_if<LineItem>(&a)) {
+        const auto& m = std::get<LineItem>(b);
+        return l->line == m.line && l->widthPt == m.widthPt && l->color == m.color;
+    }
+    if (const auto* r = std::get_if<RectItem>(&a)) {
+        const auto& q = std::get<RectItem>(b);
+        return r->rect == q.rect && r->fill == q.fill && r->outline == q.outline &&
+               r->outlineWidthPt == q.outlineWidthPt;
+    }
+    const auto& i = std::get<ImageItem>(a);
+    const auto& j = std::get<ImageItem>(b);
+    return i.rect == j.rect && i.image.cacheKey() == j.image.cacheKey();
+}
 
 // Sets the colour unless it is already the source.
 class ColorState {
@@ -35,7 +62,35 @@ CairoDrawing CairoPagePainter::prepare(const Page& page) {
     CairoDrawing drawing;
     drawing.size = page.size;
     drawing.items.reserve(page.items.size() / 8 + 8);
-    for (const Primitive& item : page.items) {
+    const std::size_t shared = sharedItems(page);
+    if (shared > 0) drawing.shared = CairoSurface(cairo_surface_reference(sharedRecording_.get()));
+    addItems(drawing, page, shared, page.items.size());
+    return drawing;
+}
+
+std::size_t CairoPagePainter::sharedItems(const Page& page) {
+    const std::size_t limit = std::min(page.items.size(), earlierItems_.size());
+    std::size_t equal = 0;
+    while (equal < limit && sameItem(page.items[equal], earlierItems_[equal])) ++equal;
+    if (equal < kFewestShared) {
+        earlierItems_.assign(page.items.begin(), page.items.begin() + static_cast<std::ptrdiff_t>(
+                                                                          std::min(page.items.size(), kMostShared)));
+        return 0;
+    }
+    if (!sharedRecording_ || recordedItems_ != equal) {
+        CairoDrawing part;
+        addItems(part, page, 0, equal);
+        sharedRecording_.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+        const CairoContext cr(cairo_create(sharedRecording_.get()));
+        paint(cr.get(), part);
+        recordedItems_ = equal;
+    }
+    return equal;
+}
+
+void CairoPagePainter::addItems(CairoDrawing& drawing, const Page& page, std::size_t first, std::size_t end) {
+    for (std::size_t n = first; n < end; ++n) {
+        const Primitive& item = page.items[n];
         if (const auto* text = std::get_if<TextItem>(&item)) {
             addText(drawing, *text);
             continue;
@@ -51,7 +106,6 @@ CairoDrawing CairoPagePainter::prepare(const Page& page) {
         }
     }
     endRun(drawing);
-    return drawing;
 }
 
 void CairoPagePainter::paint(cairo_t* cr, const CairoDrawing& drawing) {
@@ -59,6 +113,10 @@ void CairoPagePainter::paint(cairo_t* cr, const CairoDrawing& drawing) {
     cairo_scaled_font_t* currentFont = nullptr;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    if (drawing.shared) {
+        cairo_set_source_surface(cr, drawing.shared.get(), 0, 0);
+        cairo_paint(cr);
+    }
     for (const auto& item : drawing.items) {
         if (const auto* text = std::get_if<CairoGlyphs>(&item)) {
             color.use(cr, text->color);

@@ -32,6 +32,9 @@ struct CairoImage {
 // A page turned into cairo's terms, ready to be drawn.
 struct CairoDrawing {
     QSizeF size; // layout units; invalid: the document's paper
+    // What the page shares with the pages before it (page header, captions),
+    // drawn first: one recording for them all, which the PDF holds once.
+    CairoSurface shared;
     std::vector<std::variant<CairoGlyphs, LineItem, RectItem, CairoImage>> items;
 };
 
@@ -52,6 +55,8 @@ public:
     static void paint(cairo_t* cr, const CairoDrawing& drawing);
 
 private:
+    std::size_t sharedItems(const Page& page);
+    void addItems(CairoDrawing& drawing, const Page& page, std::size_t first, std::size_t end);
     void addText(CairoDrawing& drawing, const TextItem& text);
     void addShaped(CairoDrawing& drawing, const TextItem& text, QPointF origin);
     void endRun(CairoDrawing& drawing);
@@ -68,6 +73,12 @@ private:
     std::array<bool, 128> lastSpecReadsBack_{}; // a copy: the fonts' list grows
 
     std::unordered_map<qint64, CairoSurface> images_; // by QImage::cacheKey: a logo is embedded once
+
+    // The first items of an earlier page, to find what the next pages share,
+    // and the recording of the items the pages share.
+    std::vector<Primitive> earlierItems_;
+    CairoSurface sharedRecording_;
+    std::size_t recordedItems_ = 0;
 };
 
 } // namespace korva::report

@@ -63,8 +63,9 @@ int Generator::run() {
     const std::size_t groupCount = groups.size();
     QStringList breakKeys;
     for (const auto& group : groups) breakKeys.append(group->breakField().toLower());
-    RowValues previous(fields_);
-    RowValues current(fields_);
+    const RowFields fields(fields_);
+    RowValues previous(fields);
+    RowValues current(fields);
     bool anyRow = false;
 
     data_.first();

@@ -5,10 +5,22 @@
 #include <QHash>
 #include <QStringList>
 
-#include <memory>
 #include <vector>
 
 namespace korva::report {
+
+// The fields a report reads from each row (lower case), each with its slot.
+class RowFields {
+public:
+    explicit RowFields(const QStringList& names);
+    const QStringList& names() const { return names_; }
+    // -1 when the field is not one of them.
+    qsizetype slotOf(const QString& name) const { return slots_.value(name, -1); }
+
+private:
+    QStringList names_;
+    QHash<QString, qsizetype> slots_;
+};
 
 // A copy of the fields a report reads from one row. The generator keeps the
 // previous row's copy so that group footers print the values of the group
@@ -16,8 +28,8 @@ namespace korva::report {
 class RowValues {
 public:
     RowValues() = default; // no fields: every value is null
-    // For the given fields (lower case); copies share the list of fields.
-    explicit RowValues(const QStringList& fields);
+    // `fields` outlives the copy.
+    explicit RowValues(const RowFields& fields) : fields_(&fields) {}
 
     // Reads the fields from the source's current row.
     void capture(const DataSource& source);
@@ -25,11 +37,7 @@ public:
     korva::Variant value(const QString& field) const;
 
 private:
-    struct Fields {
-        QStringList names;
-        QHash<QString, std::size_t> slotOf; // by name
-    };
-    std::shared_ptr<const Fields> fields_;
+    const RowFields* fields_ = nullptr;
     std::vector<korva::Variant> values_; // by slot, empty until the first capture
 };
 
