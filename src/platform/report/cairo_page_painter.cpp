@@ -80,7 +80,11 @@ std::size_t CairoPagePainter::sharedItems(const Page& page) {
     if (!sharedRecording_ || recordedItems_ != equal) {
         CairoDrawing part;
         addItems(part, page, 0, equal);
-        sharedRecording_.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+        // Bounded by the page: the PDF writer lets go of a bounded source with
+        // the page, while an unbounded one it would keep to the end and never free.
+        const QSizeF points = page.size.isValid() ? page.size * kPointsPerUnit : QSizeF(14400, 14400);
+        const cairo_rectangle_t extents{0, 0, points.width(), points.height()};
+        sharedRecording_.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
         const CairoContext cr(cairo_create(sharedRecording_.get()));
         paint(cr.get(), part);
         recordedItems_ = equal;
