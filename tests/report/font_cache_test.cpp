@@ -171,22 +171,23 @@ TEST(FontCache, PagesSharingTheirFirstItemsHoldThemOnceAndShowThemAll) {
         sink.addPage(pageWith(1, QStringLiteral("Caption 4 of the header")));
         sink.addPage(pageWith(2, QStringLiteral("Caption 4 of the header")));
         sink.addPage(pageWith(3, QStringLiteral("Caption 4 of the header")));
-        sink.addPage(pageWith(4, QStringLiteral("Another caption")));
+        // The header changes and stays so: the later pages share the new one.
+        for (int number = 4; number <= 6; ++number) sink.addPage(pageWith(number, QStringLiteral("Another caption")));
         sink.finish();
     }
     const QStringList pages = korva::testing::pdfPages(file);
-    ASSERT_EQ(pages.size(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(pages.size(), 6);
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(korva::testing::linesWith(pages[i], QStringLiteral("of the header")).size(), i < 3 ? 10 : 9);
+        EXPECT_EQ(korva::testing::linesWith(pages[i], QStringLiteral("Another caption")).size(), i < 3 ? 0 : 1);
         EXPECT_EQ(korva::testing::linesWith(pages[i], QStringLiteral("Row of page")),
                   QStringList{QStringLiteral("Row of page %1").arg(i + 1)});
     }
-    EXPECT_EQ(korva::testing::linesWith(pages[3], QStringLiteral("Another caption")).size(), 1);
 
     QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_EQ(pdf.readAll().count("/Subtype /Form"), 1) << "pages 2 and 3 share page 1's header";
+    EXPECT_EQ(pdf.readAll().count("/Subtype /Form"), 2) << "pages 2 and 3 share page 1's header, 5 and 6 page 4's";
 }
 
 // Simple text goes into the PDF as glyphs alone, read back through the text

@@ -72,9 +72,11 @@ std::size_t CairoPagePainter::sharedItems(const Page& page) {
     const std::size_t limit = std::min(page.items.size(), earlierItems_.size());
     std::size_t equal = 0;
     while (equal < limit && sameItem(page.items[equal], earlierItems_[equal])) ++equal;
-    if (equal < kFewestShared) {
+    if (equal < kFewestShared) { // this page starts something new: later pages compare with it
         earlierItems_.assign(page.items.begin(), page.items.begin() + static_cast<std::ptrdiff_t>(
                                                                           std::min(page.items.size(), kMostShared)));
+        sharedRecording_.reset();
+        recordedItems_ = 0;
         return 0;
     }
     if (!sharedRecording_ || recordedItems_ != equal) {
