@@ -10,13 +10,13 @@
 
 namespace korva::report {
 
-// The cairo fonts that draw Qt's glyphs: for each QRawFont the very font file
-// Qt loaded, found through fontconfig and checked table for table, so the
-// glyph indexes Qt's shaper and the font cache give mean the same glyphs.
 // By ASCII code, from the glyph the font gives each code (0 for none): whether
 // the code's glyph reads back as that code, i.e. no lower code has it.
 std::array<bool, 128> readingBack(const std::array<unsigned, 128>& glyphOf);
 
+// The cairo fonts that draw Qt's glyphs: for each QRawFont the very font file
+// Qt loaded, found through fontconfig and checked table for table, so the
+// glyph indexes Qt's shaper and the font cache give mean the same glyphs.
 class CairoFonts {
 public:
     CairoFonts();
