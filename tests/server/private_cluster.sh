@@ -3,6 +3,7 @@
 # directory, reached only through a Unix socket in that directory, run by an
 # unprivileged user (postgres when started as root).
 #   private_cluster.sh start DIR   prints the connection string on stdout
+#   private_cluster.sh restart DIR   stops at once, as a crash would, and starts again
 #   private_cluster.sh stop DIR
 set -euo pipefail
 action=$1
@@ -28,11 +29,15 @@ case "$action" in
       || { cat "$dir/server.log" >&2; exit 1; }
     echo "host=$dir port=$port user=korva_admin dbname=postgres"
     ;;
+  restart)
+    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m immediate -w -t 60 restart >/dev/null \
+      || { cat "$dir/server.log" >&2; exit 1; }
+    ;;
   stop)
     [ -d "$dir/data" ] && as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
     ;;
   *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|restart|stop DIR" >&2
     exit 2
     ;;
 esac

@@ -107,12 +107,16 @@ void TF_Erro::Translate(QObject* /*Sender*/, const std::exception& E) {
 void TF_Erro::apresentaErroComum(const QString& mensagem, const QString& tecnica) {
     sMensagemTecnica = tecnica;
     QString traduzida;
-    {
+    try {
         db::Query q(QStringLiteral("Data_Base"));
         q.setText(QStringLiteral("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual"));
         q.paramByName(QStringLiteral("1")).setAsString(mensagem);
         q.open();
         traduzida = q.fieldByName(QStringLiteral("mensagem")).asString();
+    } catch (const db::DatabaseError&) {
+        // The server cannot translate (it is down, or the session is gone):
+        // the message is shown as it came rather than not at all.
+        traduzida = mensagem;
     }
     traduzida.replace(kCrLf, QStringLiteral("\n"));
     traduzida.replace(u'\r', u'\n');

@@ -36,8 +36,9 @@ public:
     // with the statement and the engine's code after it).
     QString sMensagemTecnica;
 
-    // Presents `E`. Not guarded: a failure here (the translation query
-    // failing, one of the accounting statements failing) leaves to the caller.
+    // Presents `E`. A translation the server cannot give (it is down, the
+    // session is gone) leaves the message as it came. Not guarded otherwise:
+    // a failure of one of the accounting statements leaves to the caller.
     void Translate(QObject* Sender, const std::exception& E);
 
     // Closes the window with the result OK (the OK button, Fechar, Enter).

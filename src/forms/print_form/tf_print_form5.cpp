@@ -8,6 +8,7 @@
 
 #include "forms/preview/tf_preview.h"
 
+#include "platform/db/run_scope.h"
 #include "platform/exception.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/print_dialog_service.h"
@@ -120,6 +121,9 @@ void TF_Print_Form5::ExecutaVisualizaFilho(QObject* Sender) { executaFilho(Event
 void TF_Print_Form5::ExecutaImprimeFilho(QObject* Sender) { executaFilho(EventoImprimeFilho, Sender); }
 
 void TF_Print_Form5::executaFilho(const ClickHandler& handler, QObject* Sender) {
+    // One click is one run on the database: a server session lost on the way
+    // fails the click instead of being replaced by an empty one.
+    const db::RunScope run;
     releaseFocus();
     if (BotaoClicado) Abort(); // a second click while the first runs: nothing, silently
     const BusyFlag busy(BotaoClicado);

@@ -2,6 +2,7 @@
 
 #include "postgres_cursor.h"
 #include "platform/db/database_error.h"
+#include "platform/db/run_scope.h"
 #include "platform/db/shown_statement.h"
 
 #include <QString>
@@ -163,12 +164,30 @@ void PostgresConnection::open() {
     }
 }
 
+QString PostgresConnection::lostMessage(const QString& reason) {
+    return QStringLiteral("The connection to the database server was lost: %1").arg(reason);
+}
+
+void PostgresConnection::noteLoss(const QString& reason) {
+    lossSeen_ = true;
+    lostInRun_ = RunScope::current();
+    lossReason_ = reason;
+}
+
 void PostgresConnection::reopenIfLost() {
     if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK) return;
+    if (!lossSeen_) noteLoss(QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed());
+    // A run that lost its session fails to its end: a new session would lack
+    // the rows the run wrote into the lost one (its filter lists).
+    const std::uint64_t run = RunScope::current();
+    if (run != 0 && lostInRun_ == run) throw DatabaseError(lostMessage(lossReason_), {{}, {}, lossReason_, 0, false});
     ++generation_;
     openCursors_ = 0;
     cursorTransaction_ = false;
+    // Should the new session fail too, the rest of this run fails with it.
+    lostInRun_ = run;
     open();
+    lossSeen_ = false;
 }
 
 void PostgresConnection::fail(const QString& moduleText, const QByteArray& sentText, const PGresult* result) {
@@ -178,9 +197,10 @@ void PostgresConnection::fail(const QString& moduleText, const QByteArray& sentT
     const bool lost = PQstatus(conn_.get()) != CONNECTION_OK || state.startsWith(QLatin1String("08")) ||
                       state.startsWith(QLatin1String("57P"));
     QString message = serverText;
-    if (lost)
-        message = QStringLiteral("The connection to the database server was lost: %1").arg(serverText);
-    else if (state == QLatin1String("57014"))
+    if (lost) {
+        noteLoss(serverText);
+        message = lostMessage(serverText);
+    } else if (state == QLatin1String("57014"))
         message = QStringLiteral("The statement was cancelled: it ran longer than the statement timeout allows (%1)")
                       .arg(serverText);
     else if (state == QLatin1String("55P03"))

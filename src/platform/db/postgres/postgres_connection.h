@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,7 +28,8 @@ struct ConnectWords {
 // connection keeps the transaction the cursor needs, and every other statement
 // runs under its own savepoint, so one failing statement does not break the
 // cursor. A connection the server dropped is opened again (and prepared again
-// by the profile) before the next statement.
+// by the profile) before the next statement, unless the loss was found inside
+// the run still open (RunScope): that run fails to its end.
 class PostgresConnection final : public Connection, public std::enable_shared_from_this<PostgresConnection> {
 public:
     PostgresConnection(ConnectWords connectWords, QString userName, std::shared_ptr<const PostgresProfile> profile,
@@ -55,6 +57,8 @@ public:
     [[noreturn]] void fail(const QString& moduleText, const QByteArray& sentText, const PGresult* result);
 
 private:
+    static QString lostMessage(const QString& reason);
+    void noteLoss(const QString& reason);
     void reopenIfLost();
     qint64 runOne(const QString& moduleText, const dialect::Statement& statement, const ParameterLookup& params);
 
@@ -69,6 +73,9 @@ private:
     bool cursorTransaction_ = false; // BEGIN sent by this connection for its cursors
     unsigned nextCursor_ = 0;
     unsigned generation_ = 0;        // counts reconnections; cursors of an older one are gone
+    bool lossSeen_ = false;          // the session is known lost and not yet replaced
+    std::uint64_t lostInRun_ = 0;    // the run (RunScope) that found it lost, 0 for none
+    QString lossReason_;             // the server's or libpq's words for the loss
 };
 
 } // namespace korva::db::postgres

@@ -43,16 +43,19 @@ double RelatorioSaldoProduzir::preencheLista(int chave, const QString& texto, QS
     for (const QString& linha : linhas.lines()) {
         if (linha.trimmed().isEmpty()) continue;
         filtra = 1; // an invalid line still switches the filter on
+        // Only a line that is not a number is warned about and left out. A
+        // database error ends the run: going on would print a report that
+        // lacks what the list was meant to hold.
+        double numero = 0;
         try {
-            const double numero = strToFloat(linha, moduleFormatSettings());
-            InsereClausulaIn(chave, Variant::fromDouble(numero), database);
-            if (cabecalho.isEmpty()) cabecalho = linha;
-            else cabecalho += QStringLiteral(", ") + linha.trimmed();
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception&) {
+            numero = strToFloat(linha, moduleFormatSettings());
+        } catch (const EConvertError&) {
             avisos_.avisa(TipoAviso::Atencao, QStringLiteral("Campo Inválido: ") + linha);
+            continue;
         }
+        InsereClausulaIn(chave, Variant::fromDouble(numero), database);
+        if (cabecalho.isEmpty()) cabecalho = linha;
+        else cabecalho += QStringLiteral(", ") + linha.trimmed();
     }
     return filtra;
 }

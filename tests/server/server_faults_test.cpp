@@ -1,0 +1,273 @@
+// A server session lost in the middle of a run: the backend ended while a
+// filter list is written or while the balance query runs, and the server
+// restarted. Every such run fails with the loss, never with a report that
+// lacks rows, and the next run connects again.
+#include "server_fixture.h"
+
+#include "platform/db/database_error.h"
+#include "platform/db/postgres/postgres_connection.h"
+#include "platform/db/run_scope.h"
+#include "schema/postgres/server_connection.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/stat.h>
+
+using namespace korva;
+using namespace korva::test;
+using korva::schema::postgres::connectServer;
+using korva::schema::postgres::execServer;
+using korva::schema::postgres::queryServer;
+
+namespace {
+
+using ServerFaults = ServerTest;
+
+const QString kLost = QStringLiteral("The connection to the database server was lost");
+
+class AvisosGuardados final : public AvisosSaldoProduzir {
+public:
+    void avisa(TipoAviso, const QString& texto) override { textos << texto; }
+    QStringList textos;
+};
+
+db::DatabaseError errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const db::DatabaseError& e) { return e; }
+    ADD_FAILURE() << "no error raised";
+    return db::DatabaseError(QString());
+}
+
+QString scalar(const QString& sql) {
+    db::Query q;
+    q.setText(sql);
+    q.open();
+    return q.field(0).asString();
+}
+
+// The raw server connection under Data_Base, for what the module's dialect
+// cannot say (a trigger in PL/pgSQL).
+PGconn* sessionOfDataBase() {
+    db::Database* database = db::Engine::instance().defaultSession().findDatabase(QStringLiteral("Data_Base"));
+    auto connection = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database->connection());
+    return connection->handle();
+}
+
+// The one statement of the korva backends of `database` matching `where`:
+// its process id once seen, 0 when none was seen within 60 seconds.
+int waitForBackend(PGconn* admin, const QString& database, const QString& where) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        const auto found = queryServer(admin,
+                                       QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = "
+                                                      "'korva' AND datname = $1 AND (%1) LIMIT 1")
+                                           .arg(where),
+                                       {database.toUtf8()});
+        if (PQntuples(found.get()) > 0) return QByteArray(PQgetvalue(found.get(), 0, 0)).toInt();
+        QThread::msleep(10);
+    }
+    return 0;
+}
+
+// "1001,1,1,...": a list long enough (tens of thousands of entries, one
+// statement each) that the run is surely still writing it when it is hit.
+QString longList(const QString& first) {
+    QStringList entries{first};
+    for (int i = 0; i < 40000; ++i) entries << QStringLiteral("1");
+    return entries.join(u',');
+}
+
+struct BatchRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+BatchRun finish(QProcess& r201) {
+    if (!r201.waitForFinished(120000)) {
+        r201.kill();
+        r201.waitForFinished();
+        return {-1, QStringLiteral("r201 did not finish")};
+    }
+    return {r201.exitStatus() == QProcess::NormalExit ? r201.exitCode() : -1,
+            QString::fromUtf8(r201.readAllStandardError())};
+}
+
+void startReport(QProcess& r201, const QString& connectionString, const QString& output, const QStringList& filters) {
+    r201.setProgram(QStringLiteral(R201_PROGRAM));
+    r201.setArguments(QStringList{QStringLiteral("--db"), connectionString, QStringLiteral("--company"),
+                                  QStringLiteral("1"), QStringLiteral("--from"), QStringLiteral("2024-03-30"),
+                                  QStringLiteral("--to"), QStringLiteral("2024-06-30"), QStringLiteral("--base-date"),
+                                  QStringLiteral("2024-06-28"), QStringLiteral("--lock-timeout"), QStringLiteral("120"),
+                                  QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--output"),
+                                  output} +
+                      filters);
+    r201.start();
+}
+
+// What a run that lost its session must show: the loss, no warning about
+// entries that were fine, and no report.
+void expectLostRun(const BatchRun& run, const QString& output) {
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(kLost)) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("Campo Inválido"))) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
+    EXPECT_EQ(QDir(QFileInfo(output).path()).entryList(QDir::Files | QDir::Hidden).size(), 0)
+        << "something was left beside the output";
+}
+
+// Inside a run a lost session stays lost: every later statement of the run
+// fails too, instead of running on a new session that lacks what the run
+// wrote. The first statement after the run connects again.
+TEST_F(ServerFaults, ALostSessionFailsTheRestOfItsRunAndTheNextRunConnectsAgain) {
+    auto admin = connectServer(db->server().connectionString());
+    const QString sessions = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'korva' "
+                                            "AND datname = current_database()");
+    {
+        const db::RunScope run;
+        EXPECT_EQ(scalar(QStringLiteral("select 1 from dual")), QStringLiteral("1"));
+        execServer(admin.get(), QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                                               "application_name = 'korva' AND datname = current_database()"));
+        for (int statement = 0; statement < 3; ++statement) {
+            SCOPED_TRACE(statement);
+            const db::DatabaseError lost = errorOf([] { scalar(QStringLiteral("select 1 from dual")); });
+            EXPECT_TRUE(lost.message().startsWith(kLost)) << lost.message().toStdString();
+            EXPECT_FALSE(lost.details().connectionUsable);
+        }
+        const auto count = queryServer(admin.get(), sessions);
+        EXPECT_EQ(QByteArray(PQgetvalue(count.get(), 0, 0)), QByteArray("0")) << "a new session was opened in the run";
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select 1 from dual")), QStringLiteral("1"));
+}
+
+// The session ends itself (a trigger on the filter list) when the third row of
+// list 1 or list 2 arrives: the core's run fails with the loss, warns about no
+// entry, and the next run gives every row.
+TEST_F(ServerFaults, ABackendEndedWhileAFilterListIsWrittenFailsTheRun) {
+    const QString produtos = QStringLiteral("1001\n1002\n1003\n1004");
+    const QString sifs = QStringLiteral("1234\n5678\n1234\n5678");
+    AvisosGuardados avisos;
+    RelatorioSaldoProduzir relatorio(avisos);
+    const int completo = [&] {
+        const db::RunScope run;
+        return int(roda(relatorio, filtro(produtos, sifs)).size());
+    }();
+    ASSERT_EQ(completo, 16);
+
+    for (const int chave : {1, 2}) {
+        SCOPED_TRACE(chave);
+        execServer(sessionOfDataBase(),
+                   QStringLiteral(
+                       "CREATE FUNCTION pg_temp.corta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "  IF NEW.chave = %1 AND (SELECT count(*) FROM pg_temp.clausula_in WHERE chave = %1) >= 2 THEN "
+                       "    PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); "
+                       "  END IF; RETURN NEW; END $$; "
+                       "CREATE TRIGGER corta BEFORE INSERT ON pg_temp.clausula_in "
+                       "FOR EACH ROW EXECUTE FUNCTION pg_temp.corta()")
+                       .arg(chave));
+        {
+            const db::RunScope run;
+            const db::DatabaseError lost = errorOf([&] { relatorio.executa(filtro(produtos, sifs)); });
+            EXPECT_TRUE(lost.message().startsWith(kLost)) << lost.message().toStdString();
+            relatorio.Q_RelatorioSaldoProduzir.close();
+            EXPECT_THROW(relatorio.Q_RelatorioSaldoProduzir.open(), db::DatabaseError);
+        }
+        EXPECT_EQ(avisos.textos, QStringList());
+        const db::RunScope next;
+        EXPECT_EQ(roda(relatorio, filtro(produtos, sifs)).size(), completo);
+    }
+}
+
+// The batch tool hit in three places: the backend ended while list 1 or list 2
+// is written, and while the balance query waits for a table another session
+// holds. Each run ends with status 1 and the loss, and leaves no report.
+TEST_F(ServerFaults, TheBatchToolEndsWithTheLossWhereverTheBackendEnds) {
+    struct Case {
+        const char* name;
+        QStringList filters;
+        const char* where; // how the test finds the moment (the test's own session never writes a list)
+        bool lockTable;
+    };
+    const Case cases[] = {
+        {"list 1",
+         {QStringLiteral("--products"), longList(QStringLiteral("1001"))},
+         "query LIKE 'INSERT INTO pg_temp.clausula_in%'",
+         false},
+        {"list 2",
+         {QStringLiteral("--products"), QStringLiteral("1001"), QStringLiteral("--sif"),
+          longList(QStringLiteral("1234"))},
+         "query LIKE 'INSERT INTO pg_temp.clausula_in%'",
+         false},
+        {"balance query", {}, "wait_event_type = 'Lock'", true},
+    };
+    admin(QStringLiteral("INSERT INTO korva.usuario_empresa VALUES ('tester', 1)"));
+    auto server = connectServer(db->server().connectionString());
+    const QString login = db->server().connectionString(QStringLiteral("tester"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir out;
+        const QString output = out.filePath(QStringLiteral("r201.csv"));
+        auto holder = connectServer(db->server().connectionString());
+        if (c.lockTable)
+            execServer(holder.get(),
+                       QStringLiteral("BEGIN; LOCK TABLE korva_pcp.lote_entrada IN ACCESS EXCLUSIVE MODE"));
+        QProcess r201;
+        startReport(r201, login, output, c.filters);
+        const int pid = waitForBackend(server.get(), db->server().name(), QString::fromLatin1(c.where));
+        ASSERT_NE(pid, 0) << "the run was never seen at that point";
+        if (!c.lockTable) QThread::msleep(150); // well inside the long list
+        execServer(server.get(), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+        holder.reset();
+        expectLostRun(finish(r201), output);
+    }
+}
+
+// The whole server restarts (immediately, as after a crash) while a list is
+// written. Run on a cluster of its own, so the other tests' server stays up.
+TEST(ServerRestart, ARestartInTheMiddleOfARunEndsItWithTheLoss) {
+    if (testServer().isEmpty()) GTEST_SKIP() << kNoServer;
+    const QTemporaryDir dir;
+    const QString cluster = dir.filePath(QStringLiteral("cluster"));
+    const auto script = [&](const QString& action) {
+        QProcess p;
+        p.start(QStringLiteral(PRIVATE_CLUSTER_SCRIPT), {action, cluster});
+        p.waitForFinished(120000);
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed() +
+                                           QString::fromUtf8(p.readAllStandardError())};
+    };
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755); // the cluster's owner must reach it
+    const auto [started, server] = script(QStringLiteral("start"));
+    if (started != 0) GTEST_SKIP() << "cannot start a cluster of its own: " << server.toStdString();
+    struct Stop {
+        std::function<void()> stop;
+        ~Stop() { stop(); }
+    } stop{[&] { script(QStringLiteral("stop")); }};
+
+    QProcess demo;
+    demo.start(QStringLiteral(R201_PROGRAM),
+               {QStringLiteral("demo-db"), server, QStringLiteral("--boxes"), QStringLiteral("300"),
+                QStringLiteral("--user"), QStringLiteral("korva_admin")});
+    ASSERT_TRUE(demo.waitForFinished(240000));
+    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+
+    const QTemporaryDir out;
+    const QString output = out.filePath(QStringLiteral("r201.csv"));
+    QProcess r201;
+    startReport(r201, server, output, {QStringLiteral("--products"), longList(QStringLiteral("1001"))});
+    auto admin = connectServer(server);
+    const int pid =
+        waitForBackend(admin.get(), QStringLiteral("postgres"), QStringLiteral("query LIKE 'INSERT INTO pg_temp.clausula_in%'"));
+    admin.reset();
+    ASSERT_NE(pid, 0) << "the run was never seen writing its list";
+    const auto [restarted, why] = script(QStringLiteral("restart"));
+    ASSERT_EQ(restarted, 0) << why.toStdString();
+    expectLostRun(finish(r201), output);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// The R201 window on the server when its session is lost while a filter list
+// is written: the click ends in the error window with the loss, no preview
+// opens, and the next click connects again and previews the report.
+#include "server_fixture.h"
+
+#include "forms/erro/tf_erro.h"
+#include "forms/preview/tf_preview.h"
+#include "forms/print_form/speed_button.h"
+#include "platform/clock.h"
+#include "platform/db/postgres/postgres_connection.h"
+#include "platform/i18n/language_dispatcher.h"
+#include "platform/ui/module_application.h"
+#include "reports/saldo_produzir/window/tf_rrelatorio_saldo_produzir.h"
+#include "schema/postgres/server_connection.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace korva;
+using namespace korva::test;
+
+namespace {
+
+using ServerWindow = ServerTest;
+
+// Closes each error window and preview that opens while it lives (each runs
+// a loop of its own) and notes them, the error window with its text.
+class ModalWatch {
+public:
+    ModalWatch() {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (!window->isVisible()) continue;
+                if (auto* erro = qobject_cast<TF_Erro*>(window))
+                    erros << erro->Memo1->toPlainText();
+                else if (qobject_cast<TF_Preview*>(window))
+                    ++previews;
+                else
+                    continue;
+                window->close();
+            }
+        });
+        poll_.start(20);
+    }
+    QStringList erros;
+    int previews = 0;
+
+private:
+    QTimer poll_;
+};
+
+TEST_F(ServerWindow, ASessionLostWhileAListIsWrittenEndsTheClickInTheErrorWindow) {
+    TF_Erro erro;
+    ModuleApplication::instance().setExceptionHandler([&erro](const std::exception& e) { erro.Translate(nullptr, e); });
+    struct Reset {
+        ~Reset() { ModuleApplication::instance().clearExceptionHandler(); }
+    } reset;
+    admin(QStringLiteral("INSERT INTO korva.usuario_empresa VALUES ('tester', 1)"));
+    {
+        db::Query empresa;
+        empresa.setText(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
+        empresa.execSQL();
+    }
+    TestClock relogio{DateTime::fromParts(2024, 6, 15, 10, 0, 0)};
+    ScopedClock usaRelogio(relogio);
+    LanguageDispatcher idiomas{{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}};
+    TF_RRelatorioSaldoProduzir janela(nullptr, &idiomas);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.memoProduto->setPlainText(QStringLiteral("1001"));
+    janela.MemoSIF->setPlainText(QStringLiteral("1234\n5678\n1234\n5678"));
+
+    // The session ends itself when the third row of the SIF list arrives.
+    db::Database* database = db::Engine::instance().defaultSession().findDatabase(QStringLiteral("Data_Base"));
+    auto connection = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database->connection());
+    schema::postgres::execServer(
+        connection->handle(),
+        QStringLiteral("CREATE FUNCTION pg_temp.corta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "  IF NEW.chave = 2 AND (SELECT count(*) FROM pg_temp.clausula_in WHERE chave = 2) >= 2 THEN "
+                       "    PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); "
+                       "  END IF; RETURN NEW; END $$; "
+                       "CREATE TRIGGER corta BEFORE INSERT ON pg_temp.clausula_in "
+                       "FOR EACH ROW EXECUTE FUNCTION pg_temp.corta()"));
+    {
+        ModalWatch watch;
+        QTest::mouseClick(janela.B_Visualiza, Qt::LeftButton);
+        ASSERT_EQ(watch.erros.size(), 1);
+        EXPECT_TRUE(watch.erros.front().startsWith(QStringLiteral("The connection to the database server was lost")))
+            << watch.erros.front().toStdString();
+        EXPECT_EQ(watch.previews, 0);
+    }
+    QStringList avisos;
+    for (const MessageBoxRequest& m : caixas.shown()) avisos << m.text;
+    EXPECT_EQ(avisos, QStringList()) << "no entry of the lists was wrong";
+    EXPECT_FALSE(janela.botaoClicado());
+
+    ModalWatch watch;
+    QTest::mouseClick(janela.B_Visualiza, Qt::LeftButton);
+    EXPECT_EQ(watch.erros, QStringList());
+    EXPECT_EQ(watch.previews, 1);
+    EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
+}
+
+} // namespace
