@@ -53,6 +53,8 @@ const QString kUsage = QStringLiteral(
     "  --open MODE          open R201 at once: modal or modeless\n"
     "  --screenshot FILE    save a PNG of the report window once it opens, then quit;\n"
     "                       message boxes go to standard error instead of waiting\n"
+    "  --describe           with --screenshot: also print the window's title and, one per\n"
+    "                       line, each visible control's name and text on standard output\n"
     "  --help               this text\n");
 
 } // namespace
@@ -69,6 +71,7 @@ HostOptions parseHostOptions(const QStringList& arguments, const QString& defaul
     parser.addOption({QStringLiteral("module"), QString(), QStringLiteral("PATH")});
     parser.addOption({QStringLiteral("open"), QString(), QStringLiteral("MODE")});
     parser.addOption({QStringLiteral("screenshot"), QString(), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("describe"), QString()});
     if (!parser.parse(arguments)) throw Exception(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         throw Exception(QStringLiteral("Unexpected argument '%1'").arg(parser.positionalArguments().first()));
@@ -88,6 +91,9 @@ HostOptions parseHostOptions(const QStringList& arguments, const QString& defaul
     options.modulePath =
         parser.isSet(QStringLiteral("module")) ? parser.value(QStringLiteral("module")) : defaultModulePath;
     options.screenshot = parser.value(QStringLiteral("screenshot"));
+    options.describe = parser.isSet(QStringLiteral("describe"));
+    if (options.describe && options.screenshot.isEmpty())
+        throw Exception(QStringLiteral("--describe goes with --screenshot: it describes the window pictured"));
     if (parser.isSet(QStringLiteral("open"))) {
         const QString mode = parser.value(QStringLiteral("open"));
         if (mode == QStringLiteral("modal")) options.open = HostOptions::Open::Modal;

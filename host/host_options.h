@@ -18,6 +18,7 @@ struct HostOptions {
     QString modulePath;   // --module PATH
     Open open = Open::None;  // --open modal|modeless
     QString screenshot;   // --screenshot FILE (opens modeless unless --open says otherwise)
+    bool describe = false; // --describe: with --screenshot, print the window's controls and texts
 };
 
 // Reads the arguments (the first is the program). Defaults: the database

@@ -4,9 +4,13 @@
 #include "platform/exception.h"
 #include "platform/ui/message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenuBar>
 #include <QSet>
 #include <QTimer>
@@ -25,6 +29,25 @@ QSet<QWidget*> visibleTopLevels() {
 }
 
 bool saveScreenshot(QWidget* window, const QString& file) { return window->grab().save(file, "PNG"); }
+
+// What a window shows, as text for a script: its title, then each visible
+// named control with its text ("name<TAB>text"), in creation order.
+void describeWindow(const QWidget* window) {
+    std::printf("window\t%s\n", qPrintable(window->windowTitle()));
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || !w->isVisible()) continue;
+        QString text;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w)) text = combo->currentText();
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->text();
+        else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w)) text = memo->toPlainText();
+        else continue;
+        text.replace(u'\n', QStringLiteral("\\n"));
+        std::printf("%s\t%s\n", qPrintable(w->objectName()), qPrintable(text));
+    }
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -76,7 +99,7 @@ bool HostWindow::release() {
     return callModule(QStringLiteral("LibExit"), [this] { module_.LibExit(); });
 }
 
-bool HostWindow::openReportForScreenshot(bool modal, const QString& file) {
+bool HostWindow::openReportForScreenshot(bool modal, const QString& file, bool describe) {
     bool saved = false;
     bool found = false;
     // A modal call returns only when its window closes, so the picture is
@@ -89,6 +112,7 @@ bool HostWindow::openReportForScreenshot(bool modal, const QString& file) {
         poll.stop();
         found = true;
         saved = saveScreenshot(window, file);
+        if (describe) describeWindow(window);
         window->close();
     });
     const QSet<QWidget*> before = visibleTopLevels();
@@ -101,6 +125,7 @@ bool HostWindow::openReportForScreenshot(bool modal, const QString& file) {
             if (before.contains(window)) continue;
             found = true;
             saved = saveScreenshot(window, file);
+            if (describe) describeWindow(window);
             break;
         }
     }

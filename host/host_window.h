@@ -25,9 +25,10 @@ public:
     // LibExit; false (after the message) when it failed.
     bool release();
     // Opens the report and saves a PNG of the window that opened (for a modal
-    // call, the modal window, which is then closed); false when no window
-    // opened or the file could not be written.
-    bool openReportForScreenshot(bool modal, const QString& file);
+    // call, the modal window, which is then closed); with `describe`, also
+    // prints what the picture shows as text (describeWindow). False when no
+    // window opened or the file could not be written.
+    bool openReportForScreenshot(bool modal, const QString& file, bool describe = false);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -9,7 +9,8 @@
 namespace korva::schema {
 
 // The host database as the translator sees it: its six schemas, its packages,
-// its schema routines and the session-private filter-list table.
+// its schema routines and the session-private tables (the filter lists and
+// the host's session-parameter rows).
 const dialect::Catalog& hostCatalog();
 
 // The host database on the embedded engine: the six schema files attached,

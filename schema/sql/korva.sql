@@ -8,13 +8,8 @@ CREATE TABLE dual (
 ) STRICT;
 INSERT INTO dual (dummy) VALUES ('X');
 
--- Session-parameter rows the host writes before handing over its connection.
-CREATE TABLE korva_session (
-    name    TEXT NOT NULL,
-    n_value REAL,
-    c_value TEXT
-) STRICT;
-CREATE INDEX korva_session_name ON korva_session (name);
+-- The host's session-parameter rows (korva.korva_session) are private to
+-- each connection: every connection creates its own when it connects.
 
 -- Companies each database user may see (read by PERMISSAO_EMPRESA).
 -- User names compare without case, as unquoted database user names do.

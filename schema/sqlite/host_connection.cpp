@@ -16,6 +16,7 @@ void prepareConnection(sqlite3* db, HostSession* session) {
     sqlite::registerInconsistencyRoutines(db, session);
     sqlite::registerCaseFoldingRoutines(db);
     sqlite::createClausulaIn(db);
+    sqlite::createKorvaSession(db);
 }
 
 namespace sqlite {

@@ -22,6 +22,8 @@ void registerInconsistencyRoutines(sqlite3* db, HostSession* session);
 void registerCaseFoldingRoutines(sqlite3* db);
 // temp.clausula_in and the text conversions its insert trigger uses.
 void createClausulaIn(sqlite3* db);
+// temp.korva_session, the host's session-parameter rows of this connection.
+void createKorvaSession(sqlite3* db);
 
 using ScalarFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
 // Registers one function for UTF-8 with `flags` added; throws when refused.

@@ -82,10 +82,10 @@ TEST(EmbeddedDatabaseErrors, BusyDatabaseFailsAfterABoundedWait) {
     const HandleId holder = s.openConnection(QStringLiteral("SQLITE"), dir.params());
     const HandleId waiter = s.openConnection(QStringLiteral("SQLITE"), slow);
     s.connection(holder)->execute(QStringLiteral("SAVEPOINT hold"), [](const QString&) { return nullptr; });
-    s.connection(holder)->execute(QStringLiteral("insert into korva.korva_session (name) values ('lock')"),
+    s.connection(holder)->execute(QStringLiteral("insert into korva.usuario_empresa values ('lock', 1)"),
                                   [](const QString&) { return nullptr; });
     const DatabaseError e = errorOf([&] {
-        s.connection(waiter)->execute(QStringLiteral("insert into korva.korva_session (name) values ('wait')"),
+        s.connection(waiter)->execute(QStringLiteral("insert into korva.usuario_empresa values ('wait', 1)"),
                                       [](const QString&) { return nullptr; });
     });
     EXPECT_TRUE(e.message().startsWith(QStringLiteral("The database is busy"))) << e.message().toStdString();

@@ -9,8 +9,8 @@ namespace korva::dialect::test {
 namespace {
 
 const char* const hostTables = R"(
-CREATE TABLE korva.korva_session (name text, n_value int, c_value text);
-INSERT INTO korva.korva_session VALUES ('*BDE*ROWSET SIZE', 1, '50'), ('*BDE*LANGUAGE', 2, '3'), ('X*BDE*Y', 3, 'n');
+CREATE TEMP TABLE korva_session (name text, n_value int, c_value text);
+INSERT INTO temp.korva_session VALUES ('*BDE*ROWSET SIZE', 1, '50'), ('*BDE*LANGUAGE', 2, '3'), ('X*BDE*Y', 3, 'n');
 CREATE TABLE korva_fis.empresa (codigo_empresa int, razao_social text, logotipo blob);
 INSERT INTO korva_fis.empresa VALUES (1, 'ACME', 'BM'), (2, 'Beta', NULL), (3, 'Zeta', NULL);
 CREATE TABLE korva_fis.inconsistencia_contabilizacao (codigo_empresa int, data text, chave int, especie text,

@@ -6,6 +6,8 @@
 #include "session_parameters.h"
 
 #include "library/session_lookups.h"
+#include "platform/db/database_error.h"
+#include "platform/db/query.h"
 
 namespace korva::test {
 namespace {
@@ -35,6 +37,54 @@ TEST_P(HostSessionTest, AdoptingClosesAnOwnConnectionAndFreeingReleasesWithoutCl
 
     dataModule.reset();
     EXPECT_TRUE(session.owns(hostConnection->handle()));
+}
+
+// The host's session rows belong to its database session: another login on
+// the same database neither reads, deletes nor plants them, and the module
+// takes over exactly what its host wrote.
+TEST_P(HostSessionTest, AnotherLoginNeitherSeesNorChangesNorPlantsTheHostsRows) {
+    host::writeSessionParameters(hostConnection->handle(), {{QStringLiteral("LANGUAGE"), QStringLiteral("2")},
+                                                            {QStringLiteral("USER NAME"), QStringLiteral("tester")}});
+
+    db::Database intruso(QStringLiteral("Intruso"));
+    intruso.setDriverName(QStringLiteral("ORACLE"));
+    intruso.setParams(server ? server->params(QStringLiteral("intruso")) : database->params(QStringLiteral("intruso")));
+    intruso.open();
+    const auto naIntrusa = [](const QString& sql) {
+        db::Query q(QStringLiteral("Intruso"));
+        q.setText(sql);
+        if (!sql.startsWith(QLatin1String("select"))) {
+            q.execSQL();
+            return QString();
+        }
+        q.open();
+        return q.field(0).asString();
+    };
+    EXPECT_EQ(naIntrusa(QStringLiteral("select count(*) from korva.korva_session")), QStringLiteral("0"));
+    naIntrusa(QStringLiteral("delete korva.korva_session where name like '*BDE*%'"));
+    naIntrusa(
+        QStringLiteral("insert into korva.korva_session (name, n_value, c_value) values ('*BDE*LANGUAGE', 0, '3')"));
+    EXPECT_EQ(naIntrusa(QStringLiteral("select count(*) from korva.korva_session")), QStringLiteral("1"));
+
+    if (server) {
+        // Named by its schema, the host's table is still out of reach.
+        db::Query q(QStringLiteral("Data_Base"));
+        dataModule->Database1.setHandle(hostConnection->handle());
+        q.setText(QStringLiteral("select nspname from pg_namespace where oid = pg_my_temp_schema()"));
+        q.open();
+        const QString esquema = q.field(0).asString();
+        q.close();
+        dataModule->Database1.setHandle(0);
+        ASSERT_TRUE(esquema.startsWith(QLatin1String("pg_temp_"))) << esquema.toStdString();
+        EXPECT_THROW(naIntrusa(QStringLiteral("select count(*) from %1.korva_session").arg(esquema)),
+                     db::DatabaseError);
+    }
+
+    dataModule->adoptHostSession(hostConnection->handle());
+    EXPECT_EQ(dataModule->Database1.params().lines(), QStringList({"LANGUAGE=2", "USER NAME=tester"}));
+    EXPECT_EQ(dataModule->siLangDispatcher_Main.activeLanguage(), 2);
+    // The planted row is still only the intruder's.
+    EXPECT_EQ(naIntrusa(QStringLiteral("select c_value from korva.korva_session")), QStringLiteral("3"));
 }
 
 KORVA_ON_BOTH_ENGINES(HostSessionTest);

@@ -7,13 +7,8 @@ CREATE TABLE korva.dual (
 );
 INSERT INTO korva.dual (dummy) VALUES ('X');
 
--- Session-parameter rows the host writes before handing over its connection.
-CREATE TABLE korva.korva_session (
-    name    varchar(200) NOT NULL,
-    n_value double precision,
-    c_value varchar(4000)
-);
-CREATE INDEX korva_session_name ON korva.korva_session (name);
+-- The host's session-parameter rows (korva.korva_session) are private to
+-- each connection: every connection creates its own when it connects.
 
 -- Companies each database login may see (read by PERMISSAO_EMPRESA); logins
 -- compare without case, as unquoted user names do.
