@@ -32,6 +32,7 @@ const Command kCommands[] = {
     {"report", "--db DIR --company N --from YYYY-MM-DD --to YYYY-MM-DD --base-date YYYY-MM-DD\n"
                "         [--products 10,20] [--sif 1234,567] [--doc-type NF|CSN|GT|DCPOA] [--doc-number N]\n"
                "         [--receiving-order N] [--subtotals] [--user U] [--lock-timeout SECONDS]\n"
+               "         [--statement-timeout SECONDS]\n"
                "         --format csv|json|pdf --output FILE|-\n"
                "         run report R201 (the word 'report' may be left out)",
      korva::cli::reportCommand},

@@ -46,6 +46,9 @@ void addOptions(QCommandLineParser& parser) {
         {QStringLiteral("subtotals"), QStringLiteral("Print per-product subtotals.")},
         {QStringLiteral("lock-timeout"), QStringLiteral("Seconds to wait for a locked database (default 5)."),
          QStringLiteral("SECONDS")},
+        {QStringLiteral("statement-timeout"),
+         QStringLiteral("Seconds one database statement may run before it is cancelled (default: no limit)."),
+         QStringLiteral("SECONDS")},
         {QStringLiteral("format"), QStringLiteral("Output format."), QStringLiteral("F")},
         {QStringLiteral("output"), QStringLiteral("Output file, - for standard output."), QStringLiteral("FILE")},
     });
@@ -86,13 +89,14 @@ QString checkedList(const QCommandLineParser& parser, const QString& option, con
     return entries.join(u'\n');
 }
 
-int lockTimeoutMs(const QCommandLineParser& parser) {
-    if (!parser.isSet(QStringLiteral("lock-timeout"))) return 5000;
-    const QString text = parser.value(QStringLiteral("lock-timeout"));
+// A number of seconds from 0 to 3600 (milliseconds at most), as milliseconds.
+int timeoutMs(const QCommandLineParser& parser, const QString& option, int fallback) {
+    if (!parser.isSet(option)) return fallback;
+    const QString text = parser.value(option);
     static const QRegularExpression form(QStringLiteral("^\\d{1,5}(\\.\\d{1,3})?$"));
     const double seconds = form.match(text).hasMatch() ? QLocale::c().toDouble(text) : -1;
     if (seconds < 0 || seconds > 3600)
-        throw Exception(QStringLiteral("--lock-timeout: '%1' is not a number of seconds from 0 to 3600").arg(text));
+        throw Exception(QStringLiteral("--%1: '%2' is not a number of seconds from 0 to 3600").arg(option, text));
     return int(std::lround(seconds * 1000));
 }
 
@@ -129,7 +133,8 @@ ReportArguments parseReportArguments(const QStringList& arguments) {
                     ? nonEmpty(parser, QStringLiteral("user"),
                                QStringLiteral("a database user name (leave it out to use the login name)"))
                     : loginName();
-    args.lockTimeoutMs = lockTimeoutMs(parser);
+    args.lockTimeoutMs = timeoutMs(parser, QStringLiteral("lock-timeout"), 5000);
+    args.statementTimeoutMs = timeoutMs(parser, QStringLiteral("statement-timeout"), 0);
 
     const QString formatName = parser.value(QStringLiteral("format"));
     args.format = findOutputFormat(formatName);

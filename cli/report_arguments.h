@@ -17,6 +17,7 @@ struct ReportArguments {
     QString user;                // --user U, or the login name
     bool userGiven = false;      // --user was on the command line
     int lockTimeoutMs = 5000;    // --lock-timeout SECONDS
+    int statementTimeoutMs = 0;  // --statement-timeout SECONDS; 0: none
     FiltroSaldoProduzir filtro;  // company, dates, lists, document, order, subtotals
     const OutputFormat* format = nullptr;
     QString output;              // --output FILE, "-" for standard output

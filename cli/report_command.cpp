@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/db/postgres/postgres_driver.h"
 #include "platform/db/query.h"
+#include "platform/db/run_scope.h"
 #include "platform/exception.h"
 #include "platform/format_settings.h"
 
@@ -29,11 +30,16 @@ int reportCommand(const QStringList& arguments) {
     const bool server = db::isServerConnectionString(args.database);
     StringList params({(server ? QStringLiteral("SERVER NAME=") : QStringLiteral("PATH=")) + args.database,
                        QStringLiteral("BUSY TIMEOUT=") + QString::number(args.lockTimeoutMs)});
+    if (args.statementTimeoutMs > 0)
+        params.append(QStringLiteral("STATEMENT TIMEOUT=") + QString::number(args.statementTimeoutMs));
     if (!server || args.userGiven) params.append(QStringLiteral("USER NAME=") + args.user);
     db::Database database(QStringLiteral("Data_Base"));
     database.setDriverName(QStringLiteral("ORACLE"));
     database.setParams(params);
     database.open();
+    // The whole report is one run: a server session lost on the way fails it
+    // rather than being replaced by a new one without the filter lists.
+    const db::RunScope run;
 
     // Opened before the report runs: an output that is one of the database's
     // own files is refused before anything is written, and one that cannot be
@@ -46,8 +52,8 @@ int reportCommand(const QStringList& arguments) {
     const std::optional<QString> empresaTexto = relatorio.empresaOferecida(filtro.codigoEmpresa);
     if (!empresaTexto)
         throw Exception(QStringLiteral("Company %1 is not available to user '%2' (no such company, or no permission)")
-                            .arg(filtro.codigoEmpresa)
-                            .arg(args.user));
+                            .arg(qint64(filtro.codigoEmpresa))
+                            .arg(database.connection()->userName()));
     // The session's current company is the one reported, so its logo heads the pages.
     {
         db::Query q;

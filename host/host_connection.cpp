@@ -7,6 +7,8 @@ HostConnection::HostConnection(db::Session& session, const QString& driverName, 
 
 HostConnection::~HostConnection() { close(); }
 
+QString HostConnection::userName() const { return session_->connection(handle_)->userName(); }
+
 void HostConnection::close() {
     if (handle_ != 0 && session_->owns(handle_)) session_->closeConnection(handle_);
     handle_ = 0;

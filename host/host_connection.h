@@ -19,6 +19,9 @@ public:
     db::Session& session() const { return *session_; }
     db::HandleId handle() const { return handle_; }
     const StringList& params() const { return params_; }
+    // The database user the connection works as: on a server the login it
+    // connected with, whatever the operating-system login is.
+    QString userName() const;
     // Closes now; later calls and the destructor do nothing.
     void close();
 

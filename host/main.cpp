@@ -47,19 +47,22 @@ int run(const HostOptions& options) {
     // Declared in this order so they go in reverse: the window, then the
     // module (LibExit, unload), then the connection the module had adopted.
     HostConnection connection(db::Engine::instance().defaultSession(), QStringLiteral("ORACLE"), connectionParams);
+    // On a server the user is the login the connection string names, which
+    // need not be the operating-system login.
+    const QString user = connection.userName();
     if (options.companyGiven && !companyOffered(connection.handle(), options.company))
         throw Exception(QStringLiteral("--company: company %1 is not available to user '%2' (no such company, or no "
                                        "permission)")
                             .arg(options.company)
-                            .arg(options.user));
+                            .arg(user));
     writeSessionParameters(connection.handle(),
-                           hostSessionParameters(connectionParams, options.user, options.language, options.company));
+                           hostSessionParameters(connectionParams, user, options.language, options.company));
     setCurrentCompany(connection.handle(), options.company);
 
     ModuleLibrary module(options.modulePath);
     HostWindow window(module, connection.handle(),
                       QStringLiteral("Database: %1\nUser: %2   Language: %3   Company: %4\nModule: %5")
-                          .arg(server ? db::withoutPassword(options.databaseDir) : options.databaseDir, options.user)
+                          .arg(server ? db::withoutPassword(options.databaseDir) : options.databaseDir, user)
                           .arg(options.language)
                           .arg(options.company)
                           .arg(options.modulePath));
@@ -74,7 +77,7 @@ int run(const HostOptions& options) {
                 window.openReport(modal);
                 return;
             }
-            exitCode = window.openReportForScreenshot(modal, options.screenshot) ? 0 : 1;
+            exitCode = window.openReportForScreenshot(modal, options.screenshot, options.describe) ? 0 : 1;
             QCoreApplication::quit();
         });
     }

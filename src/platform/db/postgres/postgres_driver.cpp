@@ -1,6 +1,7 @@
 #include "postgres_driver.h"
 
 #include "postgres_connection.h"
+#include "postgres_handles.h"
 
 #include "platform/db/database_error.h"
 
@@ -16,6 +17,19 @@ int milliseconds(const StringList& params, const QString& name, int fallback) {
     bool ok = false;
     const int value = params.value(name).toInt(&ok);
     return ok && value >= 0 ? value : fallback;
+}
+
+// The server options the caller asked for: the "options" word of the
+// connection string, else PGOPTIONS, as libpq itself would take them. A
+// string libpq cannot parse gives none here; connecting reports it.
+QString callerOptions(const QString& connectionString) {
+    char* error = nullptr;
+    const postgres::ConninfoHandle parsed(PQconninfoParse(connectionString.toUtf8().constData(), &error));
+    if (error != nullptr) PQfreemem(error);
+    for (const PQconninfoOption* o = parsed.get(); o != nullptr && o->keyword != nullptr; ++o)
+        if (qstrcmp(o->keyword, "options") == 0 && o->val != nullptr && *o->val != '\0')
+            return QString::fromUtf8(o->val);
+    return qEnvironmentVariable("PGOPTIONS");
 }
 
 } // namespace
@@ -57,7 +71,11 @@ std::shared_ptr<Connection> PostgresDriver::connect(const StringList& params) {
     const QString password = params.value(QStringLiteral("PASSWORD"));
     if (!password.isEmpty()) add("password", password);
     add("application_name", QStringLiteral("korva"));
-    QString options = QStringLiteral("-c lock_timeout=%1").arg(milliseconds(params, QStringLiteral("BUSY TIMEOUT"), 5000));
+    // The caller's server options stay; the lock and statement timeouts the
+    // program was given come after them, so those two win.
+    QString options = callerOptions(target).trimmed();
+    if (!options.isEmpty()) options += u' ';
+    options += QStringLiteral("-c lock_timeout=%1").arg(milliseconds(params, QStringLiteral("BUSY TIMEOUT"), 5000));
     if (const int statementTimeout = milliseconds(params, QStringLiteral("STATEMENT TIMEOUT"), 0); statementTimeout > 0)
         options += QStringLiteral(" -c statement_timeout=%1").arg(statementTimeout);
     add("options", options);

@@ -18,4 +18,10 @@ struct ResultClearer {
 };
 using ResultHandle = std::unique_ptr<PGresult, ResultClearer>;
 
+// Owns the option array of a parsed connection string; frees it once.
+struct ConninfoFreer {
+    void operator()(PQconninfoOption* options) const noexcept { PQconninfoFree(options); }
+};
+using ConninfoHandle = std::unique_ptr<PQconninfoOption, ConninfoFreer>;
+
 } // namespace korva::db::postgres

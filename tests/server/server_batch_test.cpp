@@ -1,0 +1,142 @@
+// The batch tool on the server, as a libpq user expects it: the login of the
+// connection string is the user it speaks of, the server options of the
+// string or of PGOPTIONS stay in force beside the tool's own, and a statement
+// cut off by a timeout is reported as such.
+#include "server_fixture.h"
+
+#include "schema/postgres/server_connection.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace korva;
+using namespace korva::test;
+
+namespace {
+
+using ServerBatch = ServerTest;
+
+struct BatchRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+BatchRun r201(const QStringList& arguments, const QString& pgOptions = QString()) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PGOPTIONS"));
+    if (!pgOptions.isEmpty()) env.insert(QStringLiteral("PGOPTIONS"), pgOptions);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(R201_PROGRAM), arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST_F(ServerBatch, TheLoginTheOptionsAndTheTimeoutsAreTheCallers) {
+    struct Case {
+        const char* name;
+        QString login;     // the connection string's login
+        QStringList extra; // more arguments
+        QString options;   // options= of the connection string
+        QString pgOptions; // PGOPTIONS
+        bool lockTable;    // another session holds a table the report reads
+        int exitCode;
+        QString message; // the start of standard error's last line; none for a report written
+    };
+    const QString lenta =
+        QStringLiteral("The statement was cancelled: it ran longer than the statement timeout allows");
+    const std::vector<Case> cases = {
+        {"the login is the user",
+         QStringLiteral("ana"),
+         {QStringLiteral("--company"), QStringLiteral("7")},
+         {},
+         {},
+         false,
+         1,
+         QStringLiteral("r201 report: Company 7 is not available to user 'ana'")},
+        {"a company code prints whole",
+         QStringLiteral("ana"),
+         {QStringLiteral("--company"), QStringLiteral("2147483647")},
+         {},
+         {},
+         false,
+         1,
+         QStringLiteral("r201 report: Company 2147483647 is not available to user 'ana'")},
+        {"options= of the string stay",
+         QStringLiteral("tester"),
+         {},
+         QStringLiteral("-c statement_timeout=1000"),
+         {},
+         true,
+         1,
+         QStringLiteral("r201 report: ") + lenta},
+        {"PGOPTIONS stays",
+         QStringLiteral("tester"),
+         {},
+         {},
+         QStringLiteral("-c statement_timeout=1000"),
+         true,
+         1,
+         QStringLiteral("r201 report: ") + lenta},
+        {"--statement-timeout",
+         QStringLiteral("tester"),
+         {QStringLiteral("--statement-timeout"), QStringLiteral("1")},
+         {},
+         {},
+         true,
+         1,
+         QStringLiteral("r201 report: ") + lenta},
+        {"the tool's own timeout wins",
+         QStringLiteral("tester"),
+         {QStringLiteral("--statement-timeout"), QStringLiteral("1")},
+         QStringLiteral("-c statement_timeout=0"),
+         {},
+         true,
+         1,
+         QStringLiteral("r201 report: ") + lenta},
+        {"options that change nothing",
+         QStringLiteral("tester"),
+         {},
+         QStringLiteral("-c work_mem=8MB"),
+         {},
+         false,
+         0,
+         {}},
+    };
+    admin(QStringLiteral("INSERT INTO korva.usuario_empresa VALUES ('tester', 1)"));
+    const QTemporaryDir out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString connection = db->server().connectionString(c.login);
+        if (!c.options.isEmpty()) connection += QStringLiteral(" options='%1'").arg(c.options);
+        auto holder = schema::postgres::connectServer(db->server().connectionString());
+        if (c.lockTable)
+            schema::postgres::execServer(
+                holder.get(), QStringLiteral("BEGIN; LOCK TABLE korva_pcp.lote_entrada IN ACCESS EXCLUSIVE MODE"));
+        QStringList arguments{QStringLiteral("--db"),           connection,
+                              QStringLiteral("--from"),         QStringLiteral("2024-06-01"),
+                              QStringLiteral("--to"),           QStringLiteral("2024-06-30"),
+                              QStringLiteral("--base-date"),    QStringLiteral("2024-06-15"),
+                              QStringLiteral("--lock-timeout"), QStringLiteral("60"),
+                              QStringLiteral("--format"),       QStringLiteral("csv"),
+                              QStringLiteral("--output"),       out.filePath(QStringLiteral("r201.csv"))};
+        if (!c.extra.contains(QStringLiteral("--company")))
+            arguments << QStringLiteral("--company") << QStringLiteral("1");
+        const BatchRun run = r201(arguments + c.extra, c.pgOptions);
+        holder.reset();
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(run.errors, QString());
+            continue;
+        }
+        const QStringList lines = run.errors.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().startsWith(c.message)) << run.errors.toStdString();
+    }
+}
+
+} // namespace
