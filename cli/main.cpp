@@ -1,6 +1,7 @@
 // r201: batch tool of report R201. main only picks the sub-command from the
 // table below and reports what it throws.
 #include "commands.h"
+#include "inherited_descriptors.h"
 #include "standard_streams.h"
 #include "usage_error.h"
 
@@ -53,6 +54,7 @@ int usage(FILE* out) {
 namespace {
 
 int run(int argc, char** argv) {
+    korva::cli::recordInheritedDescriptors(); // before anything opens a file
     korva::cli::reserveStandardStreams();
     // A reader that goes away makes the write fail with "Broken pipe", which is
     // reported, instead of ending the program without a word.

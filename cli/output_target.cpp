@@ -1,6 +1,7 @@
 #include "output_target.h"
 
 #include "atomic_file_output.h"
+#include "inherited_descriptors.h"
 #include "standard_streams.h"
 #include "stream_output.h"
 
@@ -59,6 +60,11 @@ std::unique_ptr<OutputTarget> openDescriptor(const QString& path, int fd, const 
     if (standardStreamWasClosed(fd))
         throw Exception(QStringLiteral("Cannot write to %1: %2 (it was closed when the program started)")
                             .arg(name, systemReason(EBADF)));
+    if (!wasOpenAtStart(fd))
+        throw Exception(QStringLiteral("Refusing to write to %1: descriptor %2 was not open when the program started "
+                                       "(only a descriptor given to the program is an output)")
+                            .arg(name)
+                            .arg(fd));
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1) throw Exception(QStringLiteral("Cannot write to %1: %2").arg(name, systemReason(errno)));
     if ((flags & O_ACCMODE) == O_RDONLY)
