@@ -14,6 +14,13 @@ namespace korva::cli {
 // renamed over it by commit() after the data reached the disk (fsync). The
 // temporary file takes the permissions of the file it replaces (and, for
 // root, its owner); without commit() it is removed and the file is untouched.
+//
+// Where the file system allows it the temporary file has no name until
+// commit() links it beside the target and renames it over it at once, so a
+// run that is killed leaves nothing; elsewhere it has a hidden name beside
+// the target (".NAME.XXXXXX", shortened when NAME is too long for one more
+// character), removed on failure and when SIGTERM, SIGINT or SIGHUP ends
+// the program.
 class AtomicFileOutput final : public OutputTarget {
 public:
     // `finalPath` is the file to create or replace; `existing` its status when it exists.
@@ -24,19 +31,26 @@ public:
     void commit() override;
 
 private:
-    // The temporary file: closed once, and removed unless it was renamed into
-    // place. A member, so a constructor that throws half-way removes it too.
+    // The temporary file: closed once, and its name (while it has one that
+    // is not the target's) removed. A member, so a constructor that throws
+    // half-way removes it too.
     struct TemporaryFile {
-        QByteArray path;
+        QByteArray path; // empty while the file has no name
         int fd = -1;
-        bool renamed = false;
         TemporaryFile() = default;
         TemporaryFile(const TemporaryFile&) = delete;
         TemporaryFile& operator=(const TemporaryFile&) = delete;
         ~TemporaryFile();
     };
 
-    QString finalPath_;
+    bool openUnnamed();
+    void openNamed();
+    void linkUnnamed();
+    QByteArray hiddenName() const;
+
+    QByteArray directory_;
+    QByteArray fileName_;
+    long nameMax_ = 255;
     TemporaryFile temp_;
     std::unique_ptr<DescriptorDevice> device_;
 };

@@ -1,7 +1,9 @@
 // r201: batch tool of report R201. main only picks the sub-command from the
 // table below and reports what it throws.
 #include "commands.h"
+#include "inherited_descriptors.h"
 #include "standard_streams.h"
+#include "termination_cleanup.h"
 #include "usage_error.h"
 
 #include "platform/exception.h"
@@ -54,7 +56,9 @@ int usage(FILE* out) {
 namespace {
 
 int run(int argc, char** argv) {
+    korva::cli::recordInheritedDescriptors(); // before anything opens a file
     korva::cli::reserveStandardStreams();
+    korva::cli::removeTemporaryOnTermination();
     // A reader that goes away makes the write fail with "Broken pipe", which is
     // reported, instead of ending the program without a word.
     std::signal(SIGPIPE, SIG_IGN);

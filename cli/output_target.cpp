@@ -1,6 +1,7 @@
 #include "output_target.h"
 
 #include "atomic_file_output.h"
+#include "inherited_descriptors.h"
 #include "standard_streams.h"
 #include "stream_output.h"
 
@@ -45,11 +46,24 @@ QString describeKind(mode_t mode) {
     return QStringLiteral("not a file, device or FIFO");
 }
 
-void refuseProtected(const QString& name, const FileIdentity& target, const std::vector<FileIdentity>& protectedFiles) {
-    for (const FileIdentity& file : protectedFiles)
-        if (file.sameFileAs(target))
-            throw Exception(QStringLiteral("Refusing to write to '%1': it is the database file '%2' that the report reads")
-                                .arg(name, file.name));
+// `identities` are what the output is: the file it names and its name in its
+// directory (a journal need not exist to be the database's).
+void refuseProtected(const QString& name, std::initializer_list<std::optional<FileIdentity>> identities,
+                     const std::vector<FileIdentity>& protectedFiles) {
+    for (const std::optional<FileIdentity>& target : identities) {
+        if (!target) continue;
+        for (const FileIdentity& file : protectedFiles) {
+            if (!file.sameFileAs(*target)) continue;
+            if (file.journal)
+                throw Exception(QStringLiteral("Refusing to write to '%1': it is the journal '%2' of a database file "
+                                               "that the report reads (SQLite would take it for its own and delete or "
+                                               "play it back)")
+                                    .arg(name, file.name));
+            throw Exception(
+                QStringLiteral("Refusing to write to '%1': it is the database file '%2' that the report reads")
+                    .arg(name, file.name));
+        }
+    }
 }
 
 std::unique_ptr<OutputTarget> openDescriptor(const QString& path, int fd, const std::vector<FileIdentity>& protectedFiles) {
@@ -59,6 +73,11 @@ std::unique_ptr<OutputTarget> openDescriptor(const QString& path, int fd, const 
     if (standardStreamWasClosed(fd))
         throw Exception(QStringLiteral("Cannot write to %1: %2 (it was closed when the program started)")
                             .arg(name, systemReason(EBADF)));
+    if (!wasOpenAtStart(fd))
+        throw Exception(QStringLiteral("Refusing to write to %1: descriptor %2 was not open when the program started "
+                                       "(only a descriptor given to the program is an output)")
+                            .arg(name)
+                            .arg(fd));
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1) throw Exception(QStringLiteral("Cannot write to %1: %2").arg(name, systemReason(errno)));
     if ((flags & O_ACCMODE) == O_RDONLY)
@@ -67,7 +86,7 @@ std::unique_ptr<OutputTarget> openDescriptor(const QString& path, int fd, const 
     if (::fstat(fd, &st) != 0) throw Exception(QStringLiteral("Cannot write to %1: %2").arg(name, systemReason(errno)));
     if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode))
         throw Exception(QStringLiteral("Refusing to write to %1: it is %2").arg(name, describeKind(st.st_mode)));
-    refuseProtected(name, FileIdentity{st.st_dev, st.st_ino, name}, protectedFiles);
+    refuseProtected(name, {FileIdentity{st.st_dev, st.st_ino, name, {}, false}}, protectedFiles);
     return std::make_unique<StreamOutput>(name, fd, false);
 }
 
@@ -80,7 +99,7 @@ std::unique_ptr<OutputTarget> openDevice(const QString& path, const std::vector<
     // The name may have been replaced since it was looked at: write only into what was expected.
     if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode))
         throw Exception(QStringLiteral("Refusing to write to '%1': it changed while being opened").arg(path));
-    refuseProtected(path, FileIdentity{st.st_dev, st.st_ino, path}, protectedFiles);
+    refuseProtected(path, {FileIdentity{st.st_dev, st.st_ino, path, {}, false}}, protectedFiles);
     return output;
 }
 
@@ -103,16 +122,24 @@ std::unique_ptr<OutputTarget> openOutputTarget(const QString& path, const std::v
         // A new file; a dangling symbolic link is followed to where it points, as the shell would.
         const QFileInfo link(path);
         const QString target = link.isSymLink() ? link.symLinkTarget() : path;
+        refuseProtected(path, {entryIdentityOfPath(target)}, protectedFiles);
         return std::make_unique<AtomicFileOutput>(path, target, std::nullopt);
     }
+    // Through a symbolic link the file it points to is written, and the link stays.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    refuseProtected(path, {entryIdentityOfPath(target)}, protectedFiles);
     if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return openDevice(path, protectedFiles);
     if (!S_ISREG(st.st_mode))
         throw Exception(QStringLiteral("Refusing to write to '%1': it is %2; the report goes to a regular file, a "
                                        "character device, a FIFO or standard output")
                             .arg(path, describeKind(st.st_mode)));
-    refuseProtected(path, FileIdentity{st.st_dev, st.st_ino, path}, protectedFiles);
-    // Through a symbolic link the file it points to is replaced, and the link stays.
-    return std::make_unique<AtomicFileOutput>(path, QFileInfo(path).canonicalFilePath(), st);
+    refuseProtected(path, {FileIdentity{st.st_dev, st.st_ino, path, {}, false}}, protectedFiles);
+    // A write-protected file is refused as cp or a shell's redirection refuses
+    // it, though replacing it by a rename needs only the directory's
+    // permission; root may write it, as with cp.
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        throw Exception(QStringLiteral("Cannot write to '%1': %2").arg(path, systemReason(errno)));
+    return std::make_unique<AtomicFileOutput>(path, target, st);
 }
 
 } // namespace korva::cli

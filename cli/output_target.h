@@ -40,8 +40,10 @@ private:
 
 // Opens the output that `path` names ("-" is standard output). Refuses, with
 // korva::Exception and before anything is written, a path that is the same
-// file as one of `protectedFiles` (the database being read), a directory, a
-// block device, a socket and a descriptor that is not open for writing.
+// file as one of `protectedFiles` (the database being read) or a journal name
+// among them, a directory, a block device, a socket, a write-protected file
+// (unless root runs it), a descriptor that is not open for writing and a
+// /dev/fd name of a descriptor that the program was not started with.
 // Opening a FIFO waits for its reader, as any writer of a FIFO does.
 std::unique_ptr<OutputTarget> openOutputTarget(const QString& path, const std::vector<FileIdentity>& protectedFiles);
 

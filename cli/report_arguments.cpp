@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <limits>
 
 namespace korva::cli {
 
@@ -67,6 +68,39 @@ DateTime parseDate(const QCommandLineParser& parser, const QString& option) {
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) throw Exception(QStringLiteral("--%1: '%2' is not a calendar date").arg(option, text));
     return DateTime::fromIso(text);
+}
+
+// The report counts its days from 1899-12-30 and takes a base date on that
+// day or before it for one not given ("Data Base não Informada!"); such a
+// date is refused here with the range that works. The period's dates have no
+// such limit: any calendar date selects receiving orders as written.
+DateTime parseBaseDate(const QCommandLineParser& parser) {
+    const DateTime date = parseDate(parser, QStringLiteral("base-date"));
+    if (date.days() <= 0)
+        throw Exception(QStringLiteral("--base-date: '%1' is out of range (a base date runs from 1899-12-31 to "
+                                       "9999-12-31)")
+                            .arg(parser.value(QStringLiteral("base-date"))));
+    return date;
+}
+
+// The receiving order travels as text to be compared with the database's
+// 64-bit order numbers; the embedded engine converts whatever looks numeric
+// ("8.0", "1e3") and a server only a whole number, so only a whole number in
+// range gives the same answer on both. Written back without leading zeros;
+// "0", the default, is every order.
+QString receivingOrder(const QCommandLineParser& parser) {
+    const QString option = QStringLiteral("receiving-order");
+    if (!parser.isSet(option)) return QStringLiteral("0");
+    const QString text = parser.value(option);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,19}$"));
+    bool ok = false;
+    const qulonglong order = digits.match(text.trimmed()).hasMatch() ? text.trimmed().toULongLong(&ok) : 0;
+    if (!ok || order > qulonglong(std::numeric_limits<qint64>::max()))
+        throw Exception(QStringLiteral("--receiving-order: '%1' is not a receiving order (a whole number from 1 to "
+                                       "%2, or 0 for every order)")
+                            .arg(text)
+                            .arg(std::numeric_limits<qint64>::max()));
+    return QString::number(order);
 }
 
 // "10,20" -> "10\n20", the lines the filter window's list would hold, after
@@ -156,7 +190,7 @@ ReportArguments parseReportArguments(const QStringList& arguments) {
     filtro.codigoEmpresa = double(*company);
     filtro.dataInicial = parseDate(parser, QStringLiteral("from"));
     filtro.dataFinal = parseDate(parser, QStringLiteral("to"));
-    filtro.dataBase = parseDate(parser, QStringLiteral("base-date"));
+    filtro.dataBase = parseBaseDate(parser);
     filtro.produtos = checkedList(parser, QStringLiteral("products"), QStringLiteral("product code"));
     filtro.sifs = checkedList(parser, QStringLiteral("sif"), QStringLiteral("SIF number"));
     filtro.tipoDocumento = parser.value(QStringLiteral("doc-type")).toUpper();
@@ -164,9 +198,7 @@ ReportArguments parseReportArguments(const QStringList& arguments) {
         throw Exception(QStringLiteral("--doc-type: '%1' is not one of %2")
                             .arg(parser.value(QStringLiteral("doc-type")), kTiposDocumento.join(QStringLiteral(", "))));
     filtro.numeroDocumento = parser.value(QStringLiteral("doc-number"));
-    filtro.ordemRecebimento = parser.isSet(QStringLiteral("receiving-order"))
-                                  ? parser.value(QStringLiteral("receiving-order")).trimmed()
-                                  : QStringLiteral("0");
+    filtro.ordemRecebimento = receivingOrder(parser);
     filtro.subtotais = parser.isSet(QStringLiteral("subtotals"));
     return args;
 }

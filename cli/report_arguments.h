@@ -28,7 +28,9 @@ struct ReportArguments {
 // option, stray argument) and korva::Exception for a refused value, whose
 // message shows the value as typed: a company code that is not a whole number
 // from 1 to 2147483647, a date that is not YYYY-MM-DD or not in the calendar,
-// a list entry that the filter window would call invalid, an empty name.
+// a base date before 1899-12-31, a receiving order that is not a whole number
+// from 0 to 2^63-1, a list entry that the filter window would call invalid,
+// an empty name.
 ReportArguments parseReportArguments(const QStringList& arguments);
 
 // The largest company code the host can hold (a 32-bit signed integer).

@@ -28,8 +28,6 @@ using namespace korva::test;
 
 namespace {
 
-bool runningAsRoot() { return ::geteuid() == 0; }
-
 QString onlyEntries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).join(u' ');
 }
@@ -335,22 +333,6 @@ TEST_F(HostileRuns, AFullFileSystemKeepsTheOldFileAndLeavesNoPartialOne) {
                   QStringLiteral("r201 report: Cannot write to '%1': No space left on device").arg(old));
         EXPECT_EQ(treeDigest(fs), before) << "the old file changed or a partial file was left: " << onlyEntries(fs).toStdString();
     }
-}
-
-// The program under a user who is refused what root is not; as root through
-// setpriv as "nobody", else as the user running the tests.
-ProgramRun runR201WithoutPrivileges(const QStringList& arguments, const QString& home) {
-    if (!runningAsRoot()) return runR201(arguments);
-    return runProgram(QStringLiteral("setpriv"),
-                      QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                  QStringLiteral("--clear-groups"), QStringLiteral(R201_PROGRAM)} +
-                          arguments,
-                      [&](QProcess& p) {
-                          QProcessEnvironment env = p.processEnvironment();
-                          env.insert(QStringLiteral("HOME"), home);
-                          env.insert(QStringLiteral("XDG_CACHE_HOME"), home);
-                          p.setProcessEnvironment(env);
-                      });
 }
 
 void runPython(const QString& script, const QStringList& arguments) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace korva::test {
 
@@ -34,6 +35,22 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments,
 
 ProgramRun runR201(const QStringList& arguments, const std::function<void(QProcess&)>& setUp) {
     return runProgram(QStringLiteral(R201_PROGRAM), arguments, setUp);
+}
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+ProgramRun runR201WithoutPrivileges(const QStringList& arguments, const QString& home) {
+    if (!runningAsRoot()) return runR201(arguments);
+    return runProgram(QStringLiteral("setpriv"),
+                      QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups"), QStringLiteral(R201_PROGRAM)} +
+                          arguments,
+                      [&](QProcess& p) {
+                          QProcessEnvironment env = p.processEnvironment();
+                          env.insert(QStringLiteral("HOME"), home);
+                          env.insert(QStringLiteral("XDG_CACHE_HOME"), home);
+                          p.setProcessEnvironment(env);
+                      });
 }
 
 QString copyDemoDatabase(const QString& dir) {

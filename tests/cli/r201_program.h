@@ -23,6 +23,12 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments,
                       const std::function<void(QProcess&)>& setUp = {});
 ProgramRun runR201(const QStringList& arguments, const std::function<void(QProcess&)>& setUp = {});
 
+bool runningAsRoot();
+// The program under a user who is refused what root is not: as root through
+// setpriv as "nobody" (uid and gid 65534, `home` its home and cache), else as
+// the user running the tests.
+ProgramRun runR201WithoutPrivileges(const QStringList& arguments, const QString& home);
+
 // A copy of the demo database made once at build time (granted to the user
 // "planta"), in `dir`/demo. Returns the copy's directory.
 QString copyDemoDatabase(const QString& dir);
