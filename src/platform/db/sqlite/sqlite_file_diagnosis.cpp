@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -238,6 +240,19 @@ QString statementFileFailure(sqlite3* db, int code, const QString& engineMessage
     case SQLITE_NOTADB: return damagedDatabaseMessage(db, engineMessage); // names the damaged file
     default: return {};
     }
+}
+
+QString writeFailureReason(const QString& path, int code, int systemError, const QString& engineMessage) {
+    // SQLite reads errno only after its own clean-up when a file cannot be
+    // made, so a file system without room left is asked directly.
+    struct statvfs space {};
+    const bool noRoom =
+        ::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &space) == 0 &&
+        (space.f_bavail == 0 || (space.f_files > 0 && space.f_favail == 0));
+    if ((code & 0xff) == SQLITE_FULL || systemError == ENOSPC || noRoom)
+        return QStringLiteral("the disk is full (%1)").arg(systemReason(ENOSPC));
+    if (systemError != 0) return systemReason(systemError);
+    return engineMessage;
 }
 
 } // namespace korva::db::sqlite

@@ -40,4 +40,10 @@ QString lockedDatabaseMessage(sqlite3* db, const QString& engineMessage);
 // empty text for any other failure.
 QString statementFileFailure(sqlite3* db, int code, const QString& engineMessage);
 
+// Why writing the database file `path` failed, in words: "the disk is full
+// (No space left on device)" for SQLite's full-disk code, ENOSPC or a file
+// system left without free blocks or files; the system's reason for any
+// other system error; else SQLite's message.
+QString writeFailureReason(const QString& path, int code, int systemError, const QString& engineMessage);
+
 } // namespace korva::db::sqlite
