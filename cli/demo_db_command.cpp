@@ -67,7 +67,7 @@ int demoDbCommand(const QStringList& arguments) {
         korva::schema::postgres::copyEmbeddedDatabase(built, dir);
     }
     std::printf("Created a demo host database in %s (seed %llu, user %s) in %.1f s:\n",
-                qPrintable(server ? QStringLiteral("the server database") : QDir(dir).absolutePath()), static_cast<unsigned long long>(options.seed),
+                qPrintable(server ? QStringLiteral("the server database") : korva::db::withoutPassword(QDir(dir).absolutePath())), static_cast<unsigned long long>(options.seed),
                 qPrintable(options.user), double(timer.elapsed()) / 1000.0);
     for (const auto& [label, count] : summary.counts)
         std::printf("  %-46s %lld\n", qPrintable(label), count);

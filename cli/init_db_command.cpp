@@ -27,7 +27,7 @@ int initDbCommand(const QStringList& arguments) {
         return 0;
     }
     korva::schema::createEmptyDatabase(dir, {password});
-    std::printf("Created an empty host database in %s: %s.\n", qPrintable(QDir(dir).absolutePath()),
+    std::printf("Created an empty host database in %s: %s.\n", qPrintable(korva::db::withoutPassword(QDir(dir).absolutePath())),
                 qPrintable(korva::schema::schemaNames().join(QStringLiteral(".sqlite, ")) + QStringLiteral(".sqlite")));
     printRolePasswordState(password);
     return 0;

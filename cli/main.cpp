@@ -6,6 +6,7 @@
 #include "termination_cleanup.h"
 #include "usage_error.h"
 
+#include "platform/db/postgres/connection_string.h"
 #include "platform/exception.h"
 #include "schema/host_profile.h"
 #include "platform/program_main.h"
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,7 +57,16 @@ int usage(FILE* out) {
 
 namespace {
 
-int run(int argc, char** argv) {
+// Hides the passwords of the arguments' connection strings from every
+// message, whatever the message echoes (a database named, a stray argument,
+// a value libpq refused).
+std::function<QString(const QString&)> withoutArgumentPasswords(int argc, char** argv) {
+    QStringList passwords;
+    for (int i = 1; i < argc; ++i) passwords << korva::db::passwordsIn(QString::fromLocal8Bit(argv[i]));
+    return [passwords](const QString& message) { return korva::db::withoutPasswords(message, passwords); };
+}
+
+int run(int argc, char** argv, const std::function<QString(const QString&)>& shown) {
     korva::cli::recordInheritedDescriptors(); // before anything opens a file
     korva::cli::reserveStandardStreams();
     korva::cli::removeTemporaryOnTermination();
@@ -91,18 +102,22 @@ int run(int argc, char** argv) {
         try {
             return c.run(commandArguments);
         } catch (const korva::cli::UsageError& e) {
-            std::fprintf(stderr, "r201 %s: %s\nTry 'r201 --help'.\n", c.name, e.what());
+            std::fprintf(stderr, "r201 %s: %s\nTry 'r201 --help'.\n", c.name,
+                         shown(QString::fromUtf8(e.what())).toLocal8Bit().constData());
             return 2;
         } catch (...) {
             // Every other failure is reported with the command's name.
             const QByteArray program = QByteArrayLiteral("r201 ") + c.name;
-            return korva::runProgram(program.constData(), [] () -> int { throw; });
+            return korva::runProgram(program.constData(), [] () -> int { throw; }, stderr, shown);
         }
     }
-    std::fprintf(stderr, "r201: unknown command '%s'\n\n", qPrintable(name));
+    std::fprintf(stderr, "r201: unknown command '%s'\n\n", shown(name).toLocal8Bit().constData());
     return usage(stderr);
 }
 
 } // namespace
 
-int main(int argc, char** argv) { return korva::runProgram("r201", [&] { return run(argc, argv); }); }
+int main(int argc, char** argv) {
+    const auto shown = withoutArgumentPasswords(argc, argv);
+    return korva::runProgram("r201", [&] { return run(argc, argv, shown); }, stderr, shown);
+}

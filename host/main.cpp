@@ -8,6 +8,7 @@
 #include "session_parameters.h"
 #include "stderr_message_box_service.h"
 
+#include "platform/db/postgres/connection_string.h"
 #include "platform/db/postgres/postgres_driver.h"
 #include "platform/exception.h"
 #include "schema/host_profile.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -29,6 +31,14 @@ using namespace korva;
 using namespace korva::host;
 
 namespace {
+
+// Hides the passwords of the arguments' connection strings from every
+// message, whatever the message echoes.
+std::function<QString(const QString&)> withoutArgumentPasswords(int argc, char** argv) {
+    QStringList passwords;
+    for (int i = 1; i < argc; ++i) passwords << db::passwordsIn(QString::fromLocal8Bit(argv[i]));
+    return [passwords](const QString& message) { return db::withoutPasswords(message, passwords); };
+}
 
 QString defaultModulePath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/" KORVA_HOST_MODULE_FILE);
@@ -62,7 +72,7 @@ int run(const HostOptions& options) {
     ModuleLibrary module(options.modulePath);
     HostWindow window(module, connection.handle(),
                       QStringLiteral("Database: %1\nUser: %2   Language: %3   Company: %4\nModule: %5")
-                          .arg(server ? db::withoutPassword(options.databaseDir) : options.databaseDir, user)
+                          .arg(db::withoutPassword(options.databaseDir), user)
                           .arg(options.language)
                           .arg(options.company)
                           .arg(options.modulePath));
@@ -103,13 +113,20 @@ int main(int argc, char** argv) {
         const HostOptions options =
             parseHostOptions(app.arguments(), QStringLiteral(KORVA_HOST_DEFAULT_DB), defaultModulePath());
         // Only a directory that is truly absent gets the hint; the driver says
-        // what else is wrong (permission denied, not a directory).
+        // what else is wrong (permission denied, not a directory). A name with
+        // a URI's "://" is a mistyped connection string: no command is
+        // suggested for it.
         struct stat st {};
         if (!db::isServerConnectionString(options.databaseDir) &&
-            ::stat(QFile::encodeName(options.databaseDir).constData(), &st) != 0 && errno == ENOENT)
+            ::stat(QFile::encodeName(options.databaseDir).constData(), &st) != 0 && errno == ENOENT) {
+            if (options.databaseDir.contains(QLatin1String("://")))
+                throw Exception(QStringLiteral("'%1' is neither a database directory nor a server connection string "
+                                               "(postgresql://host/database or host=... dbname=...)")
+                                    .arg(db::withoutPassword(options.databaseDir)));
             throw Exception(QStringLiteral("The database directory '%1' does not exist; create one with "
                                            "`r201 demo-db %1` or name another with --db")
-                                .arg(options.databaseDir));
+                                .arg(db::withoutPassword(options.databaseDir)));
+        }
         return run(options);
-    });
+    }, stderr, withoutArgumentPasswords(argc, argv));
 }

@@ -53,8 +53,8 @@ std::vector<SessionParameter> hostSessionParameters(const StringList& connection
         });
         if (name.isEmpty() || isSecret(name) || overridden) continue;
         QString value = StringList::valueOf(line);
-        // A server connection string is stored without its password.
-        if (db::isServerConnectionString(value)) value = db::withoutPassword(value);
+        // A connection string (or a mistyped one taken for a path) is stored without its password.
+        value = db::withoutPassword(value);
         parameters.push_back({name, value});
     }
     parameters.insert(parameters.end(), std::begin(own), std::end(own));

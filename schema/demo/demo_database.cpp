@@ -8,6 +8,7 @@
 
 #include "schema/sqlite/sqlite_handles.h"
 
+#include "platform/db/sqlite/sqlite_file_diagnosis.h"
 #include "platform/exception.h"
 
 #include <QDir>
@@ -227,7 +228,7 @@ DemoSummary createDemoDatabase(const QString& dir, const DemoOptions& options) {
     createEmptyDatabase(path, InitOptions{options.rolePassword});
 
     DemoGuard guard(path, !existed);
-    {
+    try {
         ConnectionPtr db = openConnection(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         attachSchemas(db.get(), path);
         // Generation writes a fresh database: no journal, no syncs; the guard
@@ -239,6 +240,13 @@ DemoSummary createDemoDatabase(const QString& dir, const DemoOptions& options) {
         writer.writeFixedRows();
         writer.writeReceivingOrders();
         exec(db.get(), QStringLiteral("COMMIT"));
+    } catch (const SqliteError& e) {
+        if (!e.concernsFile()) throw;
+        // A full disk is said in words; which of the files was growing SQLite does not say.
+        throw korva::Exception(
+            QStringLiteral("Cannot write the demo data into the database files in '%1': %2")
+                .arg(path, db::sqlite::writeFailureReason(QDir(path).filePath(QStringLiteral("korva.sqlite")), e.code(),
+                                                          e.systemError(), e.engineMessage())));
     }
     // Counted on a fresh connection, with the files as any reader finds them.
     ConnectionPtr db = openConnection(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);

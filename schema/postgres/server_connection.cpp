@@ -1,5 +1,6 @@
 #include "server_connection.h"
 
+#include "platform/db/postgres/connection_string.h"
 #include "platform/exception.h"
 
 namespace korva::schema::postgres {
@@ -17,14 +18,16 @@ namespace {
 } // namespace
 
 ServerConnection connectServer(const QString& connectionString) {
-    const QByteArray target = connectionString.toUtf8();
+    const QByteArray target = db::withLowerCaseScheme(connectionString).toUtf8();
     const char* keys[] = {"dbname", "application_name", nullptr};
     const char* values[] = {target.constData(), "korva-schema", nullptr};
     ServerConnection conn(PQconnectdbParams(keys, values, 1));
     if (!conn) throw korva::Exception(QStringLiteral("Cannot connect to the database server: out of memory"));
+    // libpq may echo a bad value of the connection string, a password among them.
     if (PQstatus(conn.get()) != CONNECTION_OK)
         throw korva::Exception(QStringLiteral("Cannot connect to the database server: %1")
-                                   .arg(QString::fromUtf8(PQerrorMessage(conn.get())).trimmed()));
+                                   .arg(db::withoutPasswords(QString::fromUtf8(PQerrorMessage(conn.get())).trimmed(),
+                                                             db::passwordsIn(connectionString))));
     execServer(conn.get(), QStringLiteral("SET client_min_messages = warning"));
     return conn;
 }

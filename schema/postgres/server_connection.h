@@ -22,8 +22,8 @@ struct ResultClearer {
 using ServerResult = std::unique_ptr<PGresult, ResultClearer>;
 
 // Opens a connection for the schema's own work (creating, copying). The
-// connection string is a URI or key=value words. Throws korva::Exception with
-// libpq's text, which never holds the password.
+// connection string is a URI (its scheme in any case) or key=value words.
+// Throws korva::Exception with libpq's text, its passwords hidden.
 ServerConnection connectServer(const QString& connectionString);
 
 // Runs SQL without parameters (DDL scripts, several statements allowed).

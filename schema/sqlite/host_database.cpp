@@ -3,11 +3,17 @@
 #include "role_password.h"
 #include "sqlite_handles.h"
 
+#include "platform/db/sqlite/sqlite_file_diagnosis.h"
 #include "platform/exception.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace korva::schema {
 
@@ -28,7 +34,8 @@ public:
         if (done_)
             return;
         for (const QString& schema : schemaNames())
-            QFile::remove(schemaFile(dir_, schema));
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(schemaFile(dir_, schema) + QLatin1String(suffix));
         if (removeDir_)
             QDir().rmdir(dir_);
     }
@@ -110,18 +117,27 @@ void createEmptyDatabase(const QString& dir, const InitOptions& options) {
         throw korva::Exception(
             QStringLiteral("Cannot create %1: the directory is not empty (an existing database is never overwritten)")
                 .arg(path));
-    if (!existed && !QDir().mkdir(path))
-        throw korva::Exception(QStringLiteral("Cannot create the directory %1").arg(path));
+    if (!existed && ::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+        throw korva::Exception(QStringLiteral("Cannot create the directory %1: %2")
+                                   .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 
     CreationGuard guard(path, !existed);
     for (const QString& schema : schemaNames()) {
-        ConnectionPtr db = openConnection(schemaFile(path, schema),
-                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        Savepoint transaction(db.get(), "korva_create");
-        exec(db.get(), schemaDdl(schema));
-        if (schema == QLatin1String("korva") && !options.rolePassword.isEmpty())
-            writeRolePassword(db.get(), QStringLiteral("KORVA_USER"), options.rolePassword);
-        transaction.release();
+        const QString file = schemaFile(path, schema);
+        try {
+            ConnectionPtr db = openConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            Savepoint transaction(db.get(), "korva_create");
+            exec(db.get(), schemaDdl(schema));
+            if (schema == QLatin1String("korva") && !options.rolePassword.isEmpty())
+                writeRolePassword(db.get(), QStringLiteral("KORVA_USER"), options.rolePassword);
+            transaction.release();
+        } catch (const SqliteError& e) {
+            // Said in words (a full disk, a refused write), with the file; the
+            // guard then removes every file made so far.
+            throw korva::Exception(QStringLiteral("Cannot create the database file '%1': %2")
+                                       .arg(file, db::sqlite::writeFailureReason(file, e.code(), e.systemError(),
+                                                                                 e.engineMessage())));
+        }
     }
     guard.done();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host_routines.h"
+#include "sqlite_handles.h"
 
 #include "platform/exception.h"
 
@@ -14,6 +15,12 @@ template <typename Body>
 void runRoutine(sqlite3_context* context, Body&& body) noexcept {
     try {
         body();
+    } catch (const korva::sqlite::SqliteError& e) {
+        // The engine's code goes on to the calling statement, so a damaged or
+        // locked file met inside a routine is reported (and its file named)
+        // as one met by the statement itself, in the engine's own words.
+        resultError(context, e.concernsFile() ? e.engineMessage() : e.message());
+        sqlite3_result_error_code(context, e.code());
     } catch (const korva::Exception& e) {
         resultError(context, e.message());
     } catch (const std::exception& e) {

@@ -458,7 +458,7 @@ TEST_F(HostileRuns, ALockedDatabaseSaysHowLongItWaited) {
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
     EXPECT_EQ(run.firstErrorLine(),
               QStringLiteral("r201 report: The database file '%1/korva_ven.sqlite' is locked by another program; waited "
-                             "0.2 s for it to be released")
+                             "0.2 s for it to be released (database is locked)")
                   .arg(db_));
     expectNoOutput();
 }

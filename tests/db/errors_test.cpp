@@ -2,6 +2,7 @@
 
 #include "platform/db/database_error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -88,7 +89,10 @@ TEST(EmbeddedDatabaseErrors, BusyDatabaseFailsAfterABoundedWait) {
         s.connection(waiter)->execute(QStringLiteral("insert into korva.usuario_empresa values ('wait', 1)"),
                                       [](const QString&) { return nullptr; });
     });
-    EXPECT_TRUE(e.message().startsWith(QStringLiteral("The database is busy"))) << e.message().toStdString();
+    // The file the other connection holds is named, with the wait.
+    EXPECT_EQ(e.message(), QStringLiteral("The database file '%1' is locked by another program; waited 0.1 s for it to "
+                                          "be released (database is locked)")
+                               .arg(QDir(dir.path()).filePath(QStringLiteral("korva.sqlite"))));
     s.connection(holder)->execute(QStringLiteral("ROLLBACK TO hold"), [](const QString&) { return nullptr; });
     s.closeConnection(holder);
     s.closeConnection(waiter);

@@ -48,6 +48,22 @@ TEST(RunProgram, EveryFailureEndsWithAMessageAndStatusOne) {
     }
 }
 
+TEST(RunProgram, EveryMessageGoesThroughTheProgramsFilter) {
+    const auto shown = [](const QString& message) {
+        return QString(message).replace(QStringLiteral("Secret1"), QStringLiteral("***"));
+    };
+    for (const std::function<int()>& body :
+         {std::function<int()>([]() -> int { throw Exception(QStringLiteral("no Secret1")); }),
+          std::function<int()>([]() -> int { throw std::runtime_error("no Secret1"); })}) {
+        std::FILE* errors = std::tmpfile();
+        EXPECT_EQ(runProgram("prog", body, errors, shown), 1);
+        std::rewind(errors);
+        char line[64] = {};
+        EXPECT_STREQ(std::fgets(line, sizeof line, errors), "prog: no ***\n");
+        std::fclose(errors);
+    }
+}
+
 TEST(RunProgram, ABodyThatEndsGivesItsOwnStatusSilently) {
     for (int status : {0, 2, 7}) {
         const Outcome o = run([status] { return status; });

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "database_error.h"
+#include "postgres/connection_string.h"
 #include "postgres/postgres_driver.h"
 #include "sqlite/sqlite_driver.h"
 
@@ -96,8 +97,44 @@ Engine::~Engine() {
 
 Session::~Session() = default;
 
+namespace {
+
+const QString kTargetNames[] = {QStringLiteral("SERVER NAME"), QStringLiteral("PATH")};
+
+// The parameters as the driver gets them: a server URI's scheme in lower case,
+// the only case libpq takes.
+StringList withSchemesLibpqTakes(StringList params) {
+    for (const QString& name : kTargetNames)
+        if (const QString value = params.value(name); hasServerUriScheme(value))
+            params.setValue(name, withLowerCaseScheme(value));
+    return params;
+}
+
+// Every password the parameters carry: the login's and those inside a
+// connection string (or a mistyped one taken for a path).
+QStringList passwordsOf(const StringList& params) {
+    QStringList passwords;
+    if (const QString login = params.value(QStringLiteral("PASSWORD")); !login.isEmpty()) passwords << login;
+    for (const QString& name : kTargetNames) passwords << passwordsIn(params.value(name));
+    return passwords;
+}
+
+} // namespace
+
 HandleId Session::openConnection(const QString& driverName, const StringList& params) {
-    std::shared_ptr<Connection> connection = Engine::instance().driver(driverName, params).connect(params);
+    const StringList sent = withSchemesLibpqTakes(params);
+    std::shared_ptr<Connection> connection;
+    try {
+        connection = Engine::instance().driver(driverName, sent).connect(sent);
+    } catch (const DatabaseError& e) {
+        // A driver's message echoes the database named, and libpq's may echo a
+        // bad value of the connection string: no password is shown either way.
+        const QStringList passwords = passwordsOf(params);
+        DatabaseError::Details details = e.details();
+        for (QString* text : {&details.statement, &details.sentText, &details.engineMessage})
+            *text = withoutPasswords(*text, passwords);
+        throw DatabaseError(withoutPasswords(e.message(), passwords), details);
+    }
     const HandleId id = Engine::instance().add(this, std::move(connection));
     handles_.push_back(id);
     return id;

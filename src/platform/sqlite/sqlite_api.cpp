@@ -2,13 +2,29 @@
 
 namespace korva::sqlite {
 
-SqliteError::SqliteError(const QString& what, QString engineMessage, int code)
+SqliteError::SqliteError(const QString& what, QString engineMessage, int code, int systemError)
     : korva::Exception(QStringLiteral("%1: %2 (SQLite code %3)").arg(what, engineMessage).arg(code)),
-      engineMessage_(std::move(engineMessage)), code_(code) {}
+      engineMessage_(std::move(engineMessage)), code_(code), systemError_(systemError) {}
+
+bool SqliteError::concernsFile() const {
+    switch (code_ & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return true;
+    default: return false;
+    }
+}
 
 void throwError(sqlite3* db, const QString& what) {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
-    throw SqliteError(what, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection"), code);
+    throw SqliteError(what, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection"), code,
+                      db ? sqlite3_system_errno(db) : 0);
 }
 
 void check(sqlite3* db, int rc, const QString& what) {
@@ -16,7 +32,7 @@ void check(sqlite3* db, int rc, const QString& what) {
     // The connection's message belongs to this call only when its code is this one.
     const bool sameError = db && (sqlite3_extended_errcode(db) & 0xff) == (rc & 0xff);
     throw SqliteError(what, sameError ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)),
-                      sameError ? sqlite3_extended_errcode(db) : rc);
+                      sameError ? sqlite3_extended_errcode(db) : rc, sameError ? sqlite3_system_errno(db) : 0);
 }
 
 ConnectionPtr openConnection(const QString& path, int flags) {
@@ -43,7 +59,7 @@ void exec(sqlite3* db, const QString& sql) {
         const QString message = error ? QString::fromUtf8(error) : QString();
         sqlite3_free(error);
         throw SqliteError(QStringLiteral("\"%1\" failed").arg(sql.simplified().left(200)), message,
-                          sqlite3_extended_errcode(db));
+                          sqlite3_extended_errcode(db), sqlite3_system_errno(db));
     }
 }
 

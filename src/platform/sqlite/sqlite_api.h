@@ -15,17 +15,22 @@
 // and text, so no return code is silently dropped.
 namespace korva::sqlite {
 
-// A failed SQLite call: what was being done, SQLite's message and its
-// extended code.
+// A failed SQLite call: what was being done, SQLite's message, its
+// extended code and the system's error number behind it (0 when none).
 class SqliteError : public korva::Exception {
 public:
-    SqliteError(const QString& what, QString engineMessage, int code);
+    SqliteError(const QString& what, QString engineMessage, int code, int systemError = 0);
     int code() const { return code_; }
     const QString& engineMessage() const { return engineMessage_; }
+    int systemError() const { return systemError_; }
+    // Whether the failure concerns a database file (locked, damaged, not a
+    // database, unreadable, not writable, full) rather than the statement.
+    bool concernsFile() const;
 
 private:
     QString engineMessage_;
     int code_;
+    int systemError_;
 };
 
 // Owns one connection and closes it exactly once, also after a failed open.

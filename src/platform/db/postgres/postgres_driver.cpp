@@ -1,5 +1,6 @@
 #include "postgres_driver.h"
 
+#include "connection_string.h"
 #include "postgres_connection.h"
 #include "postgres_handles.h"
 
@@ -36,18 +37,10 @@ QString callerOptions(const QString& connectionString) {
 
 bool isServerConnectionString(const QString& name) {
     static const QRegularExpression keyValue(QStringLiteral(R"(^\s*[A-Za-z_]+\s*=)"));
-    return name.startsWith(QLatin1String("postgresql://")) || name.startsWith(QLatin1String("postgres://")) ||
-           keyValue.match(name).hasMatch();
+    return hasServerUriScheme(name) || keyValue.match(name).hasMatch();
 }
 
-QString withoutPassword(const QString& connectionString) {
-    static const QRegularExpression keyValue(QStringLiteral(R"((\bpassword\s*=\s*)('(?:[^'\\]|\\.)*'|\S+))"));
-    static const QRegularExpression uri(QStringLiteral(R"(^(postgres(?:ql)?://[^:@/]*:)[^@/]*@)"));
-    QString shown = connectionString;
-    shown.replace(keyValue, QStringLiteral("\\1***"));
-    shown.replace(uri, QStringLiteral("\\1***@"));
-    return shown;
-}
+QString withoutPassword(const QString& connectionString) { return hidePasswords(connectionString); }
 
 PostgresDriver::PostgresDriver(std::shared_ptr<const PostgresProfile> profile)
     : profile_(std::move(profile)),

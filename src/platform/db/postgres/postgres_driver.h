@@ -34,11 +34,12 @@ private:
 };
 
 // Whether a database name is a server connection string rather than a
-// directory or file of the embedded engine.
+// directory or file of the embedded engine: a URI whose scheme is
+// postgresql:// or postgres:// in any case, or key=value words.
 bool isServerConnectionString(const QString& name);
 
-// A connection string as it may be shown or stored: any password in it
-// (password=... or user:password@ in a URI) replaced by "***".
+// A connection string (or any text holding one) as it may be shown or
+// stored: every password in it replaced by "***" (see hidePasswords).
 QString withoutPassword(const QString& connectionString);
 
 } // namespace korva::db

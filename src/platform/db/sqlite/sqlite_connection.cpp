@@ -105,18 +105,24 @@ const QSet<QString>& SqliteConnection::dateColumns(const QString& schemaName, co
     // The table's own text, as SQLite keeps it.
     QString quotedSchema = schemaName;
     quotedSchema.replace(u'"', QStringLiteral("\"\""));
-    api::StatementPtr stmt = api::prepare(
-        db_.get(), QStringLiteral("SELECT sql FROM \"%1\".sqlite_master WHERE type = 'table' AND name = ?1").arg(quotedSchema));
-    api::bindText(stmt.get(), 1, table);
-    if (api::step(db_.get(), stmt.get())) {
-        static const QRegularExpression check(
-            QStringLiteral(R"re(datetime\s*\(\s*julianday\s*\(\s*"?(\w+)"?\s*\)\s*\)\s+IS\s+"?(\w+)"?)re"),
-            QRegularExpression::CaseInsensitiveOption);
-        auto matches = check.globalMatch(api::columnText(stmt.get(), 0));
-        while (matches.hasNext()) {
-            const QRegularExpressionMatch m = matches.next();
-            if (m.captured(1).compare(m.captured(2), Qt::CaseInsensitive) == 0) columns.insert(m.captured(1).toLower());
-        }
+    const QString sql =
+        QStringLiteral("SELECT sql FROM \"%1\".sqlite_master WHERE type = 'table' AND name = ?1").arg(quotedSchema);
+    QString tableText;
+    try {
+        api::StatementPtr stmt = api::prepare(db_.get(), sql);
+        api::bindText(stmt.get(), 1, table);
+        if (api::step(db_.get(), stmt.get())) tableText = api::columnText(stmt.get(), 0);
+    } catch (const api::SqliteError& e) {
+        // A locked or damaged schema met here is reported like one met by the statement.
+        fail(sql, sql.toStdString(), e);
+    }
+    static const QRegularExpression check(
+        QStringLiteral(R"re(datetime\s*\(\s*julianday\s*\(\s*"?(\w+)"?\s*\)\s*\)\s+IS\s+"?(\w+)"?)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    auto matches = check.globalMatch(tableText);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch m = matches.next();
+        if (m.captured(1).compare(m.captured(2), Qt::CaseInsensitive) == 0) columns.insert(m.captured(1).toLower());
     }
     return *dateColumns_.insert(key, std::move(columns));
 }
@@ -131,12 +137,12 @@ void SqliteConnection::fail(const QString& moduleText, const std::string_view se
 
 void SqliteConnection::fail(const QString& moduleText, const std::string_view sentText, int extendedCode,
                             const QString& engineMessage, int code) {
-    QString message = engineMessage;
-    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+    // A locked or damaged file is named; a table lock inside this process is not a file's.
+    QString message = statementFileFailure(db_.get(), code, engineMessage);
+    if (message.isEmpty() && (code & 0xff) == SQLITE_LOCKED)
         message = QStringLiteral("The database is busy: another connection holds a lock that was not released in time (%1)")
                       .arg(engineMessage);
-    else if ((code & 0xff) == SQLITE_CORRUPT)
-        message = damagedDatabaseMessage(db_.get(), engineMessage); // names the damaged file
+    if (message.isEmpty()) message = engineMessage;
     throw DatabaseError(message, {moduleText, textOf(sentText), engineMessage, extendedCode,
                                   connectionStillUsable(code)});
 }

@@ -121,6 +121,11 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
             connection->keep(profile_->prepare(handle, context));
         } catch (const DatabaseError&) {
             throw;
+        } catch (const api::SqliteError& e) {
+            // A locked or damaged file met while preparing is named like one met by a statement.
+            const QString failure = sqlite::statementFileFailure(handle, e.code(), e.engineMessage());
+            refuse(failure.isEmpty() ? QStringLiteral("Cannot prepare the connection to '%1': %2").arg(path, e.message())
+                                     : failure);
         } catch (const Exception& e) {
             refuse(QStringLiteral("Cannot prepare the connection to '%1': %2").arg(path, e.message()));
         }

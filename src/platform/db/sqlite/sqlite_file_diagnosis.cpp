@@ -2,16 +2,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace korva::db::sqlite {
 
@@ -85,6 +88,56 @@ QString damagedFileMessage(const QString& path, const QString& engineMessage) {
     return QStringLiteral("The database file '%1' is damaged (%2); %3").arg(path, engineMessage, integrityCheckHint(path));
 }
 
+struct AttachedFile {
+    QString schema;
+    QString path;
+};
+
+// The database files of `db` under their schema names; in-memory and
+// temporary databases have no file and are left out.
+std::vector<AttachedFile> attachedFiles(sqlite3* db) {
+    std::vector<AttachedFile> files;
+    if (const Statement list = prepare(db, "PRAGMA database_list")) {
+        while (sqlite3_step(list.get()) == SQLITE_ROW) {
+            const auto schema = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)));
+            const auto file = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 2)));
+            if (!file.isEmpty()) files.push_back({schema, file});
+        }
+    }
+    return files;
+}
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+};
+// Owns the side connection of one lock probe; closed once, also after a failed open.
+using SideConnection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
+
+// Whether another connection holds `path` locked now: a side connection asks
+// for the write lock without waiting and gives it back at once (a file it may
+// not write is asked for a read lock instead). SQLite keeps the locks of all
+// connections of this process on one record per file, so closing the side
+// connection releases none of theirs, and a lock held by another connection
+// of this process counts as well.
+bool lockedNow(const QString& path) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const SideConnection side(raw);
+    if (opened != SQLITE_OK) return false;
+    const int rc = sqlite3_exec(side.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_exec(side.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    if (busy(rc)) return true;
+    return busy(sqlite3_exec(side.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr));
+}
+
+QString quotedList(const QStringList& paths) { return u'\'' + paths.join(QStringLiteral("', '")) + u'\''; }
+
 } // namespace
 
 QString databaseDirectoryProblem(const QString& dir) {
@@ -123,8 +176,8 @@ QString databaseFileFailure(sqlite3* db, const QString& path, int code, const QS
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("The database file '%1' is locked by another program; %2 for it to be released")
-            .arg(path, waitedText(busyTimeoutMs(db)));
+        return QStringLiteral("The database file '%1' is locked by another program; %2 for it to be released (%3)")
+            .arg(path, waitedText(busyTimeoutMs(db)), engineMessage);
     case SQLITE_NOTADB:
         return QStringLiteral("The file '%1' is not a database file").arg(path);
     case SQLITE_CORRUPT:
@@ -145,26 +198,61 @@ QString databaseFileFailure(sqlite3* db, const QString& path, int code, const QS
 
 QString damagedDatabaseMessage(sqlite3* db, const QString& engineMessage) {
     QStringList damaged;
-    if (const Statement list = prepare(db, "PRAGMA database_list")) {
-        while (sqlite3_step(list.get()) == SQLITE_ROW) {
-            const auto schema = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)));
-            const auto file = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 2)));
-            if (file.isEmpty()) continue; // in-memory and temporary databases
-            QString quoted = schema;
-            quoted.replace(u'"', QStringLiteral("\"\""));
-            const Statement check = prepare(db, QStringLiteral("PRAGMA \"%1\".quick_check(1)").arg(quoted).toUtf8());
-            const bool ok = check && sqlite3_step(check.get()) == SQLITE_ROW &&
-                            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)), "ok") == 0;
-            if (!ok) damaged << file;
-        }
+    for (const AttachedFile& file : attachedFiles(db)) {
+        QString quoted = file.schema;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        const Statement check = prepare(db, QStringLiteral("PRAGMA \"%1\".quick_check(1)").arg(quoted).toUtf8());
+        const bool ok = check && sqlite3_step(check.get()) == SQLITE_ROW &&
+                        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)), "ok") == 0;
+        if (!ok) damaged << file.path;
     }
     if (damaged.isEmpty())
         return QStringLiteral("%1; check the database files with: sqlite3 FILE 'PRAGMA integrity_check'").arg(engineMessage);
     if (damaged.size() == 1) return damagedFileMessage(damaged.front(), engineMessage);
     QStringList hints;
     for (const QString& file : damaged) hints << integrityCheckHint(file);
-    return QStringLiteral("The database files '%1' are damaged (%2); %3")
-        .arg(damaged.join(QStringLiteral("', '")), engineMessage, hints.join(QStringLiteral("; ")));
+    return QStringLiteral("The database files %1 are damaged (%2); %3")
+        .arg(quotedList(damaged), engineMessage, hints.join(QStringLiteral("; ")));
+}
+
+QString lockedDatabaseMessage(sqlite3* db, const QString& engineMessage) {
+    const QString waited = waitedText(busyTimeoutMs(db));
+    QStringList all, locked;
+    for (const AttachedFile& file : attachedFiles(db)) {
+        all << file.path;
+        if (lockedNow(file.path)) locked << file.path;
+    }
+    if (locked.size() == 1)
+        return QStringLiteral("The database file '%1' is locked by another program; %2 for it to be released (%3)")
+            .arg(locked.front(), waited, engineMessage);
+    if (locked.size() > 1)
+        return QStringLiteral("The database files %1 are locked by other programs; %2 for them to be released (%3)")
+            .arg(quotedList(locked), waited, engineMessage);
+    // The lock went between the failure and the look: any of the files may have held it.
+    return QStringLiteral("One of the database files %1 was locked by another program; %2 for it to be released (%3)")
+        .arg(quotedList(all), waited, engineMessage);
+}
+
+QString statementFileFailure(sqlite3* db, int code, const QString& engineMessage) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY: return lockedDatabaseMessage(db, engineMessage);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return damagedDatabaseMessage(db, engineMessage); // names the damaged file
+    default: return {};
+    }
+}
+
+QString writeFailureReason(const QString& path, int code, int systemError, const QString& engineMessage) {
+    // SQLite reads errno only after its own clean-up when a file cannot be
+    // made, so a file system without room left is asked directly.
+    struct statvfs space {};
+    const bool noRoom =
+        ::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &space) == 0 &&
+        (space.f_bavail == 0 || (space.f_files > 0 && space.f_favail == 0));
+    if ((code & 0xff) == SQLITE_FULL || systemError == ENOSPC || noRoom)
+        return QStringLiteral("the disk is full (%1)").arg(systemReason(ENOSPC));
+    if (systemError != 0) return systemReason(systemError);
+    return engineMessage;
 }
 
 } // namespace korva::db::sqlite

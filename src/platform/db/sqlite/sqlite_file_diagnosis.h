@@ -29,4 +29,21 @@ QString databaseFileFailure(sqlite3* db, const QString& path, int code, const QS
 // `engineMessage` with that added.
 QString damagedDatabaseMessage(sqlite3* db, const QString& engineMessage);
 
+// For a lock that was not released within the busy timeout of `db`: names the
+// database files of `db` that another connection holds locked now (or, when
+// the lock went before it could be seen, every file of `db`) and how long the
+// connection waited. Ends with `engineMessage` in parentheses.
+QString lockedDatabaseMessage(sqlite3* db, const QString& engineMessage);
+
+// The message for SQLite's failure `code` while running a statement on `db`
+// when it concerns a database file (locked, damaged), naming that file; an
+// empty text for any other failure.
+QString statementFileFailure(sqlite3* db, int code, const QString& engineMessage);
+
+// Why writing the database file `path` failed, in words: "the disk is full
+// (No space left on device)" for SQLite's full-disk code, ENOSPC or a file
+// system left without free blocks or files; the system's reason for any
+// other system error; else SQLite's message.
+QString writeFailureReason(const QString& path, int code, int systemError, const QString& engineMessage);
+
 } // namespace korva::db::sqlite
