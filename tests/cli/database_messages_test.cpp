@@ -141,17 +141,17 @@ TEST_F(DatabaseMessages, ALockedFileIsNamedWhenOpenedAndWhenAStatementMeetsIt) {
     }
 }
 
-TEST_F(DatabaseMessages, TheHostNamesTheFileItCannotWriteItsSessionRowsTo) {
+TEST_F(DatabaseMessages, AnotherProgramWritingTheDatabaseDoesNotStopTheHost) {
     // Another program writes korva.sqlite: the host reads (the company check
-    // passes) but cannot insert its session rows.
+    // passes) and writes its session rows, which belong to its own connection
+    // and need no lock on the file, and goes on to load its module (absent here).
     const QString db = freshDatabase();
     const DatabaseLock lock(db + QStringLiteral("/korva.sqlite"), "IMMEDIATE");
     ASSERT_TRUE(lock.held());
     const ProgramRun run = runHost({QStringLiteral("--db"), db, QStringLiteral("--user"), QStringLiteral("planta"),
                                     QStringLiteral("--module"), dir_.filePath(QStringLiteral("never-loaded.so"))});
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
-    EXPECT_EQ(run.firstErrorLine(),
-              lockedLine(QStringLiteral("korva-host"), db + QStringLiteral("/korva.sqlite"), "5 s"))
+    EXPECT_TRUE(run.firstErrorLine().startsWith(QStringLiteral("korva-host: Cannot load the module")))
         << run.err.toStdString();
 }
 

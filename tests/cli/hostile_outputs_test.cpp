@@ -401,6 +401,13 @@ TEST_F(HostileOutputs, RefusedOutputsAndValuesLeaveNothingAndRunsThatMayGoLeaveO
         {"base date day zero", {"--base-date", "1899-12-30"}, 1, refusedBaseDate.arg(QStringLiteral("1899-12-30")), {}},
         {"base date year one", {"--base-date", "0001-01-01"}, 1, refusedBaseDate.arg(QStringLiteral("0001-01-01")), {}},
         {"base date day one", {"--base-date", "1899-12-31"}, 0, {}, {"r.csv"}},
+        // A company code is printed whole, as it was typed.
+        {"largest company not granted",
+         {"--company", "2147483647"},
+         1,
+         QStringLiteral("r201 report: Company 2147483647 is not available to user 'planta' (no such company, or no "
+                        "permission)"),
+         {}},
         {"period from year one",
          {"--from", "0001-01-01"},
          0,
@@ -446,7 +453,10 @@ TEST_F(HostileOutputs, RefusedOutputsAndValuesLeaveNothingAndRunsThatMayGoLeaveO
             const int fd = ::open(QFile::encodeName(out + QStringLiteral("/five.csv")).constData(),
                                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             ASSERT_GE(fd, 0);
-            run = runR201(a, [fd](QProcess& p) { p.setChildProcessModifier([fd] { ::dup2(fd, 5); }); });
+            // dup2 onto itself would keep close-on-exec: the flag is cleared then.
+            run = runR201(a, [fd](QProcess& p) {
+                p.setChildProcessModifier([fd] { fd == 5 ? ::fcntl(5, F_SETFD, 0) : ::dup2(fd, 5); });
+            });
             ::close(fd);
             break;
         }

@@ -97,3 +97,30 @@ TEST(EmbeddedDatabaseErrors, BusyDatabaseFailsAfterABoundedWait) {
     s.closeConnection(holder);
     s.closeConnection(waiter);
 }
+
+// A statement timeout bounds a lock wait that the lock timeout would let go on:
+// the statement fails as cut off by its timeout, and the connection goes on.
+TEST(EmbeddedDatabaseErrors, AStatementTimeoutCutsALockWaitShort) {
+    test::HostDatabaseDir dir;
+    Session& s = Engine::instance().defaultSession();
+    StringList bounded = dir.params();
+    bounded.append(QStringLiteral("BUSY TIMEOUT=60000"));
+    bounded.append(QStringLiteral("STATEMENT TIMEOUT=200"));
+    const auto none = [](const QString&) { return nullptr; };
+    const HandleId holder = s.openConnection(QStringLiteral("SQLITE"), dir.params());
+    const HandleId waiter = s.openConnection(QStringLiteral("SQLITE"), bounded);
+    s.connection(holder)->execute(QStringLiteral("SAVEPOINT hold"), none);
+    s.connection(holder)->execute(QStringLiteral("insert into korva.usuario_empresa values ('lock', 1)"), none);
+    const DatabaseError e = errorOf([&] {
+        s.connection(waiter)->execute(QStringLiteral("insert into korva.usuario_empresa values ('wait', 1)"), none);
+    });
+    EXPECT_EQ(e.message(),
+              QStringLiteral("The statement was cancelled: it ran longer than the statement timeout allows (0.2 s)"));
+    EXPECT_TRUE(e.details().connectionUsable);
+    s.connection(holder)->execute(QStringLiteral("ROLLBACK TO hold"), none);
+    s.connection(holder)->execute(QStringLiteral("RELEASE hold"), none);
+    EXPECT_EQ(
+        s.connection(waiter)->execute(QStringLiteral("insert into korva.usuario_empresa values ('wait', 1)"), none), 1);
+    s.closeConnection(holder);
+    s.closeConnection(waiter);
+}

@@ -55,8 +55,8 @@ using TwoHosts = BothEnginesTest;
 
 TEST_P(TwoHosts, EachModuleComesUpInItsOwnHostsLanguageAndCompany) {
     const Host hosts[2] = {
-        {QStringLiteral("ana"), 1, 1, QStringLiteral("&Visualiza"), QStringLiteral("Frigorifico Um")},
-        {QStringLiteral("bia"), 3, 2, QStringLiteral("&View"), QStringLiteral("Frigorifico Dois")}};
+        {QStringLiteral("ana"), 1, 1, QStringLiteral("&Visualiza"), QStringLiteral("( 01) Frigorifico Um")},
+        {QStringLiteral("bia"), 3, 2, QStringLiteral("&View"), QStringLiteral("( 02) Frigorifico Dois")}};
     const QString setup = QStringLiteral("INSERT INTO korva_fis.empresa (codigo_empresa, razao_social) VALUES (1, "
                                          "'Frigorifico Um'), (2, 'Frigorifico Dois');"
                                          "INSERT INTO korva.usuario_empresa (usuario, codigo_empresa) VALUES ('ana', "

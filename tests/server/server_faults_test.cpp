@@ -261,8 +261,8 @@ TEST(ServerRestart, ARestartInTheMiddleOfARunEndsItWithTheLoss) {
     QProcess r201;
     startReport(r201, server, output, {QStringLiteral("--products"), longList(QStringLiteral("1001"))});
     auto admin = connectServer(server);
-    const int pid =
-        waitForBackend(admin.get(), QStringLiteral("postgres"), QStringLiteral("query LIKE 'INSERT INTO pg_temp.clausula_in%'"));
+    const int pid = waitForBackend(admin.get(), QStringLiteral("postgres"),
+                                   QStringLiteral("query LIKE 'INSERT INTO pg_temp.clausula_in%'"));
     admin.reset();
     ASSERT_NE(pid, 0) << "the run was never seen writing its list";
     const auto [restarted, why] = script(QStringLiteral("restart"));

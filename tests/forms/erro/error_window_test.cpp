@@ -106,13 +106,21 @@ TEST_F(ModuloComErro, SilentAbortNeverReachesTheErrorWindow) {
     EXPECT_TRUE(F_Erro->Memo1->toPlainText().isEmpty());
 }
 
-TEST_F(ModuloComErro, AFailureInsideTranslateIsNotPresentedAgain) {
+// The server cannot translate (here its table is gone; in use, the server is
+// down or the session lost): the error window still opens, once, with the
+// message as it came, and nothing is presented twice.
+TEST_F(ModuloComErro, AFailedTranslationShowsTheMessageAsItCameOnce) {
     attach();
     exec(QStringLiteral("drop table korva.mensagem_erro")); // the translation query now fails
-    QuandoModal naJanela([](QWidget* modal) { modal->close(); });
+    QString mostrado;
+    QuandoModal naJanela([&](QWidget* modal) {
+        mostrado = F_Erro->Memo1->toPlainText();
+        modal->close();
+    });
     clicaBotaoQueFalha(gravaDuplicado);
     QTest::qWait(50);
-    EXPECT_EQ(naJanela.vezes(), 0);
+    EXPECT_EQ(naJanela.vezes(), 1);
+    EXPECT_TRUE(mostrado.contains(QStringLiteral("UNIQUE constraint failed"))) << mostrado.toStdString();
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_FALSE(F_Erro->isVisible());
 }

@@ -1,5 +1,6 @@
 #include "postgres_connection.h"
 
+#include "connection_string.h"
 #include "postgres_cursor.h"
 #include "platform/db/database_error.h"
 #include "platform/db/run_scope.h"
@@ -142,8 +143,15 @@ void PostgresConnection::open() {
         throw DatabaseError(QStringLiteral("Cannot connect to the database server: out of memory"),
                             {{}, {}, {}, 0, false});
     if (PQstatus(conn_.get()) != CONNECTION_OK) {
-        // libpq's text names host and port, never the password.
-        const QString why = QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed();
+        // libpq may echo a value of the connection string (a bad percent
+        // escape of a password, say): the passwords given are hidden in it,
+        // on a reconnection as on a first connect.
+        QStringList passwords;
+        for (const auto& [key, value] : connectWords_.words) {
+            if (key == "dbname") passwords << passwordsIn(QString::fromUtf8(value));
+            if (key == "password") passwords << QString::fromUtf8(value);
+        }
+        const QString why = withoutPasswords(QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed(), passwords);
         throw DatabaseError(QStringLiteral("Cannot connect to the database server: %1").arg(why),
                             {{}, {}, why, 0, false});
     }

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace korva::db::sqlite {
@@ -135,8 +137,49 @@ void SqliteConnection::fail(const QString& moduleText, const std::string_view se
     fail(moduleText, sentText, e.code(), e.engineMessage(), e.code());
 }
 
+void SqliteConnection::setStatementTimeout(int statementMs, int busyMs) {
+    statementTimeout_ = std::chrono::milliseconds(statementMs);
+    busyTimeout_ = std::chrono::milliseconds(busyMs);
+    if (statementMs <= 0) return;
+    // Checked every thousand virtual-machine steps: cheap beside the work.
+    sqlite3_progress_handler(db_.get(), 1000, &SqliteConnection::onProgress, this);
+    api::check(db_.get(), sqlite3_busy_handler(db_.get(), &SqliteConnection::onBusy, this),
+               QStringLiteral("Cannot set the busy handler"));
+}
+
+int SqliteConnection::onProgress(void* connection) {
+    auto* self = static_cast<SqliteConnection*>(connection);
+    if (std::chrono::steady_clock::now() < self->deadline_) return 0;
+    self->timedOut_ = true;
+    return 1; // interrupts the step
+}
+
+// Waits for a lock as SQLite's busy timeout would, but never past the
+// statement's bound.
+int SqliteConnection::onBusy(void* connection, int count) {
+    auto* self = static_cast<SqliteConnection*>(connection);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) self->busySince_ = now;
+    if (now >= self->deadline_) {
+        self->timedOut_ = true;
+        return 0;
+    }
+    if (now - self->busySince_ >= self->busyTimeout_) return 0;
+    const auto left = std::min({self->deadline_ - now, self->busySince_ + self->busyTimeout_ - now,
+                                std::chrono::steady_clock::duration(std::chrono::milliseconds(10))});
+    sqlite3_sleep(int(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1);
+    return 1;
+}
+
 void SqliteConnection::fail(const QString& moduleText, const std::string_view sentText, int extendedCode,
                             const QString& engineMessage, int code) {
+    if (timedOut_ && ((code & 0xff) == SQLITE_INTERRUPT || (code & 0xff) == SQLITE_BUSY)) {
+        timedOut_ = false;
+        throw DatabaseError(QStringLiteral("The statement was cancelled: it ran longer than the statement timeout "
+                                           "allows (%1 s)")
+                                .arg(double(statementTimeout_.count()) / 1000.0),
+                            {moduleText, textOf(sentText), engineMessage, extendedCode, true});
+    }
     // A locked or damaged file is named; a table lock inside this process is not a file's.
     QString message = statementFileFailure(db_.get(), code, engineMessage);
     if (message.isEmpty() && (code & 0xff) == SQLITE_LOCKED)
@@ -149,6 +192,7 @@ void SqliteConnection::fail(const QString& moduleText, const std::string_view se
 
 korva::sqlite::StatementPtr SqliteConnection::prepare(const QString& moduleText, const dialect::Statement& statement,
                                           const ParameterLookup& params) {
+    startStatement();
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v2(db_.get(), statement.sql.data(), static_cast<int>(statement.sql.size()),
                                       &raw, nullptr);

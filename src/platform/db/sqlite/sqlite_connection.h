@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <chrono>
 #include <memory>
 
 namespace korva::db::sqlite {
@@ -29,6 +30,20 @@ public:
     QString userName() const override { return userName_; }
 
     sqlite3* handle() const { return db_.get(); }
+
+    // Bounds each statement, and each step of a cursor, to `statementMs`,
+    // with lock waits inside it bounded by `busyMs` as well: a step that runs
+    // past the bound is interrupted, a lock wait stops at it, and either fails
+    // as a statement timeout. Set once, after opening; without it SQLite's own
+    // busy timeout applies and nothing else is bounded.
+    void setStatementTimeout(int statementMs, int busyMs);
+    // Starts the bound of the statement or step about to run.
+    void startStatement() {
+        if (statementTimeout_.count() > 0) {
+            deadline_ = std::chrono::steady_clock::now() + statementTimeout_;
+            timedOut_ = false;
+        }
+    }
 
     // Prepares and binds one translated statement; errors name both texts.
     korva::sqlite::StatementPtr prepare(const QString& moduleText, const dialect::Statement& statement,
@@ -60,6 +75,14 @@ private:
     QHash<QString, QSet<QString>> dateColumns_;
     QString userName_;
     std::shared_ptr<dialect::TranslationCache> translations_;
+
+    static int onProgress(void* connection);
+    static int onBusy(void* connection, int count);
+    std::chrono::milliseconds statementTimeout_{0};
+    std::chrono::milliseconds busyTimeout_{0};
+    std::chrono::steady_clock::time_point deadline_{};
+    std::chrono::steady_clock::time_point busySince_{};
+    bool timedOut_ = false; // the last failure was the statement's bound
 };
 
 } // namespace korva::db::sqlite

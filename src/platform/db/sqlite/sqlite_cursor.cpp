@@ -21,6 +21,7 @@ QString SqliteCursor::columnName(int column) const {
 bool SqliteCursor::fetch(RowBuffer& rows) {
     if (done_) return false;
     sqlite3_stmt* stmt = statement_.get();
+    connection_->startStatement();
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) {
         done_ = true;

@@ -116,6 +116,13 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
     dialect::registerOracleBuiltins(db.get());
     sqlite3* handle = db.get();
     auto connection = std::make_shared<sqlite::SqliteConnection>(std::move(db), context.userName, translations_);
+    {
+        const int statementTimeout = params.value(QStringLiteral("STATEMENT TIMEOUT")).toInt();
+        bool ok = false;
+        int busyTimeout = params.value(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
+        if (!ok || busyTimeout < 0) busyTimeout = 5000;
+        if (statementTimeout > 0) connection->setStatementTimeout(statementTimeout, busyTimeout);
+    }
     if (profile_->prepare) {
         try {
             connection->keep(profile_->prepare(handle, context));

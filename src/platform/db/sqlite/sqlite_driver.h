@@ -20,7 +20,8 @@ using SqliteProfile = ConnectionProfile<sqlite3>;
 // directory), each attached under its schema's name; with an empty profile
 // PATH names one plain SQLite file, which must exist. USER NAME is the
 // connection's user (the login name when absent); BUSY TIMEOUT (milliseconds,
-// default 5000) bounds the wait for another connection's lock.
+// default 5000) bounds the wait for another connection's lock; STATEMENT
+// TIMEOUT (milliseconds, default none) bounds one statement.
 class SqliteDriver final : public Driver {
 public:
     explicit SqliteDriver(std::shared_ptr<const SqliteProfile> profile = std::make_shared<SqliteProfile>());
