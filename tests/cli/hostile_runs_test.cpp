@@ -4,6 +4,7 @@
 // or broken. Every case checks the exit status and the first line of the
 // message, that no device or database file changed type or content, and that
 // no partial output is left.
+#include "database_faults.h"
 #include "r201_program.h"
 
 #include <QDir>
@@ -335,51 +336,6 @@ TEST_F(HostileRuns, AFullFileSystemKeepsTheOldFileAndLeavesNoPartialOne) {
     }
 }
 
-void runPython(const QString& script, const QStringList& arguments) {
-    const ProgramRun run = runProgram(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments);
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
-}
-
-// Overwrites the first page of every table and index of a file with bytes no
-// page can hold; the file's schema on page 1 stays readable.
-void damagePages(const QString& file) {
-    runPython(QStringLiteral("import sqlite3, sys\n"
-                             "c = sqlite3.connect(sys.argv[1])\n"
-                             "roots = [r[0] for r in c.execute('select rootpage from sqlite_master where rootpage > 1')]\n"
-                             "size = c.execute('pragma page_size').fetchone()[0]\n"
-                             "c.close()\n"
-                             "f = open(sys.argv[1], 'r+b')\n"
-                             "for root in roots:\n"
-                             "    f.seek((root - 1) * size); f.write(b'\\xff' * size)\n"
-                             "f.close()\n"),
-              {file});
-}
-
-// Holds an exclusive lock on a database file until destroyed.
-class ExclusiveLock {
-public:
-    explicit ExclusiveLock(const QString& file) {
-        holder_.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral("-c"),
-                       QStringLiteral("import sqlite3, sys\n"
-                                      "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                      "c.execute('BEGIN EXCLUSIVE')\n"
-                                      "print('locked', flush=True)\n"
-                                      "sys.stdin.read()\n"),
-                       file});
-        locked_ = holder_.waitForReadyRead(30000) && holder_.readLine().trimmed() == "locked";
-    }
-    ~ExclusiveLock() {
-        holder_.closeWriteChannel();
-        if (!holder_.waitForFinished(10000)) holder_.kill();
-    }
-    bool locked() const { return locked_; }
-
-private:
-    QProcess holder_;
-    bool locked_ = false;
-};
-
 TEST_F(HostileRuns, ADatabaseThatCannotBeReadIsNamedWithTheTrueReason) {
     // The test's directories are opened to every user, so that a run as "nobody"
     // meets only the refusal each case sets up.
@@ -450,8 +406,8 @@ TEST_F(HostileRuns, ADatabaseThatCannotBeReadIsNamedWithTheTrueReason) {
 }
 
 TEST_F(HostileRuns, ALockedDatabaseSaysHowLongItWaited) {
-    const ExclusiveLock lock(db_ + QStringLiteral("/korva_ven.sqlite"));
-    ASSERT_TRUE(lock.locked());
+    const DatabaseLock lock(db_ + QStringLiteral("/korva_ven.sqlite"), "EXCLUSIVE");
+    ASSERT_TRUE(lock.held());
     QStringList a = args(QStringLiteral("csv"), out_ + QStringLiteral("/r.csv"));
     a << QStringLiteral("--lock-timeout") << QStringLiteral("0.2");
     const ProgramRun run = runR201(a);

@@ -36,14 +36,6 @@ public:
     QStringList textos;
 };
 
-db::DatabaseError errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const db::DatabaseError& e) { return e; }
-    ADD_FAILURE() << "no error raised";
-    return db::DatabaseError(QString());
-}
-
 QString scalar(const QString& sql) {
     db::Query q;
     q.setText(sql);

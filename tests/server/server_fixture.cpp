@@ -13,7 +13,10 @@ void ServerTest::SetUp() {
     dados.supplier(501, 5678);
     int order = 10;
     for (int supplier : {500, 501, 500, 501}) {
-        dados.order({.id = order, .supplier = supplier, .received = "2024-06-10", .certificateType = "NF",
+        dados.order({.id = order,
+                     .supplier = supplier,
+                     .received = "2024-06-10",
+                     .certificateType = "NF",
                      .certificate = QString::number(order)});
         dados.tracked({.id = order * 10, .order = order, .slaughter = "2024-06-09"});
         for (int p : {1001, 1002, 1003, 1004})
@@ -49,6 +52,14 @@ QStringList ServerTest::linhas(db::Query& q) {
 QStringList ServerTest::roda(RelatorioSaldoProduzir& relatorio, const FiltroSaldoProduzir& f) {
     relatorio.executa(f);
     return linhas(relatorio.Q_RelatorioSaldoProduzir);
+}
+
+db::DatabaseError errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const db::DatabaseError& e) { return e; }
+    ADD_FAILURE() << "no error raised";
+    return db::DatabaseError(QString());
 }
 
 } // namespace korva::test

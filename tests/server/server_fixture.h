@@ -3,12 +3,14 @@
 #include "host_database_fixture.h"
 #include "r201_fixture.h"
 
+#include "platform/db/database_error.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/recording_message_box_service.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace korva::test {
@@ -32,5 +34,8 @@ protected:
     RecordingMessageBoxService caixas;
     std::optional<ScopedMessageBoxService> usaCaixas;
 };
+
+// The database error `action` raises; a test failure when it raises none.
+db::DatabaseError errorOf(const std::function<void()>& action);
 
 } // namespace korva::test

@@ -19,14 +19,6 @@ namespace {
 
 using ServerReliability = ServerTest;
 
-db::DatabaseError errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const db::DatabaseError& e) { return e; }
-    ADD_FAILURE() << "no error raised";
-    return db::DatabaseError(QString());
-}
-
 // Eight processes, one session each, fifty runs each with their own product
 // and SIF lists, all at once on the same database: every run's rows equal
 // those of the same filters run alone.
