@@ -111,7 +111,7 @@ void TF_ProcessarContabilizacaoInconsistencia::reabreInconsistencias() {
 }
 
 QString TF_ProcessarContabilizacaoInconsistencia::textoTotal(int linhas) {
-    return QStringLiteral("Total: ") + report::formatNumber(linhas, QStringLiteral("#,##0"), moduleFormatSettings());
+    return QStringLiteral("Total:") + report::formatNumber(linhas, QStringLiteral("#,##0"), moduleFormatSettings());
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::atualizaRodape() {

@@ -46,7 +46,7 @@ public:
     // Prints Relatorio on `printer` from the grid's rows; returns the page count.
     int imprimeEm(QPrinter& printer);
 
-    // "Total: 1.234": the count with the thousands separator of the settings in use.
+    // "Total:1.234" (the mask "Total:,0"): the count with the thousands separator of the settings in use.
     static QString textoTotal(int linhas);
 
 protected:

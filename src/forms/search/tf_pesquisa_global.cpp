@@ -217,6 +217,8 @@ Variant TF_PesquisaGlobal::GetResults(int index) const {
 
 void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (Panel1)
+        for (QWidget* control : Panel1->findChildren<QWidget*>()) control->installEventFilter(this);
     guarded([this] { FormShow(); })();
 }
 
@@ -238,7 +240,11 @@ void TF_PesquisaGlobal::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TF_PesquisaGlobal::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Word_Search && event->type() == QEvent::KeyPress) {
+    // Enter anywhere in the search panel (the search box, its options and
+    // lists) searches; elsewhere it is OK.
+    const auto* control = qobject_cast<QWidget*>(watched);
+    const bool inPanel = control && (control == Word_Search || (Panel1 && Panel1->isAncestorOf(control)));
+    if (inPanel && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             guarded([this] { Pesquisar2Click(); })();

@@ -76,6 +76,7 @@ void WrappedSearchDialog::buildToolbarStart(bool searchButtonInToolbar) {
     connectGuarded(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
     connectGuarded(B_Cancela, &QAbstractButton::clicked, this, [this] { B_CancelaClick(); });
     if (searchButtonInToolbar) {
+        search::addToolbarDivider(toolbar); // Localizar stands apart from OK and Cancela
         B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza, QStringLiteral("&Localizar"));
         B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
         B_Localiza->setEnabled(false);
@@ -288,6 +289,8 @@ void WrappedSearchDialog::FormShow() {
 
 void WrappedSearchDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (Panel1)
+        for (QWidget* control : Panel1->findChildren<QWidget*>()) control->installEventFilter(this);
     guarded([this] { FormShow(); })();
 }
 
@@ -309,7 +312,11 @@ void WrappedSearchDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool WrappedSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Word_Search && event->type() == QEvent::KeyPress) {
+    // Enter anywhere in the search panel (the search box, its options and
+    // lists) searches; elsewhere it is OK.
+    const auto* control = qobject_cast<QWidget*>(watched);
+    const bool inPanel = control && (control == Word_Search || (Panel1 && Panel1->isAncestorOf(control)));
+    if (inPanel && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             guarded([this] { Localizar1Click(); })();

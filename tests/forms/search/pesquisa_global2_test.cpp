@@ -52,6 +52,22 @@ TEST_F(PesquisaGlobal2, ASearchFindingOneRowLeavesTheChoiceToTheUser) {
     EXPECT_EQ(dialog.Open(kProdutos, 2, 3, 1, pgStyle::pgWordSearch).toText(), QStringLiteral("103"));
 }
 
+// Enter on a list of the search panel searches and leaves the dialog open;
+// Enter on the grid is OK.
+TEST_F(PesquisaGlobal2, EnterInTheSearchPanelSearchesInsteadOfClosing) {
+    quandoAberto(&dialog, [&] {
+        dialog.Word_Search->setText(QStringLiteral("c"));
+        dialog.ComboBox2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.ComboBox2, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.model().rowCount(), 4);
+        EXPECT_EQ(dialog.focusWidget(), dialog.DBGrid1);
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
+    });
+    // The first row the search found (descriptions starting with C, in code order).
+    EXPECT_EQ(dialog.Open(kProdutos, 2, 3, 2, pgStyle::pgWordSearch).toText(), QStringLiteral("102"));
+}
+
 TEST_F(PesquisaGlobal2, SingleStyleHidesTheSearchAndCancelReturnsNull) {
     quandoAberto(&dialog, [&] {
         EXPECT_TRUE(dialog.Panel1->isHidden());

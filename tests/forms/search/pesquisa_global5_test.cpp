@@ -181,6 +181,17 @@ TEST_F(PesquisaGlobal5, DefaultFieldOnTheRowIdSelectsTheColumnThatTakesItsPlace)
     dialog.Open(kProdutos, 2, 1, 3, pgStyle::pgWordSearch, QString());
 }
 
+// The toolbar: OK and Cancela, a divider, then Localizar.
+TEST_F(PesquisaGlobal5, ADividerStandsBetweenCancelaAndLocalizar) {
+    dialog.resize(540, 438);
+    dialog.show();
+    const auto* divider = dialog.findChild<QWidget*>(QStringLiteral("ToolButton2"));
+    ASSERT_NE(divider, nullptr);
+    EXPECT_GT(divider->x(), dialog.B_Cancela->x());
+    EXPECT_LT(divider->x(), dialog.B_Localiza->x());
+    dialog.hide();
+}
+
 TEST_F(PesquisaGlobal5, AResultFieldBeyondTheColumnsFailsOnOk) {
     quandoAberto(&dialog, [&] { QTest::keyClick(dialog.DBGrid1, Qt::Key_Return); });
     EXPECT_THROW(dialog.Open(kProdutos, 9, 3, 3, pgStyle::pgSingle, QString()), Exception);
