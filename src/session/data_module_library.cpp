@@ -54,6 +54,9 @@ TDataModule_Library::TDataModule_Library(QObject* owner, QString executableDir)
     Database1.setParams(storedParams());
     Database1.onAfterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
     LanguageDispatcher::setMain(&siLangDispatcher_Main); // the module's windows follow this one
+    qtTexts_.setLanguage(siLangDispatcher_Main.activeLanguage());
+    connect(&siLangDispatcher_Main, &LanguageDispatcher::activeLanguageChanged, this,
+            [this](int language) { qtTexts_.setLanguage(language); });
     DataModuleCreate();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/i18n/language_dispatcher.h"
 #include "platform/i18n/localizer.h"
+#include "platform/i18n/qt_translations.h"
 
 #include <QObject>
 #include <QString>
@@ -41,6 +42,7 @@ public:
 private:
     QString executableDir_;
     QString rolePassword_;
+    QtTranslations qtTexts_; // Qt's own dialogs follow siLangDispatcher_Main
 };
 
 } // namespace korva

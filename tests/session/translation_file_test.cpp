@@ -2,6 +2,7 @@
 // can be read and has a second language, ignored silently otherwise.
 #include "data_module_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -50,6 +51,24 @@ TEST(TranslationFile, UsedOnlyWhenReadableWithASecondLanguage) {
         EXPECT_EQ(dataModule.cxLocalizer.active(), c.active);
         EXPECT_EQ(dataModule.cxLocalizer.text(QStringLiteral("cxSDateToday"), QStringLiteral("Today")),
                   QString::fromLatin1(c.today));
+    }
+}
+
+// Qt's own dialogs and key names follow the module's language, from Qt's
+// translation files, and go back to Qt's English for language 3.
+TEST(QtOwnTexts, FollowTheModulesLanguage) {
+    const QTemporaryDir programDir;
+    TDataModule_Library dataModule(nullptr, programDir.path());
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    EXPECT_EQ(cancel(), QStringLiteral("Cancelar")); // language 1 from the start
+    struct Case {
+        int language;
+        const char* cancel;
+    };
+    for (const Case& c : {Case{3, "Cancel"}, Case{2, "Cancelar"}, Case{3, "Cancel"}, Case{1, "Cancelar"}}) {
+        SCOPED_TRACE(c.language);
+        dataModule.siLangDispatcher_Main.setActiveLanguage(c.language);
+        EXPECT_EQ(cancel(), QString::fromUtf8(c.cancel));
     }
 }
 

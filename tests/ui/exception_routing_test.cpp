@@ -63,7 +63,9 @@ TEST(ExceptionRoutingDefault, WithoutHandlerTheDefaultErrorBoxIsShown) {
     ModuleApplication::destroyInstance();
 }
 
-TEST(ExceptionRoutingFailingHandler, AFailureWhilePresentingIsNotPresentedAgain) {
+// A handler that fails is not handed the error again (no loop); the plain
+// box shows the original error, so the user never sees nothing.
+TEST(ExceptionRoutingFailingHandler, AFailureWhilePresentingFallsBackToThePlainBox) {
     RecordingMessageBoxService boxes;
     ScopedMessageBoxService scope(boxes);
     int calls = 0;
@@ -75,7 +77,9 @@ TEST(ExceptionRoutingFailingHandler, AFailureWhilePresentingIsNotPresentedAgain)
     connectGuarded(&button, &QPushButton::clicked, &button, [] { throw Exception(QStringLiteral("Falha")); });
     button.click();
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Falha."));
+    EXPECT_EQ(boxes.last().icon, MessageIcon::Error);
     ModuleApplication::destroyInstance();
 }
 

@@ -369,6 +369,9 @@ void TF_Preview::Execute(report::Report& report, report::DataSource& data, const
 }
 
 void TF_Preview::Execute(PageGenerator generator) {
+    // Modal before it is shown: a window the system has mapped keeps the
+    // modality it was mapped with, and the windows behind must take no input.
+    setWindowModality(Qt::ApplicationModal);
     Show(std::move(generator));
     exec();
 }

@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -139,15 +140,20 @@ void TF_Print_Form5::setOnExit(QWidget* control, std::function<void()> check) {
 void TF_Print_Form5::releaseFocus() {
     QWidget* active = focusWidget();
     if (!active) return;
+    // Marked before its check runs: a message box the check shows takes the
+    // focus, and the focus filter must not run the same check again.
+    releasing_ = active;
+    const struct Unmark {
+        QWidget*& releasing;
+        ~Unmark() { releasing = nullptr; }
+    } unmark{releasing_};
     for (const auto& [control, check] : exitChecks_) {
         if (control == active && check) {
             check(); // raising here ends the click; the focus stays in the field
             break;
         }
     }
-    releasing_ = active; // its check has run
     active->clearFocus();
-    releasing_ = nullptr;
 }
 
 void TF_Print_Form5::FormKeyPress(QObject*, int& Key) {
@@ -190,7 +196,12 @@ bool TF_Print_Form5::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::FocusOut) {
         auto* control = qobject_cast<QWidget*>(watched);
-        if (control && control != releasing_) {
+        // Only a move to another control of this window leaves a field: not
+        // the window losing activation (another window, a dialog it opens,
+        // Alt+Tab) nor a pop-up opening over it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool leavesField = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (control && control != releasing_ && leavesField) {
             for (const auto& [c, check] : exitChecks_) {
                 if (c != control || !check) continue;
                 try {
@@ -211,14 +222,39 @@ void TF_Print_Form5::showEvent(QShowEvent* event) {
     if (!shownOnce_) {
         shownOnce_ = true;
         setFixedSize(size()); // single border: the size is the design's
-        if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+        if (QScreen* screen = this->screen()) {
+            // Centred, and cascaded below any report window already there,
+            // so that a second one is seen to open.
+            QPoint at = screen->availableGeometry().center() - rect().center();
+            const auto taken = [this](const QPoint& p) {
+                // Near enough: a window manager's frame shifts a window a little.
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w != this && w->isVisible() && qobject_cast<TF_Print_Form5*>(w) &&
+                        (w->geometry().topLeft() - p).manhattanLength() <= 24)
+                        return true;
+                return false;
+            };
+            for (int step = 0; step < 16 && taken(at); ++step) at += QPoint(24, 24);
+            move(at);
+        }
     }
     QDialog::showEvent(event);
+    // Shown by the program, not restored by the window system: a restore
+    // after minimising keeps what the user typed.
+    if (event->spontaneous()) return;
     try {
         FormShow(this);
     } catch (...) {
         ModuleApplication::instance().handleException(std::current_exception());
     }
+}
+
+void TF_Print_Form5::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TF_Print_Form5::Preview(QObject*, report::Report& Report, report::DataSource& Data,

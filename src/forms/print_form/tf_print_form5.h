@@ -110,6 +110,9 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Esc does nothing in a report window (a dialog would close and lose the
+    // filters); an open drop-down still closes itself first.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ExecutaVisualizaFilho(QObject* Sender);

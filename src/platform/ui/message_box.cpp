@@ -1,6 +1,7 @@
 #include "message_box.h"
 
 #include "message_dialog_texts.h"
+#include "wait_cursor.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -48,6 +49,7 @@ ScopedMessageBoxService::~ScopedMessageBoxService() { gService = saved_; }
 
 MessageButton showMessage(const QString& text, const QString& title, MessageIcon icon,
                           MessageButtons buttons, MessageButton defaultButton) {
+    const NormalCursor reading; // a box waits for a person, not under the hourglass
     return messageBoxService().show({text, title, icon, buttons, defaultButton});
 }
 

@@ -88,15 +88,17 @@ void ModuleApplication::present(const std::exception& error) {
         showDefaultError(QString::fromUtf8(error.what()));
         return;
     }
-    // A handler that fails while presenting (the connection lost while the
-    // error window asks for its translation, say) is not presented again:
-    // that could loop, and an exception must not enter Qt's event loop.
+    // A handler that fails while presenting is not handed the error again
+    // (that could loop, and an exception must not enter Qt's event loop):
+    // the plain box shows it instead, so the user is never left with nothing.
     try {
         handler_(error);
     } catch (const std::exception& failure) {
         qWarning("The exception event failed while presenting \"%s\": %s", error.what(), failure.what());
+        showDefaultError(QString::fromUtf8(error.what()));
     } catch (...) {
         qWarning("The exception event failed while presenting \"%s\"", error.what());
+        showDefaultError(QString::fromUtf8(error.what()));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "message_box.h"
 
+#include <Qt>
+
 #include <deque>
 #include <vector>
 
@@ -16,10 +18,17 @@ public:
     void scriptAnswer(MessageButton answer) { answers_.push_back(answer); }
     const std::vector<MessageBoxRequest>& shown() const { return shown_; }
     const MessageBoxRequest& last() const { return shown_.back(); }
-    void clear() { shown_.clear(); answers_.clear(); }
+    // The pointer each box was shown under (the arrow when no cursor was set).
+    const std::vector<Qt::CursorShape>& cursors() const { return cursors_; }
+    void clear() {
+        shown_.clear();
+        answers_.clear();
+        cursors_.clear();
+    }
 
 private:
     std::vector<MessageBoxRequest> shown_;
+    std::vector<Qt::CursorShape> cursors_;
     std::deque<MessageButton> answers_;
 };
 

@@ -16,4 +16,15 @@ WaitCursor::~WaitCursor() {
     if (active_) QApplication::restoreOverrideCursor();
 }
 
+NormalCursor::NormalCursor() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::overrideCursor()) {
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+        active_ = true;
+    }
+}
+
+NormalCursor::~NormalCursor() {
+    if (active_) QApplication::restoreOverrideCursor();
+}
+
 } // namespace korva

@@ -15,4 +15,19 @@ private:
     bool active_ = false;
 };
 
+// The normal pointer for the lifetime of the object when an hourglass is up
+// (a message box or dialog shown in the middle of work waits for a person,
+// not for the work); the hourglass comes back on every way out. Does nothing
+// when no hourglass is up.
+class NormalCursor {
+public:
+    NormalCursor();
+    ~NormalCursor();
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+
+private:
+    bool active_ = false;
+};
+
 } // namespace korva

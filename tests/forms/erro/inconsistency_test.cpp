@@ -76,7 +76,7 @@ TEST_F(ModuloComErro, PostingErrorListsTheRecordedRowsAndClearsThemAfterwards) {
         << "the error window itself is not shown";
     EXPECT_EQ(visto.caption, QStringLiteral("Inconsistências Contábeis"));
     EXPECT_EQ(visto.linhas, 1234);
-    EXPECT_EQ(visto.rodape, QStringLiteral("Total: 1.234"));
+    EXPECT_EQ(visto.rodape, QStringLiteral("Total:1.234"));
     EXPECT_EQ(visto.titulos, (QStringList{"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));
     EXPECT_EQ(visto.primeiraLinha.mid(0, 5), (QStringList{"2", "05/09/2024", "1", "NF-e", "DOC-1"}));
     EXPECT_EQ(visto.larguraDescricao, 250) << "the grid shows the first 250 characters";
@@ -108,7 +108,9 @@ TEST_F(ModuloComErro, ClearingRunsWhenListingFails) {
     QuandoModal naJanela([](QWidget* modal) { modal->close(); });
     clicaBotaoQueFalha(erroContabil);
     EXPECT_EQ(naJanela.vezes(), 0);
-    EXPECT_TRUE(boxes.shown().empty()) << "a failure while presenting is not presented again";
+    // The error window failing is not handed the error again; a plain box shows it.
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().icon, MessageIcon::Error);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from korva_fis.inconsistencia_contabilizacao")), "0");
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from korva_fis.inconsistencia_pendente")), "0");
 }

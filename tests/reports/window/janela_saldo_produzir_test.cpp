@@ -127,9 +127,50 @@ TEST_F(JanelaSaldoProduzir, ChecksStopTheRunWithTheirMessage) {
         if (!caixas.shown().empty()) {
             EXPECT_EQ(caixas.last().icon, c.icone);
         }
+        // A box waits for a person: never under the hourglass of the work.
+        for (Qt::CursorShape cursor : caixas.cursors()) EXPECT_EQ(cursor, Qt::ArrowCursor);
         EXPECT_FALSE(preview.ran());
         EXPECT_FALSE(janela->botaoClicado());
     }
+}
+
+// Esc closes nothing in a report window: the typed filters stay.
+TEST_F(JanelaSaldoProduzir, EscKeepsTheWindowAndItsFilters) {
+    janela->memoProduto->setPlainText(QStringLiteral("1001"));
+    janela->edtOrdemRecebimento->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(janela->edtOrdemRecebimento, Qt::Key_Escape);
+    QTest::keyClick(janela->memoProduto, Qt::Key_Escape);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(janela->memoProduto->toPlainText(), QStringLiteral("1001"));
+}
+
+// In another language the standard boxes carry that language's titles, and a
+// language switch leaves the window's own caption as it is.
+TEST_F(JanelaSaldoProduzir, BoxTitlesFollowTheLanguageAndTheCaptionStays) {
+    struct Caso {
+        int idioma;
+        const char* informacao;
+        const char* aviso;
+    };
+    for (const Caso& c : {Caso{1, "Informação", "Aviso"}, Caso{2, "Información", "Advertencia"},
+                          Caso{3, "Information", "Warning"}}) {
+        SCOPED_TRACE(c.idioma);
+        idiomas.setActiveLanguage(c.idioma);
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("R201 - Relatório de Saldo a Produzir"));
+        caixas.clear();
+        janela->FormShow(janela.get());
+        janela->edtDataBase->clear();
+        clica(janela->B_Visualiza);
+        janela->FormShow(janela.get());
+        janela->memoProduto->setPlainText(QStringLiteral("abc"));
+        janela->MemoSIF->setPlainText(QStringLiteral("987654"));
+        clica(janela->B_Visualiza);
+        ASSERT_EQ(caixas.shown().size(), 3u);
+        EXPECT_EQ(caixas.shown()[0].title, QString::fromUtf8(c.informacao)); // Data Base não Informada!
+        EXPECT_EQ(caixas.shown()[1].title, QString::fromUtf8(c.aviso));      // Campo Inválido: abc
+        EXPECT_EQ(caixas.shown()[2].title, QString::fromUtf8(c.informacao)); // Não há dados
+    }
+    idiomas.setActiveLanguage(1);
 }
 
 TEST_F(JanelaSaldoProduzir, AMissingBaseDatePutsTheFocusThere) {

@@ -6,6 +6,7 @@
 #include "textos_pesquisa.h"
 
 #include "forms/preview/tf_preview.h"
+#include "forms/print_form/window_translation.h"
 #include "forms/search/search_instances.h"
 #include "forms/search/tf_pesquisa_global5.h"
 #include "forms/search/tf_pesquisa_multipla_selecao5.h"
@@ -16,6 +17,7 @@
 #include "platform/report/printer_sink.h"
 #include "platform/ui/guarded.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_dialog_texts.h"
 #include "platform/ui/print_dialog_service.h"
 #include "platform/ui/wait_cursor.h"
 #include "reports/saldo_produzir/output/query_data_source.h"
@@ -38,11 +40,9 @@ namespace korva {
 // The report core's messages as the module's message boxes.
 class TF_RRelatorioSaldoProduzir::AvisosNaJanela final : public AvisosSaldoProduzir {
 public:
+    // Standard boxes: their titles follow the module's language.
     void avisa(TipoAviso tipo, const QString& texto) override {
-        if (tipo == TipoAviso::Informacao)
-            showMessage(texto, QStringLiteral("Informação"), MessageIcon::Information);
-        else
-            showMessage(texto, QStringLiteral("Atenção"), MessageIcon::Warning);
+        showStandardMessage(texto, tipo == TipoAviso::Informacao ? MessageIcon::Information : MessageIcon::Warning);
     }
 };
 
@@ -64,7 +64,11 @@ TF_RRelatorioSaldoProduzir::TF_RRelatorioSaldoProduzir(QWidget* parent, Language
       avisos_(std::make_unique<AvisosNaJanela>()),
       nucleo_(std::make_unique<RelatorioSaldoProduzir>(*avisos_)) {
     setObjectName(QStringLiteral("F_RRelatorioSaldoProduzir"));
-    setWindowTitle(QStringLiteral("R201 - Relatório de Saldo a Produzir"));
+    // The window's own caption, the same in every language: registered with
+    // the base's translation so that a language switch keeps it.
+    const QString titulo = QStringLiteral("R201 - Relatório de Saldo a Produzir");
+    siLang_F_Print_Form5->setCaption(QString(), {titulo, titulo, titulo});
+    siLang_F_Print_Form5->applyCurrent();
     setFixedSize(490, 377);
     buildControls();
 
