@@ -127,13 +127,24 @@ void exportar_pdf(report::Report& ppRelatorio, report::DataSource& Data, const Q
 }
 
 bool AbrePlanilhaExcel(const QString& caminho) {
+    // Only when the desktop names a program for workbooks: xdg-open itself
+    // starts whatever the file is, so its start says nothing.
+    ProgramLauncher& launcher = programLauncher();
+    if (!launcher.available(QStringLiteral("xdg-open"))) return false;
+    const QString programa = launcher.query(
+        QStringLiteral("xdg-mime"),
+        {QStringLiteral("query"), QStringLiteral("default"),
+         QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+    if (programa.isEmpty()) return false;
     // An absolute path starts with "/", so no file name reads as an option.
-    return programLauncher().startDetached(QStringLiteral("xdg-open"), {QFileInfo(caminho).absoluteFilePath()});
+    return launcher.startDetached(QStringLiteral("xdg-open"), {QFileInfo(caminho).absoluteFilePath()});
 }
 
 bool AbrePlanilhaOpenOffice(const QString& caminho) {
-    return programLauncher().startDetached(QStringLiteral("soffice"),
-                                           {QStringLiteral("--calc"), QFileInfo(caminho).absoluteFilePath()});
+    ProgramLauncher& launcher = programLauncher();
+    if (!launcher.available(QStringLiteral("soffice"))) return false;
+    return launcher.startDetached(QStringLiteral("soffice"),
+                                  {QStringLiteral("--calc"), QFileInfo(caminho).absoluteFilePath()});
 }
 
 void AbrePlanilha(const QString& caminho) {

@@ -109,6 +109,47 @@ TEST_F(ExportarExcel2, AnsweringYesOpensTheFileWithAnArgumentListAndWarnsWhenNoP
                                                  "Verifique se algum destes softwares estão instalado!"));
 }
 
+// Whether anything opens a workbook is asked before anything starts: with no
+// program for the type on the desktop and no office suite, nothing is
+// started and the warning is shown; with the suite alone, the suite opens it.
+TEST_F(ExportarExcel2, NothingStartsWhenNoProgramOpensWorkbooks) {
+    auto q = sampleRows();
+    const QString path = file(QStringLiteral("sem-programa.xlsx"));
+    const QString aviso = QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
+                                         "Verifique se algum destes softwares estão instalado!");
+    struct Caso {
+        const char* nome;
+        QString programaDoTipo; // what xdg-mime names for workbooks
+        QStringList ausentes;
+        QStringList iniciados; // programs started, in order
+        bool avisa;
+    };
+    const Caso casos[] = {
+        {"nothing at all", QString(), {QStringLiteral("soffice")}, {}, true},
+        {"no xdg-open and no suite",
+         QStringLiteral("calc.desktop"),
+         {QStringLiteral("xdg-open"), QStringLiteral("soffice")},
+         {},
+         true},
+        {"the suite only", QString(), {}, {QStringLiteral("soffice")}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        RecordingProgramLauncher launcher;
+        const ScopedProgramLauncher usa(launcher);
+        launcher.setQueryAnswer(c.programaDoTipo);
+        launcher.setMissing(c.ausentes);
+        launcher.scriptResult(true);
+        boxes_.clear();
+        boxes_.scriptAnswer(MessageButton::Yes);
+        exportacao::exportar_excel2(*q, path);
+        QStringList iniciados;
+        for (const auto& start : launcher.starts()) iniciados << start.program;
+        EXPECT_EQ(iniciados, c.iniciados);
+        EXPECT_EQ(boxes_.last().text == aviso, c.avisa) << boxes_.last().text.toStdString();
+    }
+}
+
 TEST_F(ExportarExcel2, AFileNameThatLooksLikeAnOptionReachesTheProgramAsAPath) {
     const QString saved = QDir::currentPath();
     QDir::setCurrent(dir_.path());
