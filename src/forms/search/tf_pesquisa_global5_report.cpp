@@ -221,9 +221,17 @@ void TF_PesquisaGlobal5Report::FormShow() {
         chkAtivos->setChecked(true);
     }
     // After the modal loop has started, so that a one-row result can close it.
-    QTimer::singleShot(0, this, guarded([this] {
-                           if (isVisible()) B_LocalizaClick();
-                       }));
+    // An error of this search belongs to Open, which shows none: the dialog
+    // closes and Open returns nothing (the silent abort stays silent too).
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
+        try {
+            B_LocalizaClick();
+        } catch (const EAbort&) {
+        } catch (const std::exception&) {
+            reject();
+        }
+    });
 }
 
 void TF_PesquisaGlobal5Report::done(int result) {

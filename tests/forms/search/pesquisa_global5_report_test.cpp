@@ -143,5 +143,16 @@ TEST_F(PesquisaGlobal5Report, AnErrorBeforeTheChoiceReturnsNothingSilently) {
     EXPECT_TRUE(caixas.shown().empty());
 }
 
+// The search run when the dialog shows fails (the activity column named does
+// not exist): the dialog closes, Open returns nothing, and no message is shown.
+TEST_F(PesquisaGlobal5Report, AnErrorOfTheSearchOnShowReturnsNothingSilently) {
+    dialog.parametrosPesquisa.Sql = QStringLiteral("select codigo_produto CODIGO, descricao DESCRICAO from korva_ven.produto");
+    dialog.parametrosPesquisa.nomeCampoAtivo = QStringLiteral("SEM_TAL_COLUNA");
+    EXPECT_FALSE(dialog.Open().has_value());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(dialog.parametrosPesquisa.Sql.isEmpty());
+    EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
+}
+
 } // namespace
 } // namespace korva::test
