@@ -77,30 +77,33 @@ bool AtomicFileOutput::openUnnamed() {
 }
 
 void AtomicFileOutput::openNamed() {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const QByteArray path = hiddenName();
+    claimHiddenName([this](const QByteArray& path) {
         const TerminationHeld held;
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            temp_.fd = fd;
-            temp_.path = path;
-            setTemporaryToRemove(temp_.path.constData());
-            return;
-        }
-        if (errno != EEXIST) fail(systemReason());
-    }
-    fail(QString::fromLocal8Bit(std::strerror(EEXIST)));
+        if (fd < 0) return false;
+        temp_.fd = fd;
+        temp_.path = path;
+        setTemporaryToRemove(temp_.path.constData());
+        return true;
+    });
 }
 
 // Called with the signals held: the name exists only until the rename.
 void AtomicFileOutput::linkUnnamed() {
+    claimHiddenName([this](const QByteArray& path) {
+        if (::linkat(AT_FDCWD, procName(temp_.fd).constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) != 0)
+            return false;
+        temp_.path = path;
+        setTemporaryToRemove(temp_.path.constData());
+        return true;
+    });
+}
+
+// Tries hidden names until `create` makes one; a name already taken is passed
+// over, any other failure is the run's.
+void AtomicFileOutput::claimHiddenName(const std::function<bool(const QByteArray& path)>& create) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const QByteArray path = hiddenName();
-        if (::linkat(AT_FDCWD, procName(temp_.fd).constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0) {
-            temp_.path = path;
-            setTemporaryToRemove(temp_.path.constData());
-            return;
-        }
+        if (create(hiddenName())) return;
         if (errno != EEXIST) fail(systemReason());
     }
     fail(QString::fromLocal8Bit(std::strerror(EEXIST)));

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,7 @@ private:
     bool openUnnamed();
     void openNamed();
     void linkUnnamed();
+    void claimHiddenName(const std::function<bool(const QByteArray& path)>& create);
     QByteArray hiddenName() const;
 
     QByteArray directory_;

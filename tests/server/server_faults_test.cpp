@@ -5,7 +5,6 @@
 #include "server_fixture.h"
 
 #include "platform/db/database_error.h"
-#include "platform/db/postgres/postgres_connection.h"
 #include "platform/db/run_scope.h"
 #include "schema/postgres/server_connection.h"
 
@@ -41,14 +40,6 @@ QString scalar(const QString& sql) {
     q.setText(sql);
     q.open();
     return q.field(0).asString();
-}
-
-// The raw server connection under Data_Base, for what the module's dialect
-// cannot say (a trigger in PL/pgSQL).
-PGconn* sessionOfDataBase() {
-    db::Database* database = db::Engine::instance().defaultSession().findDatabase(QStringLiteral("Data_Base"));
-    auto connection = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database->connection());
-    return connection->handle();
 }
 
 // The one statement of the korva backends of `database` matching `where`:
@@ -154,15 +145,7 @@ TEST_F(ServerFaults, ABackendEndedWhileAFilterListIsWrittenFailsTheRun) {
 
     for (const int chave : {1, 2}) {
         SCOPED_TRACE(chave);
-        execServer(sessionOfDataBase(),
-                   QStringLiteral(
-                       "CREATE FUNCTION pg_temp.corta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                       "  IF NEW.chave = %1 AND (SELECT count(*) FROM pg_temp.clausula_in WHERE chave = %1) >= 2 THEN "
-                       "    PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); "
-                       "  END IF; RETURN NEW; END $$; "
-                       "CREATE TRIGGER corta BEFORE INSERT ON pg_temp.clausula_in "
-                       "FOR EACH ROW EXECUTE FUNCTION pg_temp.corta()")
-                       .arg(chave));
+        endSessionAtThirdRowOfList(chave);
         {
             const db::RunScope run;
             const db::DatabaseError lost = errorOf([&] { relatorio.executa(filtro(produtos, sifs)); });

@@ -1,5 +1,8 @@
 #include "server_fixture.h"
 
+#include "platform/db/postgres/postgres_connection.h"
+#include "schema/postgres/server_connection.h"
+
 namespace korva::test {
 
 void ServerTest::SetUp() {
@@ -52,6 +55,21 @@ QStringList ServerTest::linhas(db::Query& q) {
 QStringList ServerTest::roda(RelatorioSaldoProduzir& relatorio, const FiltroSaldoProduzir& f) {
     relatorio.executa(f);
     return linhas(relatorio.Q_RelatorioSaldoProduzir);
+}
+
+void ServerTest::endSessionAtThirdRowOfList(int chave) {
+    // Through the raw connection: the module's dialect cannot say PL/pgSQL.
+    db::Database* database = db::Engine::instance().defaultSession().findDatabase(QStringLiteral("Data_Base"));
+    auto connection = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database->connection());
+    schema::postgres::execServer(
+        connection->handle(),
+        QStringLiteral("CREATE FUNCTION pg_temp.corta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "  IF NEW.chave = %1 AND (SELECT count(*) FROM pg_temp.clausula_in WHERE chave = %1) >= 2 THEN "
+                       "    PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); "
+                       "  END IF; RETURN NEW; END $$; "
+                       "CREATE TRIGGER corta BEFORE INSERT ON pg_temp.clausula_in "
+                       "FOR EACH ROW EXECUTE FUNCTION pg_temp.corta()")
+            .arg(chave));
 }
 
 db::DatabaseError errorOf(const std::function<void()>& action) {

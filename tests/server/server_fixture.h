@@ -29,6 +29,10 @@ protected:
     QStringList roda(RelatorioSaldoProduzir& relatorio, const FiltroSaldoProduzir& f);
     // Runs SQL as the server's administrator on this database.
     void admin(const QString& sql) { db->server().exec(sql); }
+    // Makes the session under Data_Base end itself (pg_terminate_backend on
+    // its own backend, from a trigger) when the third row of filter list
+    // `chave` is written; a new session has no such trigger.
+    void endSessionAtThirdRowOfList(int chave);
 
     std::optional<ConnectedDatabase> db;
     RecordingMessageBoxService caixas;

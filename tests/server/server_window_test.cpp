@@ -7,11 +7,9 @@
 #include "forms/preview/tf_preview.h"
 #include "forms/print_form/speed_button.h"
 #include "platform/clock.h"
-#include "platform/db/postgres/postgres_connection.h"
 #include "platform/i18n/language_dispatcher.h"
 #include "platform/ui/module_application.h"
 #include "reports/saldo_produzir/window/tf_rrelatorio_saldo_produzir.h"
-#include "schema/postgres/server_connection.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -73,16 +71,7 @@ TEST_F(ServerWindow, ASessionLostWhileAListIsWrittenEndsTheClickInTheErrorWindow
     janela.MemoSIF->setPlainText(QStringLiteral("1234\n5678\n1234\n5678"));
 
     // The session ends itself when the third row of the SIF list arrives.
-    db::Database* database = db::Engine::instance().defaultSession().findDatabase(QStringLiteral("Data_Base"));
-    auto connection = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database->connection());
-    schema::postgres::execServer(
-        connection->handle(),
-        QStringLiteral("CREATE FUNCTION pg_temp.corta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                       "  IF NEW.chave = 2 AND (SELECT count(*) FROM pg_temp.clausula_in WHERE chave = 2) >= 2 THEN "
-                       "    PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); "
-                       "  END IF; RETURN NEW; END $$; "
-                       "CREATE TRIGGER corta BEFORE INSERT ON pg_temp.clausula_in "
-                       "FOR EACH ROW EXECUTE FUNCTION pg_temp.corta()"));
+    endSessionAtThirdRowOfList(2);
     {
         ModalWatch watch;
         QTest::mouseClick(janela.B_Visualiza, Qt::LeftButton);

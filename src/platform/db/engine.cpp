@@ -101,15 +101,6 @@ namespace {
 
 const QString kTargetNames[] = {QStringLiteral("SERVER NAME"), QStringLiteral("PATH")};
 
-// The parameters as the driver gets them: a server URI's scheme in lower case,
-// the only case libpq takes.
-StringList withSchemesLibpqTakes(StringList params) {
-    for (const QString& name : kTargetNames)
-        if (const QString value = params.value(name); hasServerUriScheme(value))
-            params.setValue(name, withLowerCaseScheme(value));
-    return params;
-}
-
 // Every password the parameters carry: the login's and those inside a
 // connection string (or a mistyped one taken for a path).
 QStringList passwordsOf(const StringList& params) {
@@ -122,10 +113,9 @@ QStringList passwordsOf(const StringList& params) {
 } // namespace
 
 HandleId Session::openConnection(const QString& driverName, const StringList& params) {
-    const StringList sent = withSchemesLibpqTakes(params);
     std::shared_ptr<Connection> connection;
     try {
-        connection = Engine::instance().driver(driverName, sent).connect(sent);
+        connection = Engine::instance().driver(driverName, params).connect(params);
     } catch (const DatabaseError& e) {
         // A driver's message echoes the database named, and libpq's may echo a
         // bad value of the connection string: no password is shown either way.

@@ -51,6 +51,7 @@ PostgresDriver::~PostgresDriver() = default;
 std::shared_ptr<Connection> PostgresDriver::connect(const StringList& params) {
     QString target = params.value(QStringLiteral("SERVER NAME"));
     if (target.isEmpty()) target = params.value(QStringLiteral("PATH"));
+    target = withLowerCaseScheme(target); // libpq takes a URI's scheme in lower case only
     if (target.isEmpty()) refuse(QStringLiteral("No server connection string given (parameter SERVER NAME)"));
     if (!isServerConnectionString(target))
         refuse(QStringLiteral("'%1' is not a server connection string (postgresql://host:port/database or "
