@@ -202,8 +202,11 @@ void PostgresConnection::fail(const QString& moduleText, const QByteArray& sentT
     const QString state = field(result, PG_DIAG_SQLSTATE);
     QString serverText = field(result, PG_DIAG_MESSAGE_PRIMARY);
     if (serverText.isEmpty()) serverText = QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed();
-    const bool lost = PQstatus(conn_.get()) != CONNECTION_OK || state.startsWith(QLatin1String("08")) ||
-                      state.startsWith(QLatin1String("57P"));
+    // The server gives every error of its own a SQLSTATE; a failure without
+    // one is libpq's, about the connection itself ("server closed the
+    // connection unexpectedly" can come before libpq marks the connection bad).
+    const bool lost = PQstatus(conn_.get()) != CONNECTION_OK || state.isEmpty() ||
+                      state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"));
     QString message = serverText;
     if (lost) {
         noteLoss(serverText);

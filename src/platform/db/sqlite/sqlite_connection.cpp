@@ -181,7 +181,10 @@ void SqliteConnection::fail(const QString& moduleText, const std::string_view se
                             {moduleText, textOf(sentText), engineMessage, extendedCode, true});
     }
     // A locked or damaged file is named; a table lock inside this process is not a file's.
-    QString message = statementFileFailure(db_.get(), code, engineMessage);
+    // With a statement timeout the busy handler is this connection's own, and
+    // SQLite's busy timeout no longer says how long it waited.
+    const int waitedMs = statementTimeout_.count() > 0 ? int(busyTimeout_.count()) : -1;
+    QString message = statementFileFailure(db_.get(), code, engineMessage, waitedMs);
     if (message.isEmpty() && (code & 0xff) == SQLITE_LOCKED)
         message = QStringLiteral("The database is busy: another connection holds a lock that was not released in time (%1)")
                       .arg(engineMessage);

@@ -215,8 +215,8 @@ QString damagedDatabaseMessage(sqlite3* db, const QString& engineMessage) {
         .arg(quotedList(damaged), engineMessage, hints.join(QStringLiteral("; ")));
 }
 
-QString lockedDatabaseMessage(sqlite3* db, const QString& engineMessage) {
-    const QString waited = waitedText(busyTimeoutMs(db));
+QString lockedDatabaseMessage(sqlite3* db, const QString& engineMessage, int waitedMs) {
+    const QString waited = waitedText(waitedMs >= 0 ? waitedMs : busyTimeoutMs(db));
     QStringList all, locked;
     for (const AttachedFile& file : attachedFiles(db)) {
         all << file.path;
@@ -233,9 +233,9 @@ QString lockedDatabaseMessage(sqlite3* db, const QString& engineMessage) {
         .arg(quotedList(all), waited, engineMessage);
 }
 
-QString statementFileFailure(sqlite3* db, int code, const QString& engineMessage) {
+QString statementFileFailure(sqlite3* db, int code, const QString& engineMessage, int waitedMs) {
     switch (code & 0xff) {
-    case SQLITE_BUSY: return lockedDatabaseMessage(db, engineMessage);
+    case SQLITE_BUSY: return lockedDatabaseMessage(db, engineMessage, waitedMs);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return damagedDatabaseMessage(db, engineMessage); // names the damaged file
     default: return {};

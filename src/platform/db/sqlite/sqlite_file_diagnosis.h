@@ -32,13 +32,15 @@ QString damagedDatabaseMessage(sqlite3* db, const QString& engineMessage);
 // For a lock that was not released within the busy timeout of `db`: names the
 // database files of `db` that another connection holds locked now (or, when
 // the lock went before it could be seen, every file of `db`) and how long the
-// connection waited. Ends with `engineMessage` in parentheses.
-QString lockedDatabaseMessage(sqlite3* db, const QString& engineMessage);
+// connection waited: `waitedMs`, or SQLite's busy timeout of `db` when it is
+// negative (a connection with a busy handler of its own says how long it
+// waits). Ends with `engineMessage` in parentheses.
+QString lockedDatabaseMessage(sqlite3* db, const QString& engineMessage, int waitedMs = -1);
 
 // The message for SQLite's failure `code` while running a statement on `db`
 // when it concerns a database file (locked, damaged), naming that file; an
-// empty text for any other failure.
-QString statementFileFailure(sqlite3* db, int code, const QString& engineMessage);
+// empty text for any other failure. `waitedMs` as for lockedDatabaseMessage.
+QString statementFileFailure(sqlite3* db, int code, const QString& engineMessage, int waitedMs = -1);
 
 // Why writing the database file `path` failed, in words: "the disk is full
 // (No space left on device)" for SQLite's full-disk code, ENOSPC or a file
