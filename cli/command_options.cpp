@@ -11,8 +11,7 @@ namespace korva::cli {
 
 QString parseDirectoryArguments(QCommandLineParser& parser, const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("database directory to create"));
-    if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
+    if (!parser.parse(arguments)) throw UsageError(parser.errorText());
     if (parser.positionalArguments().size() != 1)
         throw UsageError(QStringLiteral("expected exactly one database directory"));
     refuseRepeatedOptions(parser);
@@ -28,8 +27,7 @@ void refuseRepeatedOptions(const QCommandLineParser& parser) {
 }
 
 QString rolePassword(const QCommandLineParser& parser) {
-    if (parser.isSet(QStringLiteral("role-password")))
-        return parser.value(QStringLiteral("role-password"));
+    if (parser.isSet(QStringLiteral("role-password"))) return parser.value(QStringLiteral("role-password"));
     return qEnvironmentVariable("KORVA_ROLE_PASSWORD");
 }
 

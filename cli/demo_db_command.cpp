@@ -33,22 +33,20 @@ int demoDbCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("boxes"), QStringLiteral("number of boxes (default 5000)"), QStringLiteral("N"),
                       QStringLiteral("5000")});
-    parser.addOption({QStringLiteral("seed"), QStringLiteral("seed of the generator (default 1)"),
-                      QStringLiteral("S"), QStringLiteral("1")});
-    parser.addOption({QStringLiteral("user"), QStringLiteral("database user granted the demo companies"),
-                      QStringLiteral("U")});
-    parser.addOption({QStringLiteral("role-password"), QStringLiteral("password of the role KORVA_USER"),
-                      QStringLiteral("P")});
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("seed of the generator (default 1)"), QStringLiteral("S"),
+                      QStringLiteral("1")});
+    parser.addOption(
+        {QStringLiteral("user"), QStringLiteral("database user granted the demo companies"), QStringLiteral("U")});
+    parser.addOption(
+        {QStringLiteral("role-password"), QStringLiteral("password of the role KORVA_USER"), QStringLiteral("P")});
     const QString dir = parseDirectoryArguments(parser, arguments);
 
     korva::schema::DemoOptions options;
     bool ok = false;
     options.boxes = parser.value(QStringLiteral("boxes")).toInt(&ok);
-    if (!ok || options.boxes < 0)
-        throw korva::Exception(QStringLiteral("--boxes needs a whole number of at least 0"));
+    if (!ok || options.boxes < 0) throw korva::Exception(QStringLiteral("--boxes needs a whole number of at least 0"));
     options.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
-    if (!ok)
-        throw korva::Exception(QStringLiteral("--seed needs a whole number of at least 0"));
+    if (!ok) throw korva::Exception(QStringLiteral("--seed needs a whole number of at least 0"));
     const bool server = korva::db::isServerConnectionString(dir);
     options.user = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user"))
                    : server                             ? korva::schema::postgres::serverLogin(dir)
@@ -67,10 +65,11 @@ int demoDbCommand(const QStringList& arguments) {
         korva::schema::postgres::copyEmbeddedDatabase(built, dir);
     }
     std::printf("Created a demo host database in %s (seed %llu, user %s) in %.1f s:\n",
-                qPrintable(server ? QStringLiteral("the server database") : korva::db::withoutPassword(QDir(dir).absolutePath())), static_cast<unsigned long long>(options.seed),
-                qPrintable(options.user), double(timer.elapsed()) / 1000.0);
-    for (const auto& [label, count] : summary.counts)
-        std::printf("  %-46s %lld\n", qPrintable(label), count);
+                qPrintable(server ? QStringLiteral("the server database")
+                                  : korva::db::withoutPassword(QDir(dir).absolutePath())),
+                static_cast<unsigned long long>(options.seed), qPrintable(options.user),
+                double(timer.elapsed()) / 1000.0);
+    for (const auto& [label, count] : summary.counts) std::printf("  %-46s %lld\n", qPrintable(label), count);
     printRolePasswordState(options.rolePassword);
     return 0;
 }

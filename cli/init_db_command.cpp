@@ -14,8 +14,8 @@ namespace korva::cli {
 // r201 init-db DIR|CONNECTION-STRING [--role-password P]
 int initDbCommand(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("role-password"), QStringLiteral("password of the role KORVA_USER"),
-                      QStringLiteral("P")});
+    parser.addOption(
+        {QStringLiteral("role-password"), QStringLiteral("password of the role KORVA_USER"), QStringLiteral("P")});
     const QString dir = parseDirectoryArguments(parser, arguments);
     const QString password = rolePassword(parser);
     if (korva::db::isServerConnectionString(dir)) {
@@ -23,11 +23,13 @@ int initDbCommand(const QStringList& arguments) {
         std::printf("Created the host's schemas on the server: %s.\n",
                     qPrintable(korva::schema::schemaNames().join(QStringLiteral(", "))));
         if (!password.isEmpty())
-            std::printf("Role KORVA_USER: a server role; the server checks who may enable it, no password is stored.\n");
+            std::printf(
+                "Role KORVA_USER: a server role; the server checks who may enable it, no password is stored.\n");
         return 0;
     }
     korva::schema::createEmptyDatabase(dir, {password});
-    std::printf("Created an empty host database in %s: %s.\n", qPrintable(korva::db::withoutPassword(QDir(dir).absolutePath())),
+    std::printf("Created an empty host database in %s: %s.\n",
+                qPrintable(korva::db::withoutPassword(QDir(dir).absolutePath())),
                 qPrintable(korva::schema::schemaNames().join(QStringLiteral(".sqlite, ")) + QStringLiteral(".sqlite")));
     printRolePasswordState(password);
     return 0;

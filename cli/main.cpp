@@ -33,19 +33,19 @@ const Command kCommands[] = {
     {"init-db", "DIR [--role-password P]  create an empty embedded host database", korva::cli::initDbCommand},
     {"demo-db", "DIR [--boxes N] [--seed S] [--user U] [--role-password P]  create one with demo data",
      korva::cli::demoDbCommand},
-    {"report", "--db DIR --company N --from YYYY-MM-DD --to YYYY-MM-DD --base-date YYYY-MM-DD\n"
-               "         [--products 10,20] [--sif 1234,567] [--doc-type NF|CSN|GT|DCPOA] [--doc-number N]\n"
-               "         [--receiving-order N] [--subtotals] [--user U] [--lock-timeout SECONDS]\n"
-               "         [--statement-timeout SECONDS]\n"
-               "         --format csv|json|pdf --output FILE|-\n"
-               "         run report R201 (the word 'report' may be left out)",
+    {"report",
+     "--db DIR --company N --from YYYY-MM-DD --to YYYY-MM-DD --base-date YYYY-MM-DD\n"
+     "         [--products 10,20] [--sif 1234,567] [--doc-type NF|CSN|GT|DCPOA] [--doc-number N]\n"
+     "         [--receiving-order N] [--subtotals] [--user U] [--lock-timeout SECONDS]\n"
+     "         [--statement-timeout SECONDS]\n"
+     "         --format csv|json|pdf --output FILE|-\n"
+     "         run report R201 (the word 'report' may be left out)",
      korva::cli::reportCommand},
 };
 
 int usage(FILE* out) {
     std::fprintf(out, "Usage: r201 COMMAND [ARGUMENTS]\n\nCommands:\n");
-    for (const Command& c : kCommands)
-        std::fprintf(out, "  %s %s\n", c.name, c.summary);
+    for (const Command& c : kCommands) std::fprintf(out, "  %s %s\n", c.name, c.summary);
     std::fprintf(out, "\nThe role password may also come from the environment variable KORVA_ROLE_PASSWORD,\n"
                       "which other local users cannot read from the process list as they can an argument.\n"
                       "\nExit status: 0 done; 1 error; 2 usage error (the command line cannot be understood);\n"
@@ -85,8 +85,7 @@ int run(int argc, char** argv, const std::function<QString(const QString&)>& sho
     QGuiApplication app(argc, argv);
     korva::schema::useHostProfiles();
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() < 2)
-        return usage(stderr);
+    if (arguments.size() < 2) return usage(stderr);
     QString name = arguments.at(1);
     QStringList commandArguments = arguments.mid(1);
     // "r201 --db DIR ..." runs the report.
@@ -97,8 +96,7 @@ int run(int argc, char** argv, const std::function<QString(const QString&)>& sho
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help"))
         return usage(stdout);
     for (const Command& c : kCommands) {
-        if (name != QLatin1String(c.name))
-            continue;
+        if (name != QLatin1String(c.name)) continue;
         try {
             return c.run(commandArguments);
         } catch (const korva::cli::UsageError& e) {
@@ -108,7 +106,8 @@ int run(int argc, char** argv, const std::function<QString(const QString&)>& sho
         } catch (...) {
             // Every other failure is reported with the command's name.
             const QByteArray program = QByteArrayLiteral("r201 ") + c.name;
-            return korva::runProgram(program.constData(), [] () -> int { throw; }, stderr, shown);
+            return korva::runProgram(
+                program.constData(), []() -> int { throw; }, stderr, shown);
         }
     }
     std::fprintf(stderr, "r201: unknown command '%s'\n\n", shown(name).toLocal8Bit().constData());
@@ -119,5 +118,6 @@ int run(int argc, char** argv, const std::function<QString(const QString&)>& sho
 
 int main(int argc, char** argv) {
     const auto shown = withoutArgumentPasswords(argc, argv);
-    return korva::runProgram("r201", [&] { return run(argc, argv, shown); }, stderr, shown);
+    return korva::runProgram(
+        "r201", [&] { return run(argc, argv, shown); }, stderr, shown);
 }

@@ -19,7 +19,9 @@ QString writeBytes(QIODevice& device, const QByteArray& bytes) {
     return {};
 }
 
-QString writeCsv(ReportContent& content, QIODevice& device) { return writeBytes(device, saldoProduzirCsv(content.rows)); }
+QString writeCsv(ReportContent& content, QIODevice& device) {
+    return writeBytes(device, saldoProduzirCsv(content.rows));
+}
 
 QString writeJson(ReportContent& content, QIODevice& device) {
     return writeBytes(device, saldoProduzirJson(content.rows));

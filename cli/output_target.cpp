@@ -30,7 +30,8 @@ QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(er
 std::optional<int> descriptorNamed(const QString& path) {
     if (path == QLatin1String("-") || path == QLatin1String("/dev/stdout")) return 1;
     if (path == QLatin1String("/dev/stderr")) return 2;
-    static const QRegularExpression fdName(QStringLiteral("^/(?:dev|proc/self|proc/thread-self|proc/(\\d+))/fd/(\\d+)$"));
+    static const QRegularExpression fdName(
+        QStringLiteral("^/(?:dev|proc/self|proc/thread-self|proc/(\\d+))/fd/(\\d+)$"));
     const QRegularExpressionMatch m = fdName.match(path);
     if (!m.hasMatch()) return std::nullopt;
     if (!m.captured(1).isEmpty() && m.captured(1).toLongLong() != ::getpid()) return std::nullopt;
@@ -66,7 +67,8 @@ void refuseProtected(const QString& name, std::initializer_list<std::optional<Fi
     }
 }
 
-std::unique_ptr<OutputTarget> openDescriptor(const QString& path, int fd, const std::vector<FileIdentity>& protectedFiles) {
+std::unique_ptr<OutputTarget> openDescriptor(const QString& path, int fd,
+                                             const std::vector<FileIdentity>& protectedFiles) {
     const QString name = fd == 1 && (path == QLatin1String("-") || path == QLatin1String("/dev/stdout"))
                              ? QStringLiteral("standard output")
                              : path;
@@ -95,7 +97,8 @@ std::unique_ptr<OutputTarget> openDevice(const QString& path, const std::vector<
     if (fd < 0) throw Exception(QStringLiteral("Cannot write to '%1': %2").arg(path, systemReason(errno)));
     auto output = std::make_unique<StreamOutput>(path, fd, true); // owns fd from here on
     struct stat st {};
-    if (::fstat(fd, &st) != 0) throw Exception(QStringLiteral("Cannot write to '%1': %2").arg(path, systemReason(errno)));
+    if (::fstat(fd, &st) != 0)
+        throw Exception(QStringLiteral("Cannot write to '%1': %2").arg(path, systemReason(errno)));
     // The name may have been replaced since it was looked at: write only into what was expected.
     if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode))
         throw Exception(QStringLiteral("Refusing to write to '%1': it changed while being opened").arg(path));

@@ -13,14 +13,14 @@ namespace korva::cli {
 
 // The report command's arguments, checked in full before anything runs.
 struct ReportArguments {
-    QString database;            // --db DIR, or a PostgreSQL connection string
-    QString user;                // --user U, or the login name
-    bool userGiven = false;      // --user was on the command line
-    int lockTimeoutMs = 5000;    // --lock-timeout SECONDS
-    int statementTimeoutMs = 0;  // --statement-timeout SECONDS; 0: none
-    FiltroSaldoProduzir filtro;  // company, dates, lists, document, order, subtotals
+    QString database;           // --db DIR, or a PostgreSQL connection string
+    QString user;               // --user U, or the login name
+    bool userGiven = false;     // --user was on the command line
+    int lockTimeoutMs = 5000;   // --lock-timeout SECONDS
+    int statementTimeoutMs = 0; // --statement-timeout SECONDS; 0: none
+    FiltroSaldoProduzir filtro; // company, dates, lists, document, order, subtotals
     const OutputFormat* format = nullptr;
-    QString output;              // --output FILE, "-" for standard output
+    QString output; // --output FILE, "-" for standard output
 };
 
 // Reads `arguments` (the first is the command's name). Throws UsageError for

@@ -44,8 +44,7 @@ int reportCommand(const QStringList& arguments) {
     // Opened before the report runs: an output that is one of the database's
     // own files is refused before anything is written, and one that cannot be
     // written fails before the work.
-    const std::unique_ptr<OutputTarget> output =
-        openOutputTarget(args.output, databaseFileIdentities(args.database));
+    const std::unique_ptr<OutputTarget> output = openOutputTarget(args.output, databaseFileIdentities(args.database));
 
     AvisosNoTerminal avisos;
     RelatorioSaldoProduzir relatorio(avisos);

@@ -21,20 +21,18 @@ const Catalog catalog{
 };
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     for (Target target : {Target::SQLite, Target::PostgreSQL}) {
         try {
             Translation t = translate(text, target, catalog);
             for (const Statement& st : t.statements)
                 for (const Bind& b : st.binds)
-                    if (st.kind == Statement::Kind::Session && &b != &st.binds.front() && b.literal
-                        && b.literal->size() >= 3 && st.sql.find(*b.literal) != std::string::npos)
+                    if (st.kind == Statement::Kind::Session && &b != &st.binds.front() && b.literal &&
+                        b.literal->size() >= 3 && st.sql.find(*b.literal) != std::string::npos)
                         std::abort();
         } catch (const TranslationError&) {
-        } catch (const korva::Exception&) {
-        }
+        } catch (const korva::Exception&) {}
     }
     return 0;
 }

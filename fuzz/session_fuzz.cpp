@@ -9,13 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const korva::StringList params = korva::StringList::fromText(text);
     for (const char* name : {"LANGUAGE", "DEFAULT COMPANY", "USER NAME", "SERVER NAME", "PASSWORD"})
         (void)params.value(QString::fromLatin1(name)).trimmed().toInt();
-    if (korva::StringList::fromText(params.text()).lines() != params.lines())
-        std::abort();
+    if (korva::StringList::fromText(params.text()).lines() != params.lines()) std::abort();
     return 0;
 }

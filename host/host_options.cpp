@@ -27,7 +27,8 @@ int wholeNumber(const QCommandLineParser& parser, const QString& option, int fal
     const QString text = parser.value(option);
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
     const qint64 value = digits.match(text).hasMatch() ? text.toLongLong() : -1;
-    if (value < low || value > high) throw Exception(QStringLiteral("--%1 takes %2, not '%3'").arg(option, meaning, text));
+    if (value < low || value > high)
+        throw Exception(QStringLiteral("--%1 takes %2, not '%3'").arg(option, meaning, text));
     return int(value);
 }
 
@@ -40,22 +41,22 @@ void refuseRepeatedOptions(const QCommandLineParser& parser) {
     }
 }
 
-const QString kUsage = QStringLiteral(
-    "Usage: korva-host [options]\n"
-    "The ERP host stand-in: opens the database, writes the host's session parameters,\n"
-    "loads the report module, hands it the connection and offers R201 from a menu.\n\n"
-    "  --db DIR|CONNINFO    embedded host database directory, or a PostgreSQL connection string\n"
-    "                       (default: demo-db at the repository root)\n"
-    "  --user U             database user (default: the login name)\n"
-    "  --language N         1 Portuguese, 2 Spanish, 3 English (default 1)\n"
-    "  --company N          the session's current company (default 1); one granted to the user\n"
-    "  --module PATH        the module's shared library (default: the one beside this program)\n"
-    "  --open MODE          open R201 at once: modal or modeless\n"
-    "  --screenshot FILE    save a PNG of the report window once it opens, then quit;\n"
-    "                       message boxes go to standard error instead of waiting\n"
-    "  --describe           with --screenshot: also print the window's title and, one per\n"
-    "                       line, each visible control's name and text on standard output\n"
-    "  --help               this text\n");
+const QString kUsage =
+    QStringLiteral("Usage: korva-host [options]\n"
+                   "The ERP host stand-in: opens the database, writes the host's session parameters,\n"
+                   "loads the report module, hands it the connection and offers R201 from a menu.\n\n"
+                   "  --db DIR|CONNINFO    embedded host database directory, or a PostgreSQL connection string\n"
+                   "                       (default: demo-db at the repository root)\n"
+                   "  --user U             database user (default: the login name)\n"
+                   "  --language N         1 Portuguese, 2 Spanish, 3 English (default 1)\n"
+                   "  --company N          the session's current company (default 1); one granted to the user\n"
+                   "  --module PATH        the module's shared library (default: the one beside this program)\n"
+                   "  --open MODE          open R201 at once: modal or modeless\n"
+                   "  --screenshot FILE    save a PNG of the report window once it opens, then quit;\n"
+                   "                       message boxes go to standard error instead of waiting\n"
+                   "  --describe           with --screenshot: also print the window's title and, one per\n"
+                   "                       line, each visible control's name and text on standard output\n"
+                   "  --help               this text\n");
 
 } // namespace
 
@@ -96,9 +97,12 @@ HostOptions parseHostOptions(const QStringList& arguments, const QString& defaul
         throw Exception(QStringLiteral("--describe goes with --screenshot: it describes the window pictured"));
     if (parser.isSet(QStringLiteral("open"))) {
         const QString mode = parser.value(QStringLiteral("open"));
-        if (mode == QStringLiteral("modal")) options.open = HostOptions::Open::Modal;
-        else if (mode == QStringLiteral("modeless")) options.open = HostOptions::Open::Modeless;
-        else throw Exception(QStringLiteral("--open takes modal or modeless, not '%1'").arg(mode));
+        if (mode == QStringLiteral("modal"))
+            options.open = HostOptions::Open::Modal;
+        else if (mode == QStringLiteral("modeless"))
+            options.open = HostOptions::Open::Modeless;
+        else
+            throw Exception(QStringLiteral("--open takes modal or modeless, not '%1'").arg(mode));
     } else if (!options.screenshot.isEmpty()) {
         options.open = HostOptions::Open::Modeless;
     }

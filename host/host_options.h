@@ -9,16 +9,16 @@ namespace korva::host {
 struct HostOptions {
     enum class Open { None, Modal, Modeless };
 
-    QString databaseDir;  // --db DIR
-    QString user;         // --user U
-    bool userGiven = false; // --user was given (on a server the connection string's login holds otherwise)
-    int language = 1;     // --language N: 1, 2 or 3
-    int company = 1;      // --company N
+    QString databaseDir;       // --db DIR
+    QString user;              // --user U
+    bool userGiven = false;    // --user was given (on a server the connection string's login holds otherwise)
+    int language = 1;          // --language N: 1, 2 or 3
+    int company = 1;           // --company N
     bool companyGiven = false; // --company was given: it must be a company granted to the user
-    QString modulePath;   // --module PATH
-    Open open = Open::None;  // --open modal|modeless
-    QString screenshot;   // --screenshot FILE (opens modeless unless --open says otherwise)
-    bool describe = false; // --describe: with --screenshot, print the window's controls and texts
+    QString modulePath;        // --module PATH
+    Open open = Open::None;    // --open modal|modeless
+    QString screenshot;        // --screenshot FILE (opens modeless unless --open says otherwise)
+    bool describe = false;     // --describe: with --screenshot, print the window's controls and texts
 };
 
 // Reads the arguments (the first is the program). Defaults: the database

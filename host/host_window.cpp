@@ -37,12 +37,18 @@ void describeWindow(const QWidget* window) {
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (w->objectName().isEmpty() || !w->isVisible()) continue;
         QString text;
-        if (const auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
-        else if (const auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
-        else if (const auto* combo = qobject_cast<const QComboBox*>(w)) text = combo->currentText();
-        else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->text();
-        else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w)) text = memo->toPlainText();
-        else continue;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            text = button->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(w))
+            text = label->text();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            text = combo->currentText();
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+            text = edit->text();
+        else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+            text = memo->toPlainText();
+        else
+            continue;
         text.replace(u'\n', QStringLiteral("\\n"));
         std::printf("%s\t%s\n", qPrintable(w->objectName()), qPrintable(text));
     }
@@ -74,13 +80,9 @@ bool HostWindow::callModule(const QString& entry, const std::function<void()>& c
     try {
         call();
         return true;
-    } catch (const Exception& e) {
-        error = e.message();
-    } catch (const std::exception& e) {
+    } catch (const Exception& e) { error = e.message(); } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
-    } catch (...) {
-        error = QStringLiteral("unknown error");
-    }
+    } catch (...) { error = QStringLiteral("unknown error"); }
     const QString text = QStringLiteral("%1 failed: %2").arg(entry, error);
     showMessage(text, QStringLiteral("korva-host"), MessageIcon::Error);
     return false;
@@ -129,8 +131,10 @@ bool HostWindow::openReportForScreenshot(bool modal, const QString& file, bool d
             break;
         }
     }
-    if (!found) std::fprintf(stderr, "korva-host: no window opened, no screenshot taken\n");
-    else if (!saved) std::fprintf(stderr, "korva-host: cannot write %s\n", qPrintable(file));
+    if (!found)
+        std::fprintf(stderr, "korva-host: no window opened, no screenshot taken\n");
+    else if (!saved)
+        std::fprintf(stderr, "korva-host: cannot write %s\n", qPrintable(file));
     return saved;
 }
 

@@ -51,8 +51,8 @@ int run(const HostOptions& options) {
     if (!options.screenshot.isEmpty()) unattendedBoxes.emplace(unattended);
 
     const bool server = db::isServerConnectionString(options.databaseDir);
-    StringList connectionParams({QStringLiteral("SERVER NAME=") +
-                                 (server ? options.databaseDir : QDir(options.databaseDir).absolutePath())});
+    StringList connectionParams(
+        {QStringLiteral("SERVER NAME=") + (server ? options.databaseDir : QDir(options.databaseDir).absolutePath())});
     if (!server || options.userGiven) connectionParams.append(QStringLiteral("USER NAME=") + options.user);
     // Declared in this order so they go in reverse: the window, then the
     // module (LibExit, unload), then the connection the module had adopted.
@@ -106,27 +106,31 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    return runProgram("korva-host", [&] {
-        QApplication app(argc, argv);
-        app.setQuitOnLastWindowClosed(false); // the host window's close ends the program
-        schema::useHostProfiles();
-        const HostOptions options =
-            parseHostOptions(app.arguments(), QStringLiteral(KORVA_HOST_DEFAULT_DB), defaultModulePath());
-        // Only a directory that is truly absent gets the hint; the driver says
-        // what else is wrong (permission denied, not a directory). A name with
-        // a URI's "://" is a mistyped connection string: no command is
-        // suggested for it.
-        struct stat st {};
-        if (!db::isServerConnectionString(options.databaseDir) &&
-            ::stat(QFile::encodeName(options.databaseDir).constData(), &st) != 0 && errno == ENOENT) {
-            if (options.databaseDir.contains(QLatin1String("://")))
-                throw Exception(QStringLiteral("'%1' is neither a database directory nor a server connection string "
-                                               "(postgresql://host/database or host=... dbname=...)")
+    return runProgram(
+        "korva-host",
+        [&] {
+            QApplication app(argc, argv);
+            app.setQuitOnLastWindowClosed(false); // the host window's close ends the program
+            schema::useHostProfiles();
+            const HostOptions options =
+                parseHostOptions(app.arguments(), QStringLiteral(KORVA_HOST_DEFAULT_DB), defaultModulePath());
+            // Only a directory that is truly absent gets the hint; the driver says
+            // what else is wrong (permission denied, not a directory). A name with
+            // a URI's "://" is a mistyped connection string: no command is
+            // suggested for it.
+            struct stat st {};
+            if (!db::isServerConnectionString(options.databaseDir) &&
+                ::stat(QFile::encodeName(options.databaseDir).constData(), &st) != 0 && errno == ENOENT) {
+                if (options.databaseDir.contains(QLatin1String("://")))
+                    throw Exception(
+                        QStringLiteral("'%1' is neither a database directory nor a server connection string "
+                                       "(postgresql://host/database or host=... dbname=...)")
+                            .arg(db::withoutPassword(options.databaseDir)));
+                throw Exception(QStringLiteral("The database directory '%1' does not exist; create one with "
+                                               "`r201 demo-db %1` or name another with --db")
                                     .arg(db::withoutPassword(options.databaseDir)));
-            throw Exception(QStringLiteral("The database directory '%1' does not exist; create one with "
-                                           "`r201 demo-db %1` or name another with --db")
-                                .arg(db::withoutPassword(options.databaseDir)));
-        }
-        return run(options);
-    }, stderr, withoutArgumentPasswords(argc, argv));
+            }
+            return run(options);
+        },
+        stderr, withoutArgumentPasswords(argc, argv));
 }

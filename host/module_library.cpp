@@ -20,8 +20,7 @@ void ModuleLibrary::Closer::operator()(void* handle) const { dlclose(handle); }
 ModuleLibrary::ModuleLibrary(const QString& path) : path_(path) {
     dlerror(); // forget an earlier failure, so the message below is this one's
     handle_.reset(dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL));
-    if (!handle_)
-        throw Exception(QStringLiteral("Cannot load the module '%1': %2").arg(path, loaderError()));
+    if (!handle_) throw Exception(QStringLiteral("Cannot load the module '%1': %2").arg(path, loaderError()));
     dbSync_ = reinterpret_cast<DBSyncEntry>(require("DBSync"));
     report_ = reinterpret_cast<ReportEntry>(require("Ex_F_RRelatorioSaldoProduzir"));
     libExit_ = reinterpret_cast<LibExitEntry>(require("LibExit"));

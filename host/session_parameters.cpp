@@ -29,8 +29,7 @@ public:
 private:
     static db::Session& sessionOf(db::HandleId handle) {
         db::Session* session = db::Engine::instance().sessionOfHandle(handle);
-        if (session == nullptr)
-            throw Exception(QStringLiteral("Invalid database handle %1").arg(handle));
+        if (session == nullptr) throw Exception(QStringLiteral("Invalid database handle %1").arg(handle));
         return *session;
     }
     db::Database database_;
@@ -64,7 +63,8 @@ std::vector<SessionParameter> hostSessionParameters(const StringList& connection
 void writeSessionParameters(db::HandleId handle, const std::vector<SessionParameter>& parameters) {
     const AdoptedHostDatabase database(handle);
     db::Query q(kHostAlias, &database.session());
-    q.setText(QStringLiteral("insert into korva.korva_session (name, n_value, c_value) values (:name, :ordem, :valor)"));
+    q.setText(
+        QStringLiteral("insert into korva.korva_session (name, n_value, c_value) values (:name, :ordem, :valor)"));
     int ordem = 0;
     for (const SessionParameter& p : parameters) {
         q.paramByName(QStringLiteral("name")).setAsString(QStringLiteral("*BDE*") + p.name);

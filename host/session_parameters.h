@@ -10,7 +10,7 @@
 namespace korva::host {
 
 struct SessionParameter {
-    QString name;  // without the "*BDE*" prefix
+    QString name; // without the "*BDE*" prefix
     QString value;
 };
 

@@ -17,11 +17,11 @@ namespace korva::schema {
 // the driver keeps it alive at least as long as the connection, because the
 // registered routines read and write it.
 struct HostSession : db::ConnectionState {
-    QString userName;                              // the connection's USER NAME parameter
-    std::optional<double> currentCompany;          // PKG_KORVA state, empty until SET_EMPRESA
+    QString userName;                     // the connection's USER NAME parameter
+    std::optional<double> currentCompany; // PKG_KORVA state, empty until SET_EMPRESA
     bool roleEnabled = false;
     bool nlsSet = false;
-    std::function<korva::DateTime()> serverClock;  // SYSDATE; empty = system clock
+    std::function<korva::DateTime()> serverClock; // SYSDATE; empty = system clock
 };
 
 // Registers every host routine on the connection (korva_user, korva_sysdate,

@@ -86,7 +86,8 @@ using BareStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 // With `noMutex` the connection is opened as the engine opens its own.
 BareConnection openBare(bool noMutex) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | (noMutex ? SQLITE_OPEN_NOMUTEX : 0), nullptr);
+    const int rc =
+        sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | (noMutex ? SQLITE_OPEN_NOMUTEX : 0), nullptr);
     BareConnection db(raw, sqlite3_close_v2);
     if (rc != SQLITE_OK) throw std::runtime_error("cannot open SQLite");
     for (const bench::SchemaFile& f : bench::schemaFiles(gDir)) {
@@ -146,8 +147,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     korva::schema::useHostProfiles();
     try {
-        const int boxes = qEnvironmentVariableIsSet("KORVA_BENCH_BOXES") ? qEnvironmentVariableIntValue("KORVA_BENCH_BOXES")
-                                                                         : 1000000;
+        const int boxes = qEnvironmentVariableIsSet("KORVA_BENCH_BOXES")
+                              ? qEnvironmentVariableIntValue("KORVA_BENCH_BOXES")
+                              : 1000000;
         gDir = bench::demoDatabaseDir(boxes);
         std::fprintf(stderr, "database: %s\n", qPrintable(gDir));
     } catch (const Exception& e) {

@@ -22,8 +22,7 @@ QString benchDataRoot() {
 
 QString demoDatabaseDir(int boxes) {
     const QDir root(benchDataRoot());
-    if (!root.mkpath(QStringLiteral(".")))
-        throw Exception(QStringLiteral("cannot create %1").arg(root.path()));
+    if (!root.mkpath(QStringLiteral("."))) throw Exception(QStringLiteral("cannot create %1").arg(root.path()));
     const QString dir = root.filePath(QStringLiteral("demo-%1").arg(boxes));
     if (QFileInfo::exists(dir + QStringLiteral("/korva_pcp.sqlite"))) return dir;
 
@@ -33,8 +32,7 @@ QString demoDatabaseDir(int boxes) {
     options.boxes = boxes;
     options.user = QStringLiteral("bench");
     schema::createDemoDatabase(building, options);
-    if (!QDir().rename(building, dir))
-        throw Exception(QStringLiteral("cannot rename %1 to %2").arg(building, dir));
+    if (!QDir().rename(building, dir)) throw Exception(QStringLiteral("cannot rename %1 to %2").arg(building, dir));
     return dir;
 }
 

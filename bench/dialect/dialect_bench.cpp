@@ -11,8 +11,7 @@ using namespace korva::dialect;
 
 namespace {
 
-void TranslateBalanceCold(benchmark::State& state)
-{
+void TranslateBalanceCold(benchmark::State& state) {
     const Target target = state.range(0) == 0 ? Target::SQLite : Target::PostgreSQL;
     for (auto _ : state)
         benchmark::DoNotOptimize(translate(test::balanceStatement, target, korva::schema::hostCatalog()));
@@ -20,17 +19,14 @@ void TranslateBalanceCold(benchmark::State& state)
 }
 BENCHMARK(TranslateBalanceCold)->Arg(0)->Arg(1)->ArgName("postgres");
 
-void TranslateBalanceCached(benchmark::State& state)
-{
+void TranslateBalanceCached(benchmark::State& state) {
     TranslationCache cache(korva::schema::hostCatalog());
     cache.get(test::balanceStatement, Target::SQLite);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cache.get(test::balanceStatement, Target::SQLite));
+    for (auto _ : state) benchmark::DoNotOptimize(cache.get(test::balanceStatement, Target::SQLite));
 }
 BENCHMARK(TranslateBalanceCached);
 
-void TranslateCompanyStatementCold(benchmark::State& state)
-{
+void TranslateCompanyStatementCold(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(translate(test::companyStatement, Target::SQLite, korva::schema::hostCatalog()));
 }

@@ -67,12 +67,15 @@ public:
             for (auto it = object.begin(); it != object.end(); ++it) {
                 const QString key = it.key().toLower();
                 Variant& v = row[static_cast<std::size_t>(columns_.value(key))];
-                if (it->isNull()) v = Variant::null();
+                if (it->isNull())
+                    v = Variant::null();
                 else if (it->isDouble())
                     v = weights.contains(key) ? Variant::fromDouble(it->toDouble())
                                               : Variant::fromInteger(static_cast<std::int32_t>(it->toDouble()));
-                else if (key.startsWith(QLatin1String("data_"))) v = Variant::fromDateTime(DateTime::fromIso(it->toString()));
-                else v = Variant::fromUString(it->toString());
+                else if (key.startsWith(QLatin1String("data_")))
+                    v = Variant::fromDateTime(DateTime::fromIso(it->toString()));
+                else
+                    v = Variant::fromUString(it->toString());
             }
             sample_.push_back(std::move(row));
         }
@@ -127,8 +130,10 @@ int runOne(long rows, QString out, bool layoutOnly) {
     {
         auto r201 = buildRelatorioSaldoProduzirReport(captions());
         std::unique_ptr<PageSink> sink;
-        if (layoutOnly) sink = std::make_unique<DiscardingSink>();
-        else sink = std::make_unique<PdfSink>(out, r201->report().page().paperMm(), r201->report().documentName());
+        if (layoutOnly)
+            sink = std::make_unique<DiscardingSink>();
+        else
+            sink = std::make_unique<PdfSink>(out, r201->report().page().paperMm(), r201->report().documentName());
         FormatSettings brazilian; // as the plant's regional settings give them
         brazilian.decimalSeparator = u',';
         brazilian.thousandSeparator = u'.';
@@ -233,9 +238,9 @@ int main(int argc, char** argv) {
             if (!e) return 1;
             engine.push_back(*e);
             if (!yardstick) continue;
-            const auto p = runChild(QStringLiteral("/usr/bin/python3"), {kYardstick, QStringLiteral("--rows"), n,
-                                                                QStringLiteral("--json"), kRowsFile, QStringLiteral("--out"),
-                                                                dir.filePath(QStringLiteral("reportlab.pdf"))});
+            const auto p = runChild(QStringLiteral("/usr/bin/python3"),
+                                    {kYardstick, QStringLiteral("--rows"), n, QStringLiteral("--json"), kRowsFile,
+                                     QStringLiteral("--out"), dir.filePath(QStringLiteral("reportlab.pdf"))});
             if (!p) return 1;
             python.push_back(*p);
         }

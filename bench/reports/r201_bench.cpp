@@ -199,14 +199,16 @@ void SqliteShell(benchmark::State& state) {
         state.SetIterationTime(seconds); // the last timed statement is the balance statement
     }
 }
-const auto* const kSqliteShellRegistered = perDatabaseSize(benchmark::RegisterBenchmark("SqliteShell", SqliteShell), true);
+const auto* const kSqliteShellRegistered =
+    perDatabaseSize(benchmark::RegisterBenchmark("SqliteShell", SqliteShell), true);
 
 void R201CoreServer(benchmark::State& state) {
     const int boxes = static_cast<int>(state.range(0));
     if (!gServers.count(boxes)) return state.SkipWithError("no server (KORVA_BENCH_SERVER)");
     runCore(state, StringList({QStringLiteral("SERVER NAME=") + gServers.at(boxes)}));
 }
-const auto* const kR201CoreServerRegistered = perDatabaseSize(benchmark::RegisterBenchmark("R201CoreServer", R201CoreServer), false);
+const auto* const kR201CoreServerRegistered =
+    perDatabaseSize(benchmark::RegisterBenchmark("R201CoreServer", R201CoreServer), false);
 
 // psql's own timer around EXECUTE alone; rows go to /dev/null.
 void PsqlShell(benchmark::State& state) {

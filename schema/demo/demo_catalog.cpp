@@ -54,8 +54,8 @@ const std::vector<Producer>& producers() {
 }
 
 const std::vector<QString>& certificateTypes() {
-    static const std::vector<QString> rows{QStringLiteral("NF"), QStringLiteral("CSN"),
-                                           QStringLiteral("GT"), QStringLiteral("DCPOA")};
+    static const std::vector<QString> rows{QStringLiteral("NF"), QStringLiteral("CSN"), QStringLiteral("GT"),
+                                           QStringLiteral("DCPOA")};
     return rows;
 }
 

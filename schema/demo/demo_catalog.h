@@ -35,10 +35,10 @@ struct Supplier {
     int idEntidade;
     int codigoEntidade;
     QString name;
-    bool hasSupplierRow;               // a korva_mat.fornecedor row exists
+    bool hasSupplierRow; // a korva_mat.fornecedor row exists
     std::optional<int> sif;
-    std::optional<QString> orgao;      // sanitary authority
-    std::optional<Species> species;    // empty: supplies both
+    std::optional<QString> orgao;   // sanitary authority
+    std::optional<Species> species; // empty: supplies both
 };
 
 struct Producer {

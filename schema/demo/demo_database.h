@@ -11,10 +11,10 @@
 namespace korva::schema {
 
 struct DemoOptions {
-    int boxes = 5000;           // boxes (lote_entrada rows) to generate
-    std::uint64_t seed = 1;     // same seed, same database
-    QString user;               // database user granted every demo company; required
-    QString rolePassword;       // as InitOptions::rolePassword
+    int boxes = 5000;       // boxes (lote_entrada rows) to generate
+    std::uint64_t seed = 1; // same seed, same database
+    QString user;           // database user granted every demo company; required
+    QString rolePassword;   // as InitOptions::rolePassword
 };
 
 // What a demo database holds, one line per kind of row, for printing.

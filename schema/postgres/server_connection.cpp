@@ -10,8 +10,9 @@ namespace {
 [[noreturn]] void failWith(PGconn* conn, const PGresult* result, const QString& what) {
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     QString text = primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    if (text.isEmpty()) text = QStringLiteral("unexpected answer from the server (%1)")
-                                   .arg(QString::fromUtf8(PQresStatus(result ? PQresultStatus(result) : PGRES_FATAL_ERROR)));
+    if (text.isEmpty())
+        text = QStringLiteral("unexpected answer from the server (%1)")
+                   .arg(QString::fromUtf8(PQresStatus(result ? PQresultStatus(result) : PGRES_FATAL_ERROR)));
     throw korva::Exception(what.isEmpty() ? text : QStringLiteral("%1: %2").arg(what, text));
 }
 

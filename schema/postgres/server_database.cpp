@@ -58,9 +58,7 @@ $$;
 // One value in COPY's text form.
 void appendCopyValue(QByteArray& line, sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL:
-        line += "\\N";
-        return;
+    case SQLITE_NULL: line += "\\N"; return;
     case SQLITE_BLOB: {
         const QByteArray blob(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
                               sqlite3_column_bytes(stmt, column));
@@ -100,14 +98,15 @@ void copyTable(sqlite3* db, PGconn* conn, const QString& schema, const QString& 
         const QByteArray copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(target, quoted.join(u',')).toUtf8();
         ServerResult started(PQexec(conn, copy.constData()));
         if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
-            throw korva::Exception(QStringLiteral("Copying %1 failed: %2")
-                                       .arg(target, QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
+            throw korva::Exception(
+                QStringLiteral("Copying %1 failed: %2").arg(target, QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
     }
     sqlite::StatementPtr rows = sqlite::prepare(db, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(u','), target));
     QByteArray chunk;
     auto flush = [&] {
         if (!chunk.isEmpty() && PQputCopyData(conn, chunk.constData(), static_cast<int>(chunk.size())) != 1)
-            throw korva::Exception(QStringLiteral("Copying %1 failed: %2").arg(target, QString::fromUtf8(PQerrorMessage(conn))));
+            throw korva::Exception(
+                QStringLiteral("Copying %1 failed: %2").arg(target, QString::fromUtf8(PQerrorMessage(conn))));
         chunk.clear();
     };
     while (sqlite::step(db, rows.get())) {
@@ -120,7 +119,8 @@ void copyTable(sqlite3* db, PGconn* conn, const QString& schema, const QString& 
     }
     flush();
     if (PQputCopyEnd(conn, nullptr) != 1)
-        throw korva::Exception(QStringLiteral("Copying %1 failed: %2").arg(target, QString::fromUtf8(PQerrorMessage(conn))));
+        throw korva::Exception(
+            QStringLiteral("Copying %1 failed: %2").arg(target, QString::fromUtf8(PQerrorMessage(conn))));
     ServerResult result(PQgetResult(conn));
     const bool ok = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
     const QString why = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed();
@@ -144,7 +144,8 @@ QString serverLogin(const QString& connectionString) {
 
 void createServerDatabase(const QString& connectionString) {
     ServerConnection conn = connectServer(connectionString);
-    ServerResult existing = queryServer(conn.get(), QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = 'korva'"));
+    ServerResult existing =
+        queryServer(conn.get(), QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = 'korva'"));
     if (PQntuples(existing.get()) > 0)
         throw korva::Exception(QStringLiteral("The server database already holds the host's schemas "
                                               "(an existing database is never overwritten)"));
@@ -165,8 +166,11 @@ void copyEmbeddedDatabase(const QString& dir, const QString& connectionString) {
     ServerTransaction transaction(conn.get());
     for (const QString& schema : schemaNames()) {
         QStringList tables;
-        sqlite::StatementPtr list = sqlite::prepare(db.get(), QStringLiteral(
-            "SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name").arg(schema));
+        sqlite::StatementPtr list = sqlite::prepare(
+            db.get(),
+            QStringLiteral(
+                "SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+                .arg(schema));
         while (sqlite::step(db.get(), list.get())) tables << sqlite::columnText(list.get(), 0);
         for (const QString& table : tables) copyTable(db.get(), conn.get(), schema, table);
     }

@@ -10,8 +10,7 @@
 namespace korva::schema::sqlite {
 namespace {
 
-template <QString (*Fold)(const QString&)>
-void foldRoutine(sqlite3_context* context, int, sqlite3_value** argv) {
+template <QString (*Fold)(const QString&)> void foldRoutine(sqlite3_context* context, int, sqlite3_value** argv) {
     runRoutine(context, [&] {
         if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
             sqlite3_result_null(context);

@@ -10,15 +10,10 @@ namespace {
 // The module writes NUMERO as text; the server reads it as a number.
 void textToNumber(sqlite3_context* context, int, sqlite3_value** argv) {
     switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL:
-        sqlite3_result_null(context);
-        return;
+    case SQLITE_NULL: sqlite3_result_null(context); return;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        sqlite3_result_double(context, sqlite3_value_double(argv[0]));
-        return;
-    default:
-        break;
+    case SQLITE_FLOAT: sqlite3_result_double(context, sqlite3_value_double(argv[0])); return;
+    default: break;
     }
     const QString text = valueText(argv[0]);
     if (const std::optional<double> number = numberFromServerText(text))

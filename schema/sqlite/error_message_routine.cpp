@@ -14,8 +14,8 @@ void mensagemErro(sqlite3_context* context, int, sqlite3_value** argv) {
     }
     runRoutine(context, [&] {
         sqlite3* db = sqlite3_context_db_handle(context);
-        StatementPtr stmt = prepare(db, QStringLiteral(
-            "SELECT mensagem FROM korva.mensagem_erro WHERE ?1 LIKE padrao ORDER BY ordem LIMIT 1"));
+        StatementPtr stmt = prepare(
+            db, QStringLiteral("SELECT mensagem FROM korva.mensagem_erro WHERE ?1 LIKE padrao ORDER BY ordem LIMIT 1"));
         bindValue(stmt.get(), 1, argv[0]);
         if (step(db, stmt.get()))
             sqlite3_result_value(context, sqlite3_column_value(stmt.get(), 0));

@@ -8,8 +8,7 @@
 namespace korva::schema {
 
 void prepareConnection(sqlite3* db, HostSession* session) {
-    if (!db || !session)
-        throw korva::Exception(QStringLiteral("prepareConnection needs a connection and its session"));
+    if (!db || !session) throw korva::Exception(QStringLiteral("prepareConnection needs a connection and its session"));
     sqlite::registerSessionRoutines(db, session);
     sqlite::registerRoleRoutine(db, session);
     sqlite::registerErrorMessageRoutine(db);
@@ -21,16 +20,14 @@ void prepareConnection(sqlite3* db, HostSession* session) {
 
 namespace sqlite {
 
-void registerFunction(sqlite3* db, const char* name, int argc, int flags, void* userData,
-                      ScalarFunction function) {
-    if (sqlite3_create_function_v2(db, name, argc, SQLITE_UTF8 | flags, userData, function, nullptr,
-                                   nullptr, nullptr) != SQLITE_OK)
+void registerFunction(sqlite3* db, const char* name, int argc, int flags, void* userData, ScalarFunction function) {
+    if (sqlite3_create_function_v2(db, name, argc, SQLITE_UTF8 | flags, userData, function, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
         throwError(db, QStringLiteral("Cannot register the function %1").arg(QString::fromLatin1(name)));
 }
 
 QString valueText(sqlite3_value* value) {
-    if (sqlite3_value_type(value) == SQLITE_NULL)
-        return {};
+    if (sqlite3_value_type(value) == SQLITE_NULL) return {};
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     return QString::fromUtf8(text, sqlite3_value_bytes(value));
 }

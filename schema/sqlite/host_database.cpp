@@ -31,13 +31,11 @@ class CreationGuard {
 public:
     CreationGuard(QString dir, bool removeDir) : dir_(std::move(dir)), removeDir_(removeDir) {}
     ~CreationGuard() {
-        if (done_)
-            return;
+        if (done_) return;
         for (const QString& schema : schemaNames())
             for (const char* suffix : {"", "-journal", "-wal", "-shm"})
                 QFile::remove(schemaFile(dir_, schema) + QLatin1String(suffix));
-        if (removeDir_)
-            QDir().rmdir(dir_);
+        if (removeDir_) QDir().rmdir(dir_);
     }
     CreationGuard(const CreationGuard&) = delete;
     CreationGuard& operator=(const CreationGuard&) = delete;
@@ -50,8 +48,8 @@ private:
 };
 
 void writeRolePassword(sqlite3* korva, const QString& role, const QString& password) {
-    StatementPtr stmt = prepare(korva, QStringLiteral(
-        "UPDATE papel SET sal = ?1, hash_senha = ?2, iteracoes = ?3 WHERE nome = ?4"));
+    StatementPtr stmt =
+        prepare(korva, QStringLiteral("UPDATE papel SET sal = ?1, hash_senha = ?2, iteracoes = ?3 WHERE nome = ?4"));
     if (password.isEmpty()) {
         bindNull(stmt.get(), 1);
         bindNull(stmt.get(), 2);
@@ -64,8 +62,7 @@ void writeRolePassword(sqlite3* korva, const QString& role, const QString& passw
     }
     bindText(stmt.get(), 4, role);
     step(korva, stmt.get());
-    if (sqlite3_changes(korva) == 0)
-        throw korva::Exception(QStringLiteral("The role %1 does not exist").arg(role));
+    if (sqlite3_changes(korva) == 0) throw korva::Exception(QStringLiteral("The role %1 does not exist").arg(role));
 }
 
 } // namespace
@@ -77,8 +74,7 @@ QStringList schemaNames() {
 
 QString schemaDdl(const QString& schemaName) {
     QFile file(QStringLiteral(":/schema/%1.sql").arg(schemaName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw korva::Exception(QStringLiteral("No DDL for schema %1").arg(schemaName));
+    if (!file.open(QIODevice::ReadOnly)) throw korva::Exception(QStringLiteral("No DDL for schema %1").arg(schemaName));
     QString ddl = QString::fromUtf8(file.readAll());
     // Tables kept in small files of their own, "<schema>.<part>.sql", follow in name order.
     const QDir resources(QStringLiteral(":/schema"));
@@ -95,8 +91,7 @@ void attachSchemas(sqlite3* db, const QString& dir) {
     for (const QString& schema : schemaNames()) {
         const QString path = schemaFile(dir, schema);
         if (!QFileInfo(path).isFile())
-            throw korva::Exception(
-                QStringLiteral("%1 is not a host database: the file %2 is missing").arg(dir, path));
+            throw korva::Exception(QStringLiteral("%1 is not a host database: the file %2 is missing").arg(dir, path));
         // The schema name is one of ours, never outside input; the path is bound.
         StatementPtr stmt = prepare(db, QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(schema));
         bindText(stmt.get(), 1, path);
@@ -134,9 +129,9 @@ void createEmptyDatabase(const QString& dir, const InitOptions& options) {
         } catch (const SqliteError& e) {
             // Said in words (a full disk, a refused write), with the file; the
             // guard then removes every file made so far.
-            throw korva::Exception(QStringLiteral("Cannot create the database file '%1': %2")
-                                       .arg(file, db::sqlite::writeFailureReason(file, e.code(), e.systemError(),
-                                                                                 e.engineMessage())));
+            throw korva::Exception(
+                QStringLiteral("Cannot create the database file '%1': %2")
+                    .arg(file, db::sqlite::writeFailureReason(file, e.code(), e.systemError(), e.engineMessage())));
         }
     }
     guard.done();

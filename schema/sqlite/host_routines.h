@@ -27,8 +27,7 @@ void createKorvaSession(sqlite3* db);
 
 using ScalarFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
 // Registers one function for UTF-8 with `flags` added; throws when refused.
-void registerFunction(sqlite3* db, const char* name, int argc, int flags, void* userData,
-                      ScalarFunction function);
+void registerFunction(sqlite3* db, const char* name, int argc, int flags, void* userData, ScalarFunction function);
 
 // The value as text (numbers in SQLite's own text form); null gives a null QString.
 QString valueText(sqlite3_value* value);

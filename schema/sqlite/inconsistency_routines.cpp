@@ -19,13 +19,13 @@ void gravaInconsistencia(sqlite3_context* context, int, sqlite3_value**) {
         sqlite3* db = sqlite3_context_db_handle(context);
         const QString& user = sessionOf(context)->userName;
         Savepoint savepoint(db, "korva_grava_inconsistencia");
-        runForUser(db, QStringLiteral(
-            "DELETE FROM korva_fis.inconsistencia_contabilizacao WHERE usuario = ?1"), user);
-        runForUser(db, QStringLiteral(
-            "INSERT INTO korva_fis.inconsistencia_contabilizacao "
-            "(codigo_empresa, data, chave, especie, documento, descricao_erro, usuario) "
-            "SELECT codigo_empresa, data, chave, especie, documento, descricao_erro, usuario "
-            "FROM korva_fis.inconsistencia_pendente WHERE usuario = ?1 ORDER BY rowid"), user);
+        runForUser(db, QStringLiteral("DELETE FROM korva_fis.inconsistencia_contabilizacao WHERE usuario = ?1"), user);
+        runForUser(db,
+                   QStringLiteral("INSERT INTO korva_fis.inconsistencia_contabilizacao "
+                                  "(codigo_empresa, data, chave, especie, documento, descricao_erro, usuario) "
+                                  "SELECT codigo_empresa, data, chave, especie, documento, descricao_erro, usuario "
+                                  "FROM korva_fis.inconsistencia_pendente WHERE usuario = ?1 ORDER BY rowid"),
+                   user);
         savepoint.release();
         sqlite3_result_null(context);
     });
@@ -34,9 +34,9 @@ void gravaInconsistencia(sqlite3_context* context, int, sqlite3_value**) {
 // zera_inconsistencia: the pending posting of the connection's user is cleared.
 void zeraInconsistencia(sqlite3_context* context, int, sqlite3_value**) {
     runRoutine(context, [&] {
-        runForUser(sqlite3_context_db_handle(context), QStringLiteral(
-            "DELETE FROM korva_fis.inconsistencia_pendente WHERE usuario = ?1"),
-            sessionOf(context)->userName);
+        runForUser(sqlite3_context_db_handle(context),
+                   QStringLiteral("DELETE FROM korva_fis.inconsistencia_pendente WHERE usuario = ?1"),
+                   sessionOf(context)->userName);
         sqlite3_result_null(context);
     });
 }
@@ -44,10 +44,10 @@ void zeraInconsistencia(sqlite3_context* context, int, sqlite3_value**) {
 } // namespace
 
 void registerInconsistencyRoutines(sqlite3* db, HostSession* session) {
-    registerFunction(db, "korva_fis__pkg_inconsistencia_contabil__grava_inconsistencia", 0,
-                     SQLITE_DIRECTONLY, session, gravaInconsistencia);
-    registerFunction(db, "korva_fis__pkg_inconsistencia_contabil__zera_inconsistencia", 0,
-                     SQLITE_DIRECTONLY, session, zeraInconsistencia);
+    registerFunction(db, "korva_fis__pkg_inconsistencia_contabil__grava_inconsistencia", 0, SQLITE_DIRECTONLY, session,
+                     gravaInconsistencia);
+    registerFunction(db, "korva_fis__pkg_inconsistencia_contabil__zera_inconsistencia", 0, SQLITE_DIRECTONLY, session,
+                     zeraInconsistencia);
 }
 
 } // namespace korva::schema::sqlite

@@ -21,8 +21,7 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
         mac.reset();
         mac.addData(u);
         u = mac.result();
-        for (int b = 0; b < kHashBytes; ++b)
-            out[b] = char(out[b] ^ u[b]);
+        for (int b = 0; b < kHashBytes; ++b) out[b] = char(out[b] ^ u[b]);
     }
     return out;
 }
@@ -36,12 +35,10 @@ PasswordDigest digestPassword(const QString& password, int iterations) {
 }
 
 bool verifyPassword(const QString& password, const PasswordDigest& digest) {
-    if (digest.salt.isEmpty() || digest.hash.size() != kHashBytes || digest.iterations <= 0)
-        return false;
+    if (digest.salt.isEmpty() || digest.hash.size() != kHashBytes || digest.iterations <= 0) return false;
     const QByteArray candidate = pbkdf2Sha256(password.toUtf8(), digest.salt, digest.iterations);
     unsigned char difference = 0;
-    for (int b = 0; b < kHashBytes; ++b)
-        difference |= static_cast<unsigned char>(candidate[b] ^ digest.hash[b]);
+    for (int b = 0; b < kHashBytes; ++b) difference |= static_cast<unsigned char>(candidate[b] ^ digest.hash[b]);
     return difference == 0;
 }
 

@@ -12,14 +12,12 @@ void setRole(sqlite3_context* context, int, sqlite3_value** argv) {
     runRoutine(context, [&] {
         sqlite3* db = sqlite3_context_db_handle(context);
         const QString role = valueText(argv[0]);
-        StatementPtr stmt = prepare(db, QStringLiteral(
-            "SELECT sal, hash_senha, iteracoes FROM korva.papel WHERE nome = ?1"));
+        StatementPtr stmt =
+            prepare(db, QStringLiteral("SELECT sal, hash_senha, iteracoes FROM korva.papel WHERE nome = ?1"));
         bindText(stmt.get(), 1, role);
-        if (!step(db, stmt.get()))
-            throw korva::Exception(QStringLiteral("%1 does not exist as a role").arg(role));
+        if (!step(db, stmt.get())) throw korva::Exception(QStringLiteral("%1 does not exist as a role").arg(role));
         if (sqlite3_column_type(stmt.get(), 1) == SQLITE_NULL)
-            throw korva::Exception(
-                QStringLiteral("no password for role %1 is configured on this database").arg(role));
+            throw korva::Exception(QStringLiteral("no password for role %1 is configured on this database").arg(role));
         const PasswordDigest digest{columnBlob(stmt.get(), 0), columnBlob(stmt.get(), 1),
                                     sqlite3_column_int(stmt.get(), 2)};
         if (sqlite3_value_type(argv[1]) == SQLITE_NULL || !verifyPassword(valueText(argv[1]), digest))

@@ -11,8 +11,7 @@ namespace korva::schema::sqlite {
 
 // Runs a routine body inside SQLite's C callback: an exception never crosses
 // into the engine, it becomes the statement's error instead.
-template <typename Body>
-void runRoutine(sqlite3_context* context, Body&& body) noexcept {
+template <typename Body> void runRoutine(sqlite3_context* context, Body&& body) noexcept {
     try {
         body();
     } catch (const korva::sqlite::SqliteError& e) {
@@ -21,13 +20,9 @@ void runRoutine(sqlite3_context* context, Body&& body) noexcept {
         // as one met by the statement itself, in the engine's own words.
         resultError(context, e.concernsFile() ? e.engineMessage() : e.message());
         sqlite3_result_error_code(context, e.code());
-    } catch (const korva::Exception& e) {
-        resultError(context, e.message());
-    } catch (const std::exception& e) {
+    } catch (const korva::Exception& e) { resultError(context, e.message()); } catch (const std::exception& e) {
         resultError(context, QString::fromUtf8(e.what()));
-    } catch (...) {
-        resultError(context, QStringLiteral("unexpected failure in a host routine"));
-    }
+    } catch (...) { resultError(context, QStringLiteral("unexpected failure in a host routine")); }
 }
 
 inline HostSession* sessionOf(sqlite3_context* context) {

@@ -11,17 +11,14 @@ namespace korva::schema::sqlite {
 namespace {
 
 // USER: the connection's user name.
-void korvaUser(sqlite3_context* context, int, sqlite3_value**) {
-    resultText(context, sessionOf(context)->userName);
-}
+void korvaUser(sqlite3_context* context, int, sqlite3_value**) { resultText(context, sessionOf(context)->userName); }
 
 // SYSDATE: the server clock, to the second, in the stored date form.
 void korvaSysdate(sqlite3_context* context, int, sqlite3_value**) {
     runRoutine(context, [&] {
         const HostSession* session = sessionOf(context);
-        const korva::DateTime now = session->serverClock
-                                        ? session->serverClock()
-                                        : korva::DateTime::fromQDateTime(QDateTime::currentDateTime());
+        const korva::DateTime now = session->serverClock ? session->serverClock()
+                                                         : korva::DateTime::fromQDateTime(QDateTime::currentDateTime());
         resultText(context, now.toIso());
     });
 }
@@ -40,16 +37,12 @@ void getEmpresa(sqlite3_context* context, int, sqlite3_value**) {
 void setEmpresa(sqlite3_context* context, int, sqlite3_value** argv) {
     HostSession* session = sessionOf(context);
     switch (sqlite3_value_numeric_type(argv[0])) {
-    case SQLITE_NULL:
-        session->currentCompany.reset();
-        break;
+    case SQLITE_NULL: session->currentCompany.reset(); break;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        session->currentCompany = sqlite3_value_double(argv[0]);
-        break;
+    case SQLITE_FLOAT: session->currentCompany = sqlite3_value_double(argv[0]); break;
     default:
-        resultError(context, QStringLiteral("SET_EMPRESA: invalid number '%1' for a company code")
-                                 .arg(valueText(argv[0])));
+        resultError(context,
+                    QStringLiteral("SET_EMPRESA: invalid number '%1' for a company code").arg(valueText(argv[0])));
         return;
     }
     sqlite3_result_null(context);
@@ -59,8 +52,8 @@ void setEmpresa(sqlite3_context* context, int, sqlite3_value** argv) {
 void permissaoEmpresa(sqlite3_context* context, int, sqlite3_value** argv) {
     runRoutine(context, [&] {
         sqlite3* db = sqlite3_context_db_handle(context);
-        StatementPtr stmt = prepare(db, QStringLiteral(
-            "SELECT 1 FROM korva.usuario_empresa WHERE usuario = ?1 AND codigo_empresa = ?2"));
+        StatementPtr stmt = prepare(
+            db, QStringLiteral("SELECT 1 FROM korva.usuario_empresa WHERE usuario = ?1 AND codigo_empresa = ?2"));
         bindText(stmt.get(), 1, sessionOf(context)->userName);
         bindValue(stmt.get(), 2, argv[0]);
         sqlite3_result_int(context, step(db, stmt.get()) ? 1 : 0);

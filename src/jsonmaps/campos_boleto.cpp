@@ -88,16 +88,11 @@ const std::vector<CampoPorChave> kCamposCedente = {
 
 // ListaCamposConta: key = JSON field.
 const std::vector<CampoPorChave> kCamposConta = {
-    {"ContaCodigoBanco", TJSONTipoCampo::tpString},
-    {"ContaAgencia", TJSONTipoCampo::tpString},
-    {"ContaAgenciaDV", TJSONTipoCampo::tpString},
-    {"ContaNumero", TJSONTipoCampo::tpString},
-    {"ContaNumeroDV", TJSONTipoCampo::tpString},
-    {"ContaTipo", TJSONTipoCampo::tpString},
-    {"ContaCodigoBeneficiario", TJSONTipoCampo::tpString},
-    {"ContaCodigoEmpresa", TJSONTipoCampo::tpString},
-    {"ContaValidacaoAtiva", TJSONTipoCampo::tpBoolean},
-    {"ContaImpressaoAtualizada", TJSONTipoCampo::tpBoolean},
+    {"ContaCodigoBanco", TJSONTipoCampo::tpString},        {"ContaAgencia", TJSONTipoCampo::tpString},
+    {"ContaAgenciaDV", TJSONTipoCampo::tpString},          {"ContaNumero", TJSONTipoCampo::tpString},
+    {"ContaNumeroDV", TJSONTipoCampo::tpString},           {"ContaTipo", TJSONTipoCampo::tpString},
+    {"ContaCodigoBeneficiario", TJSONTipoCampo::tpString}, {"ContaCodigoEmpresa", TJSONTipoCampo::tpString},
+    {"ContaValidacaoAtiva", TJSONTipoCampo::tpBoolean},    {"ContaImpressaoAtualizada", TJSONTipoCampo::tpBoolean},
 };
 
 // ListaCamposConvenio: key = JSON field.

@@ -32,8 +32,8 @@ bool booleanoDe(const Variant& v) {
     if (v.isNumeric()) return v.toFloat() != 0.0;
     const QString t = v.toText().trimmed().toUpper();
     static const QStringList verdadeiros = {QStringLiteral("S"), QStringLiteral("SIM"), QStringLiteral("T"),
-                                           QStringLiteral("TRUE"), QStringLiteral("1")};
-    static const QStringList falsos = {QStringLiteral("N"), QStringLiteral("NAO"), QStringLiteral("NÃO"),
+                                            QStringLiteral("TRUE"), QStringLiteral("1")};
+    static const QStringList falsos = {QStringLiteral("N"), QStringLiteral("NAO"),   QStringLiteral("NÃO"),
                                        QStringLiteral("F"), QStringLiteral("FALSE"), QStringLiteral("0")};
     if (verdadeiros.contains(t)) return true;
     if (falsos.contains(t)) return false;
@@ -69,7 +69,8 @@ QJsonValue valorJSON(const Variant& valor, TJSONTipoCampo tipo, const QString& c
         case TJSONTipoCampo::tpDate: return dataDe(valor).date().toString(QStringLiteral("yyyy-MM-dd"));
         case TJSONTipoCampo::tpDateTime: {
             const DateTime d = dataDe(valor);
-            return d.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') + d.time().toString(QStringLiteral("HH:mm:ss"));
+            return d.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
+                   d.time().toString(QStringLiteral("HH:mm:ss"));
         }
         case TJSONTipoCampo::tpMoney: {
             return centavos(valor.isString() ? valor.toFloat(pontoDecimal()) : valor.toFloat());

@@ -26,7 +26,8 @@ ListaCampos* criaLista(const std::vector<CampoComColuna>& campos) {
 ListaCampos* criaLista(const std::vector<CampoPorChave>& campos) {
     auto* lista = new ListaCampos();
     for (const CampoPorChave& c : campos)
-        lista->AddObject(QString::fromUtf8(c.campoApi), std::make_unique<TDeDadosParaJSON>(QString(), QString(), c.tipo));
+        lista->AddObject(QString::fromUtf8(c.campoApi),
+                         std::make_unique<TDeDadosParaJSON>(QString(), QString(), c.tipo));
     return lista;
 }
 

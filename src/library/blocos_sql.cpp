@@ -42,7 +42,8 @@ QString alternaBlocosTexto(const QString& texto, const QStringList& blocos, bool
             qsizetype fim = atual.indexOf(procuraFim);
             // An end marker ahead of the start (a name that ends another
             // name) is not this block's end: look behind the start instead.
-            if (fim >= 0 && fim < inicio + procuraInicio.size()) fim = atual.indexOf(procuraFim, inicio + procuraInicio.size());
+            if (fim >= 0 && fim < inicio + procuraInicio.size())
+                fim = atual.indexOf(procuraFim, inicio + procuraInicio.size());
             if (fim < 0) break;
             const qsizetype fimBloco = fim + procuraFim.size();
             QString bloco = atual.mid(inicio, fimBloco - inicio);

@@ -16,14 +16,16 @@ void LimpaClausulaIn(int chave, const QString& database) {
 QString colunaClausulaIn(Variant::Kind kind) {
     using K = Variant::Kind;
     switch (kind) {
-    case K::SmallInt: case K::Integer: case K::Byte: case K::Single: case K::Double: case K::Currency:
-        return QStringLiteral("NUMERO ) ");
-    case K::Date:
-        return QStringLiteral("DATA )");
-    case K::String: case K::UString:
-        return QStringLiteral("CARACTER ) ");
-    default:
-        return {};
+    case K::SmallInt:
+    case K::Integer:
+    case K::Byte:
+    case K::Single:
+    case K::Double:
+    case K::Currency: return QStringLiteral("NUMERO ) ");
+    case K::Date: return QStringLiteral("DATA )");
+    case K::String:
+    case K::UString: return QStringLiteral("CARACTER ) ");
+    default: return {};
     }
 }
 

@@ -7,9 +7,7 @@
 extern "C" {
 
 // Only the second argument is read: the host's database handle.
-void DBSync(std::uint32_t /*reserved1*/, std::uint32_t handle, std::uint32_t /*reserved3*/) {
-    korva::DBSync(handle);
-}
+void DBSync(std::uint32_t /*reserved1*/, std::uint32_t handle, std::uint32_t /*reserved3*/) { korva::DBSync(handle); }
 
 // `modal` is one byte: 0 modeless, any other value modal.
 void Ex_F_RRelatorioSaldoProduzir(std::uint32_t /*reserved*/, std::uint8_t modal) {

@@ -21,8 +21,7 @@ QPointer<TF_RRelatorioSaldoProduzir> F_RRelatorioSaldoProduzir;
 namespace {
 
 // Clears the reference first, so it never names an object being destroyed.
-template <typename T>
-void liberaReferencia(T*& referencia) {
+template <typename T> void liberaReferencia(T*& referencia) {
     T* objeto = referencia;
     referencia = nullptr;
     delete objeto;

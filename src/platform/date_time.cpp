@@ -18,17 +18,19 @@ DateTime DateTime::fromDateAndTime(const QDate& date, const QTime& time) {
     return DateTime(wholeDays >= 0 ? wholeDays + fraction : wholeDays - fraction);
 }
 
-DateTime DateTime::fromDate(int year, int month, int day) {
-    return fromParts(year, month, day, 0, 0, 0);
-}
+DateTime DateTime::fromDate(int year, int month, int day) { return fromParts(year, month, day, 0, 0, 0); }
 
-DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, int second,
-                             int msec) {
+DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, int second, int msec) {
     const QDate date(year, month, day);
     const QTime time(hour, minute, second, msec);
     if (!date.isValid() || !time.isValid())
         throw EConvertError(QStringLiteral("Invalid date or time: %1-%2-%3 %4:%5:%6")
-                                .arg(year).arg(month).arg(day).arg(hour).arg(minute).arg(second));
+                                .arg(year)
+                                .arg(month)
+                                .arg(day)
+                                .arg(hour)
+                                .arg(minute)
+                                .arg(second));
     return fromDateAndTime(date, time);
 }
 
@@ -38,8 +40,7 @@ DateTime DateTime::fromQDate(const QDate& value) {
 }
 
 DateTime DateTime::fromQDateTime(const QDateTime& value) {
-    if (!value.isValid())
-        throw EConvertError(QStringLiteral("Invalid date-time value"));
+    if (!value.isValid()) throw EConvertError(QStringLiteral("Invalid date-time value"));
     return fromDateAndTime(value.date(), value.time());
 }
 

@@ -15,8 +15,7 @@ public:
     constexpr explicit DateTime(double days) : days_(days) {}
 
     static DateTime fromDate(int year, int month, int day);
-    static DateTime fromParts(int year, int month, int day, int hour, int minute, int second,
-                              int msec = 0);
+    static DateTime fromParts(int year, int month, int day, int hour, int minute, int second, int msec = 0);
     static DateTime fromQDateTime(const QDateTime& value);
     static DateTime fromQDate(const QDate& value);
     // Accepts "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "YYYY-MM-DDTHH:MM:SS";

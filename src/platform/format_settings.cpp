@@ -24,11 +24,16 @@ QString fromQtPattern(const QString& qt) {
             out += c;
             continue;
         }
-        if (c == u'M') out += u'm';
-        else if (c == u'm') out += u'n';
-        else if (c == u'H') out += u'h';
-        else if (c == u'a' || c == u'A' || c == u't') continue;
-        else out += c;
+        if (c == u'M')
+            out += u'm';
+        else if (c == u'm')
+            out += u'n';
+        else if (c == u'H')
+            out += u'h';
+        else if (c == u'a' || c == u'A' || c == u't')
+            continue;
+        else
+            out += c;
     }
     return out.trimmed();
 }
@@ -84,8 +89,7 @@ const FormatSettings& moduleFormatSettings() { return moduleStore(); }
 const FormatSettings& regionalFormatSettings() { return regionalStore(); }
 void setModuleShortDateFormat(const QString& format) { moduleStore().shortDateFormat = format; }
 
-ScopedFormatSettings::ScopedFormatSettings(const FormatSettings& module,
-                                           std::optional<FormatSettings> regional)
+ScopedFormatSettings::ScopedFormatSettings(const FormatSettings& module, std::optional<FormatSettings> regional)
     : savedModule_(moduleStore()), savedRegional_(regionalStore()) {
     moduleStore() = module;
     regionalStore() = regional ? *regional : module;
@@ -102,7 +106,8 @@ QString formatFloatGeneral(double value, const FormatSettings& fs, int precision
     // Whole numbers with fewer digits than the precision read the same in 'g'
     // notation as integers; they are most of a report's numbers (codes, ids)
     // and the integer path avoids the exact-rounding fallback of 'g'.
-    static constexpr double kLimits[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kLimits[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     if (precision > 0 && precision <= 15 && value == std::trunc(value) && std::fabs(value) < kLimits[precision])
         return QString::number(static_cast<qint64>(value));
     QString text = QString::number(value, 'g', precision);
@@ -112,8 +117,12 @@ QString formatFloatGeneral(double value, const FormatSettings& fs, int precision
         QString mantissa = text.left(e);
         QString exponent = text.mid(e + 1);
         QString sign;
-        if (exponent.startsWith(u'+')) exponent.remove(0, 1);
-        else if (exponent.startsWith(u'-')) { sign = QStringLiteral("-"); exponent.remove(0, 1); }
+        if (exponent.startsWith(u'+'))
+            exponent.remove(0, 1);
+        else if (exponent.startsWith(u'-')) {
+            sign = QStringLiteral("-");
+            exponent.remove(0, 1);
+        }
         while (exponent.size() > 1 && exponent.startsWith(u'0')) exponent.remove(0, 1);
         text = mantissa + u'E' + sign + exponent;
     }
@@ -171,8 +180,10 @@ QString formatDateTime(const QString& format, DateTime value, const FormatSettin
             lastWasHour = false;
             break;
         case u'y':
-            if (run >= 3) appendPadded(out, d.year(), 4);
-            else appendPadded(out, d.year() % 100, 2);
+            if (run >= 3)
+                appendPadded(out, d.year(), 4);
+            else
+                appendPadded(out, d.year() % 100, 2);
             lastWasHour = false;
             break;
         case u'h':
@@ -197,9 +208,7 @@ QString formatDateTime(const QString& format, DateTime value, const FormatSettin
         case u':':
             for (qsizetype k = 0; k < run; ++k) out += fs.timeSeparator;
             break;
-        default:
-            out += format.mid(i, run);
-            break;
+        default: out += format.mid(i, run); break;
         }
         i += run;
     }
@@ -242,23 +251,23 @@ DateTime strToDateTime(const QString& text, const FormatSettings& fs) {
         QStringLiteral(R"(^(\d{1,4})%1(\d{1,2})%1(\d{1,4})(?:\s+(\d{1,2})%2(\d{1,2})(?:%2(\d{1,2}))?)?$)")
             .arg(sep, tsep));
     const auto m = re.match(t);
-    if (!m.hasMatch())
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    if (!m.hasMatch()) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
     int day = 0, month = 0, year = 0;
     for (int i = 0; i < 3; ++i) {
         const int v = m.captured(i + 1).toInt();
-        if (order[i] == u'd') day = v;
-        else if (order[i] == u'm') month = v;
-        else year = m.captured(i + 1).size() <= 2 ? 2000 + v : v;
+        if (order[i] == u'd')
+            day = v;
+        else if (order[i] == u'm')
+            month = v;
+        else
+            year = m.captured(i + 1).size() <= 2 ? 2000 + v : v;
     }
     const int hour = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
     const int minute = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
     const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
     try {
         return DateTime::fromParts(year, month, day, hour, minute, second);
-    } catch (const EConvertError&) {
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
-    }
+    } catch (const EConvertError&) { throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text)); }
 }
 
 } // namespace korva

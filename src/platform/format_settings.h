@@ -38,8 +38,7 @@ void setModuleShortDateFormat(const QString& format);
 // with, say, "," as decimal separator whatever the machine's locale.
 class ScopedFormatSettings {
 public:
-    explicit ScopedFormatSettings(const FormatSettings& module,
-                                  std::optional<FormatSettings> regional = std::nullopt);
+    explicit ScopedFormatSettings(const FormatSettings& module, std::optional<FormatSettings> regional = std::nullopt);
     ~ScopedFormatSettings();
     ScopedFormatSettings(const ScopedFormatSettings&) = delete;
     ScopedFormatSettings& operator=(const ScopedFormatSettings&) = delete;

@@ -65,8 +65,10 @@ void StringList::setValue(const QString& name, const QString& value) {
         return;
     }
     const QString line = name + u'=' + value;
-    if (i >= 0) lines_[i] = line;
-    else lines_.append(line);
+    if (i >= 0)
+        lines_[i] = line;
+    else
+        lines_.append(line);
 }
 
 } // namespace korva

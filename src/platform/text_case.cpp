@@ -5,8 +5,7 @@
 namespace korva {
 namespace {
 
-template <typename Map>
-QString foldEach(const QString& text, Map map) {
+template <typename Map> QString foldEach(const QString& text, Map map) {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -38,18 +38,22 @@ Variant Variant::byRef(std::shared_ptr<Variant> target) { return {Kind::ByRef, s
 
 bool Variant::isNumeric() const {
     switch (kind_) {
-    case Kind::SmallInt: case Kind::Integer: case Kind::Single: case Kind::Double:
-    case Kind::Currency: case Kind::ShortInt: case Kind::Byte: case Kind::Word:
-    case Kind::LongWord: case Kind::Int64: case Kind::UInt64:
-        return true;
-    default:
-        return false;
+    case Kind::SmallInt:
+    case Kind::Integer:
+    case Kind::Single:
+    case Kind::Double:
+    case Kind::Currency:
+    case Kind::ShortInt:
+    case Kind::Byte:
+    case Kind::Word:
+    case Kind::LongWord:
+    case Kind::Int64:
+    case Kind::UInt64: return true;
+    default: return false;
     }
 }
 
-bool Variant::isString() const {
-    return kind_ == Kind::String || kind_ == Kind::UString || kind_ == Kind::OleStr;
-}
+bool Variant::isString() const { return kind_ == Kind::String || kind_ == Kind::UString || kind_ == Kind::OleStr; }
 
 QString Variant::kindName(Kind kind) {
     switch (kind) {
@@ -87,17 +91,17 @@ void Variant::cannotConvert(const char* target) const {
 
 QString Variant::toText(const FormatSettings& fs) const {
     switch (kind_) {
-    case Kind::Empty:
-        return {};
-    case Kind::SmallInt: case Kind::Integer: case Kind::ShortInt: case Kind::Byte:
-    case Kind::Word: case Kind::LongWord: case Kind::Int64:
-        return QString::number(std::get<std::int64_t>(payload_));
-    case Kind::UInt64:
-        return QString::number(std::get<std::uint64_t>(payload_));
-    case Kind::Single:
-        return formatFloatGeneral(std::get<double>(payload_), fs, 7);
-    case Kind::Double:
-        return formatFloatGeneral(std::get<double>(payload_), fs, 15);
+    case Kind::Empty: return {};
+    case Kind::SmallInt:
+    case Kind::Integer:
+    case Kind::ShortInt:
+    case Kind::Byte:
+    case Kind::Word:
+    case Kind::LongWord:
+    case Kind::Int64: return QString::number(std::get<std::int64_t>(payload_));
+    case Kind::UInt64: return QString::number(std::get<std::uint64_t>(payload_));
+    case Kind::Single: return formatFloatGeneral(std::get<double>(payload_), fs, 7);
+    case Kind::Double: return formatFloatGeneral(std::get<double>(payload_), fs, 15);
     case Kind::Currency: {
         const std::int64_t units = std::get<std::int64_t>(payload_);
         const std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units) : units;
@@ -107,24 +111,25 @@ QString Variant::toText(const FormatSettings& fs) const {
         if (!fraction.isEmpty()) text += fs.decimalSeparator + fraction;
         return units < 0 ? u'-' + text : text;
     }
-    case Kind::Date:
-        return dateTimeToStr(DateTime(std::get<double>(payload_)), fs);
-    case Kind::Boolean:
-        return std::get<bool>(payload_) ? QStringLiteral("True") : QStringLiteral("False");
-    case Kind::String: case Kind::UString: case Kind::OleStr:
-        return std::get<QString>(payload_);
-    case Kind::ByRef:
-        return std::get<std::shared_ptr<Variant>>(payload_)->toText(fs);
-    default:
-        cannotConvert("String");
+    case Kind::Date: return dateTimeToStr(DateTime(std::get<double>(payload_)), fs);
+    case Kind::Boolean: return std::get<bool>(payload_) ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::String:
+    case Kind::UString:
+    case Kind::OleStr: return std::get<QString>(payload_);
+    case Kind::ByRef: return std::get<std::shared_ptr<Variant>>(payload_)->toText(fs);
+    default: cannotConvert("String");
     }
 }
 
 std::int64_t Variant::toInteger() const {
     switch (kind_) {
-    case Kind::SmallInt: case Kind::Integer: case Kind::ShortInt: case Kind::Byte:
-    case Kind::Word: case Kind::LongWord: case Kind::Int64:
-        return std::get<std::int64_t>(payload_);
+    case Kind::SmallInt:
+    case Kind::Integer:
+    case Kind::ShortInt:
+    case Kind::Byte:
+    case Kind::Word:
+    case Kind::LongWord:
+    case Kind::Int64: return std::get<std::int64_t>(payload_);
     case Kind::UInt64: {
         const auto v = std::get<std::uint64_t>(payload_);
         if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) cannotConvert("Int64");
@@ -135,66 +140,71 @@ std::int64_t Variant::toInteger() const {
         if (units % 10000 != 0) cannotConvert("Integer");
         return units / 10000;
     }
-    case Kind::Single: case Kind::Double: {
+    case Kind::Single:
+    case Kind::Double: {
         const double v = std::get<double>(payload_);
         if (!std::isfinite(v) || v != std::trunc(v) || std::fabs(v) > 9.2e18) cannotConvert("Integer");
         return static_cast<std::int64_t>(v);
     }
-    case Kind::String: case Kind::UString: case Kind::OleStr: {
+    case Kind::String:
+    case Kind::UString:
+    case Kind::OleStr: {
         bool ok = false;
         const qlonglong v = std::get<QString>(payload_).trimmed().toLongLong(&ok, 10);
         if (!ok)
             throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(std::get<QString>(payload_)));
         return v;
     }
-    case Kind::ByRef:
-        return std::get<std::shared_ptr<Variant>>(payload_)->toInteger();
-    default:
-        cannotConvert("Integer");
+    case Kind::ByRef: return std::get<std::shared_ptr<Variant>>(payload_)->toInteger();
+    default: cannotConvert("Integer");
     }
 }
 
 double Variant::toFloat(const FormatSettings& fs) const {
     switch (kind_) {
-    case Kind::SmallInt: case Kind::Integer: case Kind::ShortInt: case Kind::Byte:
-    case Kind::Word: case Kind::LongWord: case Kind::Int64:
-        return static_cast<double>(std::get<std::int64_t>(payload_));
-    case Kind::UInt64:
-        return static_cast<double>(std::get<std::uint64_t>(payload_));
-    case Kind::Single: case Kind::Double: case Kind::Date:
-        return std::get<double>(payload_);
-    case Kind::Currency:
-        return static_cast<double>(std::get<std::int64_t>(payload_)) / 10000.0;
-    case Kind::String: case Kind::UString: case Kind::OleStr:
-        return strToFloat(std::get<QString>(payload_), fs);
-    case Kind::ByRef:
-        return std::get<std::shared_ptr<Variant>>(payload_)->toFloat(fs);
-    default:
-        cannotConvert("Double");
+    case Kind::SmallInt:
+    case Kind::Integer:
+    case Kind::ShortInt:
+    case Kind::Byte:
+    case Kind::Word:
+    case Kind::LongWord:
+    case Kind::Int64: return static_cast<double>(std::get<std::int64_t>(payload_));
+    case Kind::UInt64: return static_cast<double>(std::get<std::uint64_t>(payload_));
+    case Kind::Single:
+    case Kind::Double:
+    case Kind::Date: return std::get<double>(payload_);
+    case Kind::Currency: return static_cast<double>(std::get<std::int64_t>(payload_)) / 10000.0;
+    case Kind::String:
+    case Kind::UString:
+    case Kind::OleStr: return strToFloat(std::get<QString>(payload_), fs);
+    case Kind::ByRef: return std::get<std::shared_ptr<Variant>>(payload_)->toFloat(fs);
+    default: cannotConvert("Double");
     }
 }
 
 DateTime Variant::toDateTime(const FormatSettings& fs) const {
     switch (kind_) {
-    case Kind::Date: case Kind::Single: case Kind::Double:
-        return DateTime(std::get<double>(payload_));
-    case Kind::Currency:
-        return DateTime(toFloat(fs));
-    case Kind::SmallInt: case Kind::Integer: case Kind::ShortInt: case Kind::Byte:
-    case Kind::Word: case Kind::LongWord: case Kind::Int64:
-        return DateTime(static_cast<double>(std::get<std::int64_t>(payload_)));
-    case Kind::String: case Kind::UString: case Kind::OleStr: {
+    case Kind::Date:
+    case Kind::Single:
+    case Kind::Double: return DateTime(std::get<double>(payload_));
+    case Kind::Currency: return DateTime(toFloat(fs));
+    case Kind::SmallInt:
+    case Kind::Integer:
+    case Kind::ShortInt:
+    case Kind::Byte:
+    case Kind::Word:
+    case Kind::LongWord:
+    case Kind::Int64: return DateTime(static_cast<double>(std::get<std::int64_t>(payload_)));
+    case Kind::String:
+    case Kind::UString:
+    case Kind::OleStr: {
         const QString& s = std::get<QString>(payload_);
         try {
             return strToDateTime(s, fs);
-        } catch (const EConvertError&) {
-            return DateTime::fromIso(s);
-        }
+        } catch (const EConvertError&) { return DateTime::fromIso(s); }
     }
-    case Kind::ByRef:
-        return std::get<std::shared_ptr<Variant>>(payload_)->toDateTime(fs);
-    default:
-        cannotConvert("Date");
+    case Kind::ByRef: return std::get<std::shared_ptr<Variant>>(payload_)->toDateTime(fs);
+    default: cannotConvert("Date");
     }
 }
 

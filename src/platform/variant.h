@@ -19,27 +19,27 @@ namespace korva {
 class Variant {
 public:
     enum class Kind : std::uint8_t {
-        Empty,         // never assigned
-        Null,          // the database null
-        SmallInt,      // 16-bit signed
-        Integer,       // 32-bit signed
-        Single,        // single-precision float
-        Double,        // double-precision float
-        Currency,      // fixed point, four decimals
-        Date,          // date-time
-        OleStr,        // wide OLE string
-        Dispatch,      // object (automation)
-        Error,         // error code
+        Empty,    // never assigned
+        Null,     // the database null
+        SmallInt, // 16-bit signed
+        Integer,  // 32-bit signed
+        Single,   // single-precision float
+        Double,   // double-precision float
+        Currency, // fixed point, four decimals
+        Date,     // date-time
+        OleStr,   // wide OLE string
+        Dispatch, // object (automation)
+        Error,    // error code
         Boolean,
-        Unknown,       // object (interface)
-        ShortInt,      // 8-bit signed
-        Byte,          // 8-bit unsigned
-        Word,          // 16-bit unsigned
-        LongWord,      // 32-bit unsigned
+        Unknown,  // object (interface)
+        ShortInt, // 8-bit signed
+        Byte,     // 8-bit unsigned
+        Word,     // 16-bit unsigned
+        LongWord, // 32-bit unsigned
         Int64,
         UInt64,
-        String,        // 8-bit character string
-        UString,       // Unicode string
+        String,  // 8-bit character string
+        UString, // Unicode string
         Array,
         ByRef,
     };
@@ -50,7 +50,7 @@ public:
     static Variant fromInteger(std::int32_t v);
     static Variant fromSingle(float v);
     static Variant fromDouble(double v);
-    static Variant fromCurrency(double v);  // rounded to four decimals
+    static Variant fromCurrency(double v); // rounded to four decimals
     static Variant fromDateTime(DateTime v);
     static Variant fromOleStr(const QString& v);
     static Variant fromObject(Kind objectKind); // Dispatch or Unknown, no payload

@@ -44,11 +44,9 @@ StringList TDataModule_Library::storedParams() {
 }
 
 TDataModule_Library::TDataModule_Library(QObject* owner, QString executableDir)
-    : QObject(owner),
-      Database1(QStringLiteral("Data_Base")),
+    : QObject(owner), Database1(QStringLiteral("Data_Base")),
       siLangDispatcher_Main({QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}),
-      executableDir_(std::move(executableDir)),
-      rolePassword_(ConnectionSettings::load().rolePassword) {
+      executableDir_(std::move(executableDir)), rolePassword_(ConnectionSettings::load().rolePassword) {
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1.setDriverName(QStringLiteral("ORACLE"));
     Database1.setParams(storedParams());

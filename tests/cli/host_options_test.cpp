@@ -18,18 +18,23 @@ TEST(HostOptions, ValuesTheModuleCannotHonourAreRefused) {
     } cases[] = {
         {{"--language", "9"}, "korva-host: --language takes 1 (Portuguese), 2 (Spanish) or 3 (English), not '9'"},
         {{"--language", "2.5"}, "korva-host: --language takes 1 (Portuguese), 2 (Spanish) or 3 (English), not '2.5'"},
-        {{"--company", "1e3"}, "korva-host: --company takes a company code, a whole number from 1 to 2147483647, not '1e3'"},
+        {{"--company", "1e3"},
+         "korva-host: --company takes a company code, a whole number from 1 to 2147483647, not '1e3'"},
         {{"--company", "4294967297"}, "korva-host: --company takes a company code"},
-        {{"--company", "99"}, "korva-host: --company: company 99 is not available to user 'planta' (no such company, or no permission)"},
+        {{"--company", "99"},
+         "korva-host: --company: company 99 is not available to user 'planta' (no such company, or no permission)"},
         {{"--language", "1", "--language", "2"}, "korva-host: --language is given more than once"},
         {{"--db", ""}, "korva-host: --db needs a database directory or a connection string; it was given empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        QStringList arguments = {QStringLiteral("--db"), db, QStringLiteral("--user"), QStringLiteral("planta"),
+        QStringList arguments = {QStringLiteral("--db"),     db,
+                                 QStringLiteral("--user"),   QStringLiteral("planta"),
                                  QStringLiteral("--module"), dir.filePath(QStringLiteral("never-loaded.so"))};
-        if (c.arguments.first() == QLatin1String("--db")) arguments = c.arguments;
-        else arguments << c.arguments;
+        if (c.arguments.first() == QLatin1String("--db"))
+            arguments = c.arguments;
+        else
+            arguments << c.arguments;
         const ProgramRun run = runProgram(QStringLiteral(KORVA_HOST_PROGRAM), arguments, [&](QProcess& p) {
             QProcessEnvironment env = p.processEnvironment();
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -36,8 +36,10 @@ QString onlyEntries(const QString& dir) {
 // Replaces the value of `option` in `args`, or adds the option.
 void setOption(QStringList& args, const QString& option, const QString& value) {
     const qsizetype at = args.indexOf(option);
-    if (at >= 0) args[at + 1] = value;
-    else args << option << value;
+    if (at >= 0)
+        args[at + 1] = value;
+    else
+        args << option << value;
 }
 
 void dropOption(QStringList& args, const QString& option) {
@@ -55,7 +57,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(out_));
         dbDigest_ = treeDigest(db_);
     }
-    QStringList args(const QString& format, const QString& output) const { return reportArguments(db_, format, output); }
+    QStringList args(const QString& format, const QString& output) const {
+        return reportArguments(db_, format, output);
+    }
     void expectDatabaseUntouched() const { EXPECT_EQ(treeDigest(db_), dbDigest_) << "a database file changed"; }
     void expectNoOutput() const { EXPECT_EQ(onlyEntries(out_), QString()) << "output left behind"; }
 
@@ -68,12 +72,15 @@ protected:
 TEST_F(HostileRuns, ArgumentsAreCheckedBeforeAnythingRuns) {
     struct Case {
         const char* name;
-        QStringList set;  // option, value pairs that replace or add to the good arguments
-        QStringList add;  // arguments appended as they stand
+        QStringList set; // option, value pairs that replace or add to the good arguments
+        QStringList add; // arguments appended as they stand
         int status;
         const char* firstLine;
     } cases[] = {
-        {"rounded company", {"--company", "1.9999999999999999"}, {}, 1,
+        {"rounded company",
+         {"--company", "1.9999999999999999"},
+         {},
+         1,
          "--company: '1.9999999999999999' is not a company code (a whole number from 1 to 2147483647)"},
         {"company in exponent form", {"--company", "1e3"}, {}, 1, "--company: '1e3' is not a company code"},
         {"company nan", {"--company", "nan"}, {}, 1, "--company: 'nan' is not a company code"},
@@ -266,9 +273,12 @@ TEST_F(HostileRuns, StandardOutputThatCannotBeWrittenIsAnError) {
         std::function<void(QProcess&)> setUp;
         const char* firstLine;
     } cases[] = {
-        {"csv to a full device", "csv", toDevFull, "r201 report: Cannot write to standard output: No space left on device"},
-        {"json to a full device", "json", toDevFull, "r201 report: Cannot write to standard output: No space left on device"},
-        {"pdf to a full device", "pdf", toDevFull, "r201 report: Cannot write to standard output: No space left on device"},
+        {"csv to a full device", "csv", toDevFull,
+         "r201 report: Cannot write to standard output: No space left on device"},
+        {"json to a full device", "json", toDevFull,
+         "r201 report: Cannot write to standard output: No space left on device"},
+        {"pdf to a full device", "pdf", toDevFull,
+         "r201 report: Cannot write to standard output: No space left on device"},
         {"csv to a closed output", "csv", closed, "r201 report: Cannot write to standard output: Bad file descriptor"},
     };
     for (const Case& c : cases) {
@@ -332,7 +342,8 @@ TEST_F(HostileRuns, AFullFileSystemKeepsTheOldFileAndLeavesNoPartialOne) {
         EXPECT_EQ(run.status, 1) << run.err.toStdString();
         EXPECT_EQ(run.firstErrorLine(),
                   QStringLiteral("r201 report: Cannot write to '%1': No space left on device").arg(old));
-        EXPECT_EQ(treeDigest(fs), before) << "the old file changed or a partial file was left: " << onlyEntries(fs).toStdString();
+        EXPECT_EQ(treeDigest(fs), before)
+            << "the old file changed or a partial file was left: " << onlyEntries(fs).toStdString();
     }
 }
 
@@ -366,8 +377,7 @@ TEST_F(HostileRuns, ADatabaseThatCannotBeReadIsNamedWithTheTrueReason) {
              f.write(QByteArray(4096, 'x'));
          },
          QStringLiteral("The file '%1/korva_ven.sqlite' is not a database file")},
-        {"damaged page",
-         [](const QString& db) { damagePages(db + QStringLiteral("/korva_pcp.sqlite")); },
+        {"damaged page", [](const QString& db) { damagePages(db + QStringLiteral("/korva_pcp.sqlite")); },
          QStringLiteral("The database file '%1/korva_pcp.sqlite' is damaged (database disk image is malformed); "
                         "check it with: sqlite3 %1/korva_pcp.sqlite 'PRAGMA integrity_check'")},
         {"unreadable file",
@@ -375,7 +385,9 @@ TEST_F(HostileRuns, ADatabaseThatCannotBeReadIsNamedWithTheTrueReason) {
          QStringLiteral("Permission denied: cannot read the database file '%1/korva_fis.sqlite'"), true},
         {"directory without search permission",
          [](const QString& db) { ::chmod(QFile::encodeName(db).constData(), 0644); },
-         QStringLiteral("Permission denied: cannot enter the database directory '%1'"), true, {},
+         QStringLiteral("Permission denied: cannot enter the database directory '%1'"),
+         true,
+         {},
          [](const QString& db) { ::chmod(QFile::encodeName(db).constData(), 0755); }},
         {"missing directory", [](const QString& db) { QDir(db).removeRecursively(); },
          QStringLiteral("The database directory '%1' does not exist")},
@@ -389,7 +401,8 @@ TEST_F(HostileRuns, ADatabaseThatCannotBeReadIsNamedWithTheTrueReason) {
         QDir().mkpath(out);
         for (const QString& d : {caseDir, db}) ::chmod(QFile::encodeName(d).constData(), 0755);
         ::chmod(QFile::encodeName(out).constData(), 0777);
-        for (const QString& f : QDir(db).entryList(QDir::Files)) ::chmod(QFile::encodeName(db + u'/' + f).constData(), 0644);
+        for (const QString& f : QDir(db).entryList(QDir::Files))
+            ::chmod(QFile::encodeName(db + u'/' + f).constData(), 0644);
         c.breakIt(db);
         const QByteArray before = QFileInfo::exists(db) ? treeDigest(db) : QByteArray();
         QStringList a = reportArguments(db, QStringLiteral("csv"), out + QStringLiteral("/r.csv"));
@@ -398,9 +411,7 @@ TEST_F(HostileRuns, ADatabaseThatCannotBeReadIsNamedWithTheTrueReason) {
         if (c.restore) c.restore(db);
         EXPECT_EQ(run.status, 1) << run.err.toStdString();
         EXPECT_EQ(run.firstErrorLine(), QStringLiteral("r201 report: ") + c.firstLine.arg(db)) << run.err.toStdString();
-        if (QFileInfo::exists(db)) {
-            EXPECT_EQ(treeDigest(db), before) << "a database file changed";
-        }
+        if (QFileInfo::exists(db)) { EXPECT_EQ(treeDigest(db), before) << "a database file changed"; }
         EXPECT_EQ(onlyEntries(out), QString()) << "output left behind";
     }
 }
@@ -412,10 +423,11 @@ TEST_F(HostileRuns, ALockedDatabaseSaysHowLongItWaited) {
     a << QStringLiteral("--lock-timeout") << QStringLiteral("0.2");
     const ProgramRun run = runR201(a);
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
-    EXPECT_EQ(run.firstErrorLine(),
-              QStringLiteral("r201 report: The database file '%1/korva_ven.sqlite' is locked by another program; waited "
-                             "0.2 s for it to be released (database is locked)")
-                  .arg(db_));
+    EXPECT_EQ(
+        run.firstErrorLine(),
+        QStringLiteral("r201 report: The database file '%1/korva_ven.sqlite' is locked by another program; waited "
+                       "0.2 s for it to be released (database is locked)")
+            .arg(db_));
     expectNoOutput();
 }
 

@@ -26,7 +26,9 @@ protected:
     }
     static void TearDownTestSuite() { dir_.reset(); }
     static QString db() { return db_; }
-    static QStringList base(const QString& format, const QString& output) { return reportArguments(db_, format, output); }
+    static QStringList base(const QString& format, const QString& output) {
+        return reportArguments(db_, format, output);
+    }
 
     static std::unique_ptr<QTemporaryDir> dir_;
     static QString db_;
@@ -94,8 +96,10 @@ TEST_F(ReportCommand, RefusalsEndWithAMessageAndANonZeroStatus) {
         QStringList args = base(QStringLiteral("csv"), QStringLiteral("-"));
         for (qsizetype i = 0; i + 1 < c.changes.size(); i += 2) {
             const qsizetype at = args.indexOf(c.changes[i]);
-            if (at >= 0) args[at + 1] = c.changes[i + 1];
-            else args << c.changes[i] << c.changes[i + 1];
+            if (at >= 0)
+                args[at + 1] = c.changes[i + 1];
+            else
+                args << c.changes[i] << c.changes[i + 1];
         }
         const ProgramRun run = r201(args);
         EXPECT_NE(run.status, 0);
@@ -111,7 +115,8 @@ TEST_F(ReportCommand, ProductAndSifListsFilterTheRows) {
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QList<QStringList> rows = csvRows(run.out).mid(1);
     ASSERT_FALSE(rows.isEmpty());
-    for (const QStringList& r : rows) EXPECT_TRUE(r[0] == QLatin1String("1001") || r[0] == QLatin1String("1002")) << r[0].toStdString();
+    for (const QStringList& r : rows)
+        EXPECT_TRUE(r[0] == QLatin1String("1001") || r[0] == QLatin1String("1002")) << r[0].toStdString();
 }
 
 TEST_F(ReportCommand, PdfCarriesHeadingsUserAndTotalsOfTheRows) {
@@ -127,7 +132,8 @@ TEST_F(ReportCommand, PdfCarriesHeadingsUserAndTotalsOfTheRows) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(run.out);
     file.close();
-    const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const ProgramRun text =
+        runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_EQ(text.status, 0);
     const QString page = QString::fromUtf8(text.out);
     EXPECT_TRUE(page.contains(QStringLiteral("Rastreabilidade - Saldo a Produzir")));

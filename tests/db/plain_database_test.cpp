@@ -37,11 +37,11 @@ TEST(PlainDatabase, AnEmptyProfileOpensOneOrdinaryFile) {
 
     // Oracle text still translates (nvl, bound parameters); the rows are the file's own.
     const Variant two = Variant::fromInteger(2);
-    auto cursor = connection->openCursor(QStringLiteral("select nvl(nome, '-') from item where id >= :minimo order by id"),
-                                         [&](const QString& name) { return name == QLatin1String("minimo") ? &two : nullptr; });
+    auto cursor =
+        connection->openCursor(QStringLiteral("select nvl(nome, '-') from item where id >= :minimo order by id"),
+                               [&](const QString& name) { return name == QLatin1String("minimo") ? &two : nullptr; });
     RowBuffer rows(cursor->columnCount());
-    while (cursor->fetch(rows)) {
-    }
+    while (cursor->fetch(rows)) {}
     ASSERT_EQ(rows.rows(), 2u);
     EXPECT_EQ(rows.text(rows.cell(0, 0)), QStringLiteral("dois"));
     EXPECT_EQ(rows.text(rows.cell(1, 0)), QStringLiteral("-"));

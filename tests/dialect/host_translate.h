@@ -8,8 +8,7 @@
 namespace korva::dialect::test {
 
 // Translation with the host database's catalog, as the host's connections use it.
-inline Translation translate(std::string_view oracleSql, Target target)
-{
+inline Translation translate(std::string_view oracleSql, Target target) {
     return dialect::translate(oracleSql, target, schema::hostCatalog());
 }
 

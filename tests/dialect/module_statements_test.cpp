@@ -62,56 +62,72 @@ struct ModuleStatement {
 
 void PrintTo(const ModuleStatement& s, std::ostream* os) { *os << s.name; }
 
-std::string searchWrapper(const std::string& sql, const std::string& condition, const std::string& order)
-{
+std::string searchWrapper(const std::string& sql, const std::string& condition, const std::string& order) {
     std::string text = "SELECT * FROM (" + crlf + sql + crlf + ")" + crlf + "/* Clausula WHERE */" + crlf;
-    if (!condition.empty())
-        text += "WHERE " + condition + " " + crlf;
+    if (!condition.empty()) text += "WHERE " + condition + " " + crlf;
     text += "/* Clausula ORDER BY */" + crlf;
-    if (!order.empty())
-        text += "ORDER BY \"" + order + "\"" + crlf;
+    if (!order.empty()) text += "ORDER BY \"" + order + "\"" + crlf;
     return text;
 }
 
 const std::string receivingOrderSearch = receivingOrderSearchHead + "1" + "  Order by p.id_recepcao_produto desc ";
 
 const ModuleStatement statements[] = {
-    {"SessionParameters", "select * from korva.korva_session where name like '*BDE*%' order by n_value", {},
+    {"SessionParameters",
+     "select * from korva.korva_session where name like '*BDE*%' order by n_value",
+     {},
      {{"*BDE*ROWSET SIZE", "1", "50"}, {"*BDE*LANGUAGE", "2", "3"}}},
-    {"CompanyName", "select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
-     {{"empresa", "1"}}, {{"ACME"}}},
-    {"CompanyLogo", "SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA" + crlf + " WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA",
-     {}, {{"BM"}}},
+    {"CompanyName",
+     "select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
+     {{"empresa", "1"}},
+     {{"ACME"}}},
+    {"CompanyLogo",
+     "SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA" + crlf + " WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA",
+     {},
+     {{"BM"}}},
     {"DatabaseUser", "select user \"USER\" from dual", {}, {{"KORVA"}}},
     {"DefaultCompany", "select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual", {}, {{"1"}}},
     {"ServerClock", "SELECT SYSDATE \"Data\" FROM DUAL", {}, {{"2024-01-20 10:30:00"}}},
-    {"ErrorMessage", "select korva.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", "CTB_ONLINE x"}},
+    {"ErrorMessage",
+     "select korva.pkg_erro.mensagem_erro(:1) mensagem from dual",
+     {{"1", "CTB_ONLINE x"}},
      {{"Erro CTB_ONLINE x"}}},
     {"Inconsistencies",
-     "select i.*," + crlf + "       substr(i.descricao_erro, 1, 250) descricao" + crlf
-         + "  from korva_fis.inconsistencia_contabilizacao i" + crlf + "order by i.data," + crlf + "         i.especie"
-         + crlf + " ",
-     {}, {{"1", "2024-01-02", "7", "NF", "D1", "sem conta", "sem conta"}}},
+     "select i.*," + crlf + "       substr(i.descricao_erro, 1, 250) descricao" + crlf +
+         "  from korva_fis.inconsistencia_contabilizacao i" + crlf + "order by i.data," + crlf + "         i.especie" +
+         crlf + " ",
+     {},
+     {{"1", "2024-01-02", "7", "NF", "D1", "sem conta", "sem conta"}}},
     {"CompanySelector", companyStatement, {}, {{"1", "( 01) ACME"}, {"3", "( 03) Zeta"}}},
-    {"ProductPickerSearch", searchWrapper(productPicker, "Upper(\"Descrição\") LIKE '%CAR%'", "Código"), {},
+    {"ProductPickerSearch",
+     searchWrapper(productPicker, "Upper(\"Descrição\") LIKE '%CAR%'", "Código"),
+     {},
      {{"501", "Carcaca"}}},
-    {"ReceivingOrderSearch", searchWrapper(receivingOrderSearch, "", ""), {},
+    {"ReceivingOrderSearch",
+     searchWrapper(receivingOrderSearch, "", ""),
+     {},
      {{"102", "10", "Frigo Alfa", "2024-01-12", "NULL", "NULL", "NULL", "SIF - 55", "NF - C3"},
       {"101", "11", "Beta Ltda", "2024-01-11", "NULL", "NULL", "NULL", " - ", "GT - C2"},
       {"100", "10", "Frigo Alfa", "2024-01-10", "N1", "P12", "Joao", "SIF - 55", "NF - C1"}}},
-    {"ReceivingOrderSearchWithWord", searchWrapper(receivingOrderSearch, "Upper(\"Razão Social\") LIKE '%BETA%'", ""),
-     {}, {{"101", "11", "Beta Ltda", "2024-01-11", "NULL", "NULL", "NULL", " - ", "GT - C2"}}},
-    {"ReceivingOrderCheck", receivingOrderCheck, {{"codigo_empresa", "1"}, {"id_recepcao_produto", "100"}},
+    {"ReceivingOrderSearchWithWord",
+     searchWrapper(receivingOrderSearch, "Upper(\"Razão Social\") LIKE '%BETA%'", ""),
+     {},
+     {{"101", "11", "Beta Ltda", "2024-01-11", "NULL", "NULL", "NULL", " - ", "GT - C2"}}},
+    {"ReceivingOrderCheck",
+     receivingOrderCheck,
+     {{"codigo_empresa", "1"}, {"id_recepcao_produto", "100"}},
      {{"Frigo Alfa", "P12", "P12 - Joao", "Joao", "NF", "SIF", "55", "C1", "1", "1"}}},
     {"ReportSearchWithActiveFlag",
-     "SELECT T.*  FROM (" + crlf + "select codigo_produto, descricao, 1 ativo from korva_ven.produto" + crlf + ") T "
-         + crlf + "/* Clausula WHERE */" + crlf + "WHERE Upper(\"DESCRICAO\") LIKE '%CAR%' " + crlf
-         + "/* Clausula ORDER BY */" + crlf + " AND ATIVO = 1 " + crlf,
-     {}, {{"501", "Carcaca", "1"}}},
+     "SELECT T.*  FROM (" + crlf + "select codigo_produto, descricao, 1 ativo from korva_ven.produto" + crlf + ") T " +
+         crlf + "/* Clausula WHERE */" + crlf + "WHERE Upper(\"DESCRICAO\") LIKE '%CAR%' " + crlf +
+         "/* Clausula ORDER BY */" + crlf + " AND ATIVO = 1 " + crlf,
+     {},
+     {{"501", "Carcaca", "1"}}},
     {"WordSearchSortedByTitle",
      "select codigo_produto, descricao from korva_ven.produto where descricao like :WordSearch order by "
      "\"DESCRICAO\" DESC /* ORDER DESC */",
-     {{"wordsearch", "%"}}, {{"502", "Miudos"}, {"501", "Carcaca"}}},
+     {{"wordsearch", "%"}},
+     {{"502", "Miudos"}, {"501", "Carcaca"}}},
 };
 
 class ModuleStatements : public ::testing::TestWithParam<ModuleStatement> {
@@ -120,8 +136,7 @@ protected:
     SqliteFixture db;
 };
 
-TEST_P(ModuleStatements, TranslateAndReturnTheExpectedRows)
-{
+TEST_P(ModuleStatements, TranslateAndReturnTheExpectedRows) {
     const ModuleStatement& s = GetParam();
     EXPECT_EQ(db.translateAndRun(s.oracle, s.values), s.rows);
 }
@@ -138,27 +153,23 @@ protected:
     SqliteFixture db;
 };
 
-TEST_F(ModuleWrites, SessionParameterRowsAreConsumed)
-{
+TEST_F(ModuleWrites, SessionParameterRowsAreConsumed) {
     db.translateAndRun("delete korva.korva_session where name like '*BDE*%'");
     EXPECT_EQ(count("select count(*) from korva.korva_session"), Rows{{"1"}});
 }
 
-TEST_F(ModuleWrites, ConnectBlocksCallTheHostRoutines)
-{
+TEST_F(ModuleWrites, ConnectBlocksCallTheHostRoutines) {
     db.translateAndRun("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
     db.translateAndRun("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", "2"}});
     EXPECT_EQ(db.calls(), (std::vector<std::string>{"set_nls_parameters", "set_empresa"}));
     EXPECT_EQ(db.currentCompany(), "2");
 }
 
-TEST_F(ModuleWrites, InconsistencyBlocksRecordAndClear)
-{
-    Translation record = translate("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;",
-                                   Target::SQLite);
+TEST_F(ModuleWrites, InconsistencyBlocksRecordAndClear) {
+    Translation record =
+        translate("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;", Target::SQLite);
     EXPECT_FALSE(record.atomic);
-    for (const Statement& s : record.statements)
-        db.run(s);
+    for (const Statement& s : record.statements) db.run(s);
     Translation clear = translate("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
                                   "DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;",
                                   Target::SQLite);
@@ -166,14 +177,12 @@ TEST_F(ModuleWrites, InconsistencyBlocksRecordAndClear)
     EXPECT_TRUE(clear.atomic);
     EXPECT_EQ(clear.statements[0].kind, Statement::Kind::Call);
     EXPECT_EQ(clear.statements[1].kind, Statement::Kind::Dml);
-    for (const Statement& s : clear.statements)
-        db.run(s);
+    for (const Statement& s : clear.statements) db.run(s);
     EXPECT_EQ(db.calls(), (std::vector<std::string>{"grava_inconsistencia", "zera_inconsistencia"}));
     EXPECT_EQ(count("select count(*) from korva_fis.inconsistencia_contabilizacao"), Rows{{"0"}});
 }
 
-TEST_F(ModuleWrites, FilterListIsClearedAndFilledPerKind)
-{
+TEST_F(ModuleWrites, FilterListIsClearedAndFilledPerKind) {
     const std::string insertHead = "INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , " + crlf;
     const std::string values = crlf + "VALUES ( :CHAVE , :DADOS )";
     db.translateAndRun(insertHead + "NUMERO ) " + values, {{"chave", "1"}, {"dados", "1234"}});
@@ -194,8 +203,7 @@ class BalanceStatement : public ::testing::Test {
 protected:
     void SetUp() override { db.exec(hostTables); }
 
-    static std::string switchedOff(std::string text)
-    {
+    static std::string switchedOff(std::string text) {
         const std::pair<const char*, const char*> blocks[] = {
             {"  /*TIPO_DOC(I)*/   AND nvl(ri.tipo , r.tipo_certificado )      = :TIPO_DOC /*TIPO_DOC(F)*/",
              "  /*TIPO_DOC(R)   AND nvl(ri.tipo , r.tipo_certificado )      = ::TIPO_DOC TIPO_DOC(R)*/"},
@@ -204,13 +212,11 @@ protected:
         for (const auto& [on, off] : blocks) {
             std::size_t at = text.find(on);
             EXPECT_NE(at, std::string::npos);
-            if (at != std::string::npos)
-                text.replace(at, std::string(on).size(), off);
+            if (at != std::string::npos) text.replace(at, std::string(on).size(), off);
         }
         return text;
     }
-    static std::string onlyBlock(const char* keep)
-    {
+    static std::string onlyBlock(const char* keep) {
         std::string off = switchedOff(balanceStatement);
         std::string on = balanceStatement;
         // Take the one block's line from the switched-on text.
@@ -224,29 +230,24 @@ protected:
         return off.replace(offStart, offEnd - offStart, line);
     }
 
-    Values baseValues() const
-    {
-        return {{"data_base", "2024-01-20"}, {"filtra_produtos", "0"}, {"filtra_sif", "0"},
+    Values baseValues() const {
+        return {{"data_base", "2024-01-20"},    {"filtra_produtos", "0"},     {"filtra_sif", "0"},
                 {"data_inicial", "2024-01-01"}, {"data_final", "2024-01-31"}, {"codigo_empresa", "1"}};
     }
-    Rows receivingOrders(const std::string& text, const Values& values)
-    {
+    Rows receivingOrders(const std::string& text, const Values& values) {
         Rows ids;
-        for (const auto& row : db.translateAndRun(text, values))
-            ids.push_back({row.at(3)});
+        for (const auto& row : db.translateAndRun(text, values)) ids.push_back({row.at(3)});
         return ids;
     }
 
     SqliteFixture db;
 };
 
-TEST_F(BalanceStatement, BlocksOffGivesTheBalancePerTrackedItem)
-{
+TEST_F(BalanceStatement, BlocksOffGivesTheBalancePerTrackedItem) {
     Translation t = translate(switchedOff(balanceStatement), Target::SQLite);
     ASSERT_EQ(t.statements.size(), 1u);
     std::vector<std::string> names;
-    for (const Bind& b : t.statements[0].binds)
-        names.push_back(b.parameter);
+    for (const Bind& b : t.statements[0].binds) names.push_back(b.parameter);
     EXPECT_EQ(names, (std::vector<std::string>{"data_base", "filtra_produtos", "filtra_sif", "data_inicial",
                                                "data_final", "codigo_empresa"}));
     EXPECT_EQ(db.run(t.statements[0], baseValues()),
@@ -254,8 +255,7 @@ TEST_F(BalanceStatement, BlocksOffGivesTheBalancePerTrackedItem)
                     {"501", "Carcaca", "77", "101", "201", "DCPOA", "D9", "2024-01-11", "7", "0", "7", "0", "7"}}));
 }
 
-TEST_F(BalanceStatement, EachBlockSwitchedOnFiltersByItsParameter)
-{
+TEST_F(BalanceStatement, EachBlockSwitchedOnFiltersByItsParameter) {
     Values values = baseValues();
     values["tipo_doc"] = "NF";
     EXPECT_EQ(receivingOrders(onlyBlock("TIPO_DOC"), values), Rows{{"100"}});
@@ -266,8 +266,7 @@ TEST_F(BalanceStatement, EachBlockSwitchedOnFiltersByItsParameter)
     EXPECT_EQ(receivingOrders(balanceStatement, values), Rows{});
 }
 
-TEST_F(BalanceStatement, FilterListsRestrictProductsAndSif)
-{
+TEST_F(BalanceStatement, FilterListsRestrictProductsAndSif) {
     const std::string off = switchedOff(balanceStatement);
     Values values = baseValues();
     values["filtra_produtos"] = "1";

@@ -13,26 +13,21 @@ namespace korva::dialect::test {
 namespace {
 
 // Distinct parameter names of every statement of the translation, folded.
-QSet<QString> boundNames(const std::string& sql, Target target)
-{
+QSet<QString> boundNames(const std::string& sql, Target target) {
     QSet<QString> out;
     for (const Statement& s : translate(sql, target).statements)
         for (const Bind& b : s.binds)
-            if (!b.literal)
-                out.insert(QString::fromStdString(b.parameter).toLower());
+            if (!b.literal) out.insert(QString::fromStdString(b.parameter).toLower());
     return out;
 }
 
-QSet<QString> queryNames(const std::string& sql)
-{
+QSet<QString> queryNames(const std::string& sql) {
     QSet<QString> out;
-    for (const QString& n : db::parseSqlParameters(QString::fromStdString(sql)).names)
-        out.insert(n.toLower());
+    for (const QString& n : db::parseSqlParameters(QString::fromStdString(sql)).names) out.insert(n.toLower());
     return out;
 }
 
-TEST(ParameterNames, QueryListEqualsTheTranslationsBindsForModuleStatementsAndAwkwardNames)
-{
+TEST(ParameterNames, QueryListEqualsTheTranslationsBindsForModuleStatementsAndAwkwardNames) {
     const std::string cases[] = {
         balanceStatement,
         companyStatement,
@@ -50,16 +45,14 @@ TEST(ParameterNames, QueryListEqualsTheTranslationsBindsForModuleStatementsAndAw
     };
     for (const std::string& sql : cases) {
         SCOPED_TRACE(sql);
-        for (Target target : {Target::SQLite, Target::PostgreSQL})
-            EXPECT_EQ(queryNames(sql), boundNames(sql, target));
+        for (Target target : {Target::SQLite, Target::PostgreSQL}) EXPECT_EQ(queryNames(sql), boundNames(sql, target));
     }
     // The role's password is bound on SQLite; PostgreSQL takes SET ROLE without it.
     const std::string setRole = "SET ROLE r IDENTIFIED BY :senha";
     EXPECT_EQ(queryNames(setRole), boundNames(setRole, Target::SQLite));
 }
 
-TEST(ParameterNames, AreListedAsFirstWrittenAndFromUnfinishedTexts)
-{
+TEST(ParameterNames, AreListedAsFirstWrittenAndFromUnfinishedTexts) {
     struct Case {
         const char* text;
         QStringList names;

@@ -14,16 +14,14 @@ namespace {
 using Connection = std::unique_ptr<PGconn, void (*)(PGconn*)>;
 using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
 
-Connection connect(const std::string& conninfo)
-{
+Connection connect(const std::string& conninfo) {
     Connection conn(PQconnectdb(conninfo.c_str()), PQfinish);
     if (PQstatus(conn.get()) != CONNECTION_OK)
         throw std::runtime_error(std::string("cannot connect: ") + PQerrorMessage(conn.get()));
     return conn;
 }
 
-Result check(PGconn* conn, PGresult* raw, const std::string& sql)
-{
+Result check(PGconn* conn, PGresult* raw, const std::string& sql) {
     Result result(raw, PQclear);
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -55,14 +53,12 @@ INSERT INTO pg_temp.clausula_in VALUES ('K1',1,'U',NULL), ('K2',2,'U',NULL);
 
 } // namespace
 
-std::string PostgresFixture::server()
-{
+std::string PostgresFixture::server() {
     const char* value = std::getenv("KORVA_TEST_SERVER");
     return value ? value : "";
 }
 
-PostgresFixture::PostgresFixture() : conn_(nullptr, PQfinish)
-{
+PostgresFixture::PostgresFixture() : conn_(nullptr, PQfinish) {
     static int counter = 0;
     name_ = "korva_v_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
     Connection admin = connect(server());
@@ -76,38 +72,33 @@ PostgresFixture::PostgresFixture() : conn_(nullptr, PQfinish)
     exec(kPrivateList);
 }
 
-PostgresFixture::~PostgresFixture()
-{
+PostgresFixture::~PostgresFixture() {
     conn_.reset();
     try {
         Connection admin = connect(server());
         PQclear(PQexec(admin.get(), ("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)").c_str()));
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
 }
 
 void PostgresFixture::exec(const std::string& sql) { check(conn_.get(), PQexec(conn_.get(), sql.c_str()), sql); }
 
-Rows PostgresFixture::run(const Statement& statement, const Values& values)
-{
+Rows PostgresFixture::run(const Statement& statement, const Values& values) {
     std::vector<std::optional<std::string>> texts;
     std::vector<Oid> types;
     for (const Bind& b : statement.binds) {
         std::optional<std::string> value = b.literal;
         if (!b.literal) {
             auto it = values.find(b.parameter);
-            if (it == values.end())
-                throw std::runtime_error("no value for parameter " + b.parameter);
+            if (it == values.end()) throw std::runtime_error("no value for parameter " + b.parameter);
             value = it->second;
         }
-        const bool integer = value && !value->empty()
-            && value->find_first_not_of("0123456789") == std::string::npos && value->size() < 18;
+        const bool integer = value && !value->empty() && value->find_first_not_of("0123456789") == std::string::npos &&
+                             value->size() < 18;
         types.push_back(integer ? 20 : 0);
         texts.push_back(value);
     }
     std::vector<const char*> pointers;
-    for (const auto& t : texts)
-        pointers.push_back(t ? t->c_str() : nullptr);
+    for (const auto& t : texts) pointers.push_back(t ? t->c_str() : nullptr);
     Result result = check(conn_.get(),
                           PQexecParams(conn_.get(), statement.sql.c_str(), static_cast<int>(pointers.size()),
                                        types.data(), pointers.data(), nullptr, nullptr, 0),
@@ -122,12 +113,10 @@ Rows PostgresFixture::run(const Statement& statement, const Values& values)
     return rows;
 }
 
-Rows PostgresFixture::translateAndRun(const std::string& oracleSql, const Values& values)
-{
+Rows PostgresFixture::translateAndRun(const std::string& oracleSql, const Values& values) {
     Translation t = translate(oracleSql, Target::PostgreSQL);
     Rows rows;
-    for (const Statement& s : t.statements)
-        rows = run(s, values);
+    for (const Statement& s : t.statements) rows = run(s, values);
     return rows;
 }
 

@@ -20,18 +20,15 @@ using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 SqliteFixture* self(sqlite3_context* ctx) { return static_cast<SqliteFixture*>(sqlite3_user_data(ctx)); }
 
-std::string textArg(sqlite3_value* v)
-{
+std::string textArg(sqlite3_value* v) {
     const unsigned char* t = sqlite3_value_text(v);
     return t ? reinterpret_cast<const char*>(t) : "NULL";
 }
 
 } // namespace
 
-SqliteFixture::SqliteFixture()
-{
-    if (sqlite3_open(":memory:", &db_) != SQLITE_OK)
-        throw std::runtime_error("cannot open SQLite");
+SqliteFixture::SqliteFixture() {
+    if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw std::runtime_error("cannot open SQLite");
     for (const char* schema : {"korva", "korva_fis", "korva_ven", "korva_pcp", "korva_mat", "korva_pec"})
         exec(std::string("ATTACH ':memory:' AS ") + schema);
     exec("CREATE TABLE main.dual (dummy TEXT); INSERT INTO main.dual VALUES ('X')");
@@ -41,8 +38,7 @@ SqliteFixture::SqliteFixture()
 
 SqliteFixture::~SqliteFixture() { sqlite3_close_v2(db_); }
 
-void SqliteFixture::exec(const std::string& sql)
-{
+void SqliteFixture::exec(const std::string& sql) {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "?";
@@ -51,14 +47,12 @@ void SqliteFixture::exec(const std::string& sql)
     }
 }
 
-void SqliteFixture::registerRoutines()
-{
+void SqliteFixture::registerRoutines() {
     auto add = [this](const char* name, int argc, void (*fn)(sqlite3_context*, int, sqlite3_value**)) {
         sqlite3_create_function_v2(db_, name, argc, SQLITE_UTF8, this, fn, nullptr, nullptr, nullptr);
     };
-    add("korva_user", 0, [](sqlite3_context* c, int, sqlite3_value**) {
-        sqlite3_result_text(c, "KORVA", -1, SQLITE_STATIC);
-    });
+    add("korva_user", 0,
+        [](sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_text(c, "KORVA", -1, SQLITE_STATIC); });
     add("korva_sysdate", 0, [](sqlite3_context* c, int, sqlite3_value**) {
         sqlite3_result_text(c, "2024-01-20 10:30:00", -1, SQLITE_STATIC);
     });
@@ -81,10 +75,11 @@ void SqliteFixture::registerRoutines()
         std::string text = "Erro " + textArg(v[0]);
         sqlite3_result_text(c, text.c_str(), -1, SQLITE_TRANSIENT);
     });
-    add("korva_fis__pkg_inconsistencia_contabil__grava_inconsistencia", 0, [](sqlite3_context* c, int, sqlite3_value**) {
-        self(c)->calls_.push_back("grava_inconsistencia");
-        sqlite3_result_null(c);
-    });
+    add("korva_fis__pkg_inconsistencia_contabil__grava_inconsistencia", 0,
+        [](sqlite3_context* c, int, sqlite3_value**) {
+            self(c)->calls_.push_back("grava_inconsistencia");
+            sqlite3_result_null(c);
+        });
     add("korva_fis__pkg_inconsistencia_contabil__zera_inconsistencia", 0, [](sqlite3_context* c, int, sqlite3_value**) {
         self(c)->calls_.push_back("zera_inconsistencia");
         sqlite3_result_null(c);
@@ -95,8 +90,7 @@ void SqliteFixture::registerRoutines()
     });
 }
 
-Rows SqliteFixture::run(const Statement& statement, const Values& values)
-{
+Rows SqliteFixture::run(const Statement& statement, const Values& values) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db_, statement.sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + statement.sql);
@@ -108,14 +102,13 @@ Rows SqliteFixture::run(const Statement& statement, const Values& values)
         std::optional<std::string> value = b.literal;
         if (!b.literal) {
             auto it = values.find(b.parameter);
-            if (it == values.end())
-                throw std::runtime_error("no value for parameter " + b.parameter);
+            if (it == values.end()) throw std::runtime_error("no value for parameter " + b.parameter);
             value = it->second;
         }
         int index = static_cast<int>(i + 1);
         // Whole numbers are bound as numbers, as the driver binds numeric values.
-        bool integer = value && !value->empty()
-            && value->find_first_not_of("0123456789") == std::string::npos && value->size() < 18;
+        bool integer = value && !value->empty() && value->find_first_not_of("0123456789") == std::string::npos &&
+                       value->size() < 18;
         if (integer)
             sqlite3_bind_int64(raw, index, std::stoll(*value));
         else if (value)
@@ -133,17 +126,14 @@ Rows SqliteFixture::run(const Statement& statement, const Values& values)
         }
         rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE)
-        throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + statement.sql);
+    if (rc != SQLITE_DONE) throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + statement.sql);
     return rows;
 }
 
-Rows SqliteFixture::translateAndRun(const std::string& oracleSql, const Values& values)
-{
+Rows SqliteFixture::translateAndRun(const std::string& oracleSql, const Values& values) {
     Translation t = translate(oracleSql, Target::SQLite);
     Rows rows;
-    for (const Statement& s : t.statements)
-        rows = run(s, values);
+    for (const Statement& s : t.statements) rows = run(s, values);
     return rows;
 }
 

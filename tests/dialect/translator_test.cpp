@@ -13,21 +13,16 @@
 namespace korva::dialect::test {
 namespace {
 
-std::vector<std::string> names(const Statement& s)
-{
+std::vector<std::string> names(const Statement& s) {
     std::vector<std::string> out;
-    for (const Bind& b : s.binds)
-        out.push_back(b.parameter);
+    for (const Bind& b : s.binds) out.push_back(b.parameter);
     return out;
 }
 
-std::string errorCode(const std::string& sql, Target target = Target::SQLite)
-{
+std::string errorCode(const std::string& sql, Target target = Target::SQLite) {
     try {
         translate(sql, target);
-    } catch (const TranslationError& e) {
-        return e.code();
-    }
+    } catch (const TranslationError& e) { return e.code(); }
     return "none";
 }
 
@@ -37,44 +32,43 @@ struct TextCase {
     const char* expected;
 };
 
-TEST(Translator, RewritesTextAsExpected)
-{
+TEST(Translator, RewritesTextAsExpected) {
     const TextCase cases[] = {
         // Statements with nothing to rewrite come back byte for byte.
         {"UPDATE t SET a = 1 /* c */\n WHERE b = 'x' -- end\n", Target::SQLite,
-            "UPDATE t SET a = 1 /* c */\n WHERE b = 'x' -- end\n"},
+         "UPDATE t SET a = 1 /* c */\n WHERE b = 'x' -- end\n"},
         // A moved line comment keeps its line end, so it swallows nothing.
         {"SELECT a.id FROM a, b WHERE a.x = b.x(+) -- join b\n  AND a.z > 4", Target::SQLite,
-            "SELECT a.id FROM a LEFT JOIN b ON a.x = b.x -- join b\n WHERE a.z > 4"},
+         "SELECT a.id FROM a LEFT JOIN b ON a.x = b.x -- join b\n WHERE a.z > 4"},
         {"SELECT a.id FROM a, b WHERE a.x = b.x(+) -- only join", Target::SQLite,
-            "SELECT a.id FROM a LEFT JOIN b ON a.x = b.x -- only join\n"},
+         "SELECT a.id FROM a LEFT JOIN b ON a.x = b.x -- only join\n"},
         {"SELECT x FROM t WHERE y = 'a::b' AND z = :p::text", Target::SQLite,
-            "SELECT x FROM t WHERE y = 'a::b' AND z = ?1:text"},
+         "SELECT x FROM t WHERE y = 'a::b' AND z = ?1:text"},
         {"DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave", Target::SQLite,
-            "DELETE FROM temp.clausula_in WHERE CHAVE = ?1"},
+         "DELETE FROM temp.clausula_in WHERE CHAVE = ?1"},
         {"SELECT 1 FROM a MINUS SELECT 2 FROM b", Target::SQLite, "SELECT 1 FROM a EXCEPT SELECT 2 FROM b"},
         {"select x from t order by x desc nulls last, y", Target::SQLite,
-            "select x from t order by x desc nulls last, y NULLS LAST"},
+         "select x from t order by x desc nulls last, y NULLS LAST"},
         {"BEGIN KORVA.SET_NLS_PARAMETERS; END;", Target::PostgreSQL, "CALL  korva.set_nls_parameters()"},
         {"SELECT a.s1 || :p \"J\" FROM a", Target::PostgreSQL,
-            "SELECT NULLIF(CONCAT(a.s1, CAST($1 AS text)), '') \"J\" FROM a"},
+         "SELECT NULLIF(CONCAT(a.s1, CAST($1 AS text)), '') \"J\" FROM a"},
         {"DELETE KORVA.CLAUSULA_IN", Target::PostgreSQL, "DELETE FROM pg_temp.clausula_in"},
         // ROWID is the row's address on the server, labelled ROWID in a select list.
         {"select ROWID, codigo from korva_ven.produto where ROWID = :r order by rowid", Target::PostgreSQL,
-            "select ctid AS rowid, codigo from korva_ven.produto where ctid = $1 order by ctid"},
+         "select ctid AS rowid, codigo from korva_ven.produto where ctid = $1 order by ctid"},
         {"select codigo, (select max(x) from t), rowid from p", Target::PostgreSQL,
-            "select codigo, (select max(x) from t), ctid AS rowid from p"},
+         "select codigo, (select max(x) from t), ctid AS rowid from p"},
         {"select ROWID from korva_ven.produto", Target::SQLite, "select ROWID from korva_ven.produto"},
         // The server reads a filter-list number as the embedded engine does ("0,25" or "0.25").
         {"INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )", Target::PostgreSQL,
-            "INSERT INTO pg_temp.clausula_in ( CHAVE , NUMERO ) VALUES ( $1 , korva.texto_numero(($2)::text) )"},
+         "INSERT INTO pg_temp.clausula_in ( CHAVE , NUMERO ) VALUES ( $1 , korva.texto_numero(($2)::text) )"},
         {"INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:C, nvl(:D, 'x'))", Target::PostgreSQL,
-            "INSERT INTO pg_temp.clausula_in (CHAVE, CARACTER) VALUES ($1, coalesce($2, 'x'))"},
+         "INSERT INTO pg_temp.clausula_in (CHAVE, CARACTER) VALUES ($1, coalesce($2, 'x'))"},
         {"SELECT \"CODIGO\", nome \"Nome\", x AS \"X\" FROM korva_ven.produto WHERE \"EMPRESA\" = 2 ORDER BY \"Data\"",
-            Target::PostgreSQL,
-            "SELECT codigo, nome \"Nome\", x AS \"X\" FROM korva_ven.produto WHERE empresa = 2 ORDER BY \"Data\""},
+         Target::PostgreSQL,
+         "SELECT codigo, nome \"Nome\", x AS \"X\" FROM korva_ven.produto WHERE empresa = 2 ORDER BY \"Data\""},
         {"select user \"USER\", SYSDATE from dual", Target::PostgreSQL,
-            "select upper(session_user) \"USER\", LOCALTIMESTAMP(0)"},
+         "select upper(session_user) \"USER\", LOCALTIMESTAMP(0)"},
         // DUAL goes with its alias; anything else after it stays for the engine to judge.
         {"SELECT 1 x FROM dual d", Target::SQLite, "SELECT 1 x"},
         {"SELECT 1 x FROM dual ORDER BY 1", Target::SQLite, "SELECT 1 x ORDER BY 1 NULLS LAST"},
@@ -87,19 +81,17 @@ TEST(Translator, RewritesTextAsExpected)
     }
 }
 
-TEST(Translator, BlockStatementsNumberTheirOwnParameters)
-{
+TEST(Translator, BlockStatementsNumberTheirOwnParameters) {
     Translation t = translate("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:a); proc(:b, :A); NULL; END;", Target::SQLite);
     ASSERT_EQ(t.statements.size(), 2u);
     EXPECT_TRUE(t.atomic);
     EXPECT_EQ(t.statements[0].sql, "SELECT  korva__pkg_korva__set_empresa(?1)");
     EXPECT_EQ(t.statements[1].sql, "SELECT  proc(?1, ?2)");
-    EXPECT_EQ(names(t.statements[1]), (std::vector<std::string> {"b", "a"}));
+    EXPECT_EQ(names(t.statements[1]), (std::vector<std::string>{"b", "a"}));
     EXPECT_EQ(translate("BEGIN p; END;", Target::SQLite).statements.at(0).sql, "SELECT  p()");
 }
 
-TEST(Translator, SetRolePasswordIsBoundAndNeverShown)
-{
+TEST(Translator, SetRolePasswordIsBoundAndNeverShown) {
     const std::string password = "s3cr3tPw";
     Translation t = translate("SET ROLE KORVA_USER IDENTIFIED BY " + password, Target::SQLite);
     ASSERT_EQ(t.statements.size(), 1u);
@@ -115,14 +107,13 @@ TEST(Translator, SetRolePasswordIsBoundAndNeverShown)
     EXPECT_TRUE(pg.statements.at(0).binds.empty());
 
     EXPECT_EQ(names(translate("SET ROLE r IDENTIFIED BY :senha", Target::SQLite).statements.at(0)),
-        (std::vector<std::string> {"", "senha"}));
+              (std::vector<std::string>{"", "senha"}));
 
     for (const std::string& bad :
-        {"ALTER USER u IDENTIFIED BY " + password, "BEGIN SET ROLE r IDENTIFIED BY " + password + "; END;",
-            "SELECT 1 FROM dual; SET ROLE r IDENTIFIED BY " + password,
-            "SET ROLE KORVA_USER IDENTIFIED BY \"" + password,
-            "SET ROLE KORVA_USER IDENTIFIED BY " + password + " extra",
-            "SET ROLE KORVA_USER IDENTIFIED BY '" + password + "' /* x"}) {
+         {"ALTER USER u IDENTIFIED BY " + password, "BEGIN SET ROLE r IDENTIFIED BY " + password + "; END;",
+          "SELECT 1 FROM dual; SET ROLE r IDENTIFIED BY " + password, "SET ROLE KORVA_USER IDENTIFIED BY \"" + password,
+          "SET ROLE KORVA_USER IDENTIFIED BY " + password + " extra",
+          "SET ROLE KORVA_USER IDENTIFIED BY '" + password + "' /* x"}) {
         try {
             translate(bad, Target::SQLite);
             ADD_FAILURE() << "accepted a malformed SET ROLE";
@@ -132,8 +123,7 @@ TEST(Translator, SetRolePasswordIsBoundAndNeverShown)
     }
 }
 
-TEST(Translator, RefusesWhatWouldChangeTheResult)
-{
+TEST(Translator, RefusesWhatWouldChangeTheResult) {
     const std::pair<const char*, const char*> cases[] = {
         {"SELECT 1 FROM dual; DELETE t", "E_MULTIPLE_STATEMENTS"},
         {"SELECT x FROM t WHERE y = ?", "E_LEX_UNSUPPORTED"},
@@ -154,16 +144,14 @@ TEST(Translator, RefusesWhatWouldChangeTheResult)
         {"SELECT \"a FROM t", "E_LEX_UNTERMINATED"},
         {"   -- only a comment\n", "E_EMPTY_STATEMENT"},
     };
-    for (const auto& [sql, code] : cases)
-        EXPECT_EQ(errorCode(sql), code) << sql;
+    for (const auto& [sql, code] : cases) EXPECT_EQ(errorCode(sql), code) << sql;
     EXPECT_EQ(
         errorCode("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABILIZACAO_DETALHADA.ZERA_INCONSISTENCIA_COMPLETA; END;",
-            Target::PostgreSQL),
+                  Target::PostgreSQL),
         "E_NAME_TOO_LONG");
 }
 
-TEST(Translator, ErrorsSayWhereAndStatementsOutsideTheSubsetPassThrough)
-{
+TEST(Translator, ErrorsSayWhereAndStatementsOutsideTheSubsetPassThrough) {
     try {
         translate("SELECT a.id FROM a, b WHERE a.x = b.x(+) OR a.y = 1", Target::SQLite);
         FAIL();
@@ -181,15 +169,13 @@ TEST(Translator, ErrorsSayWhereAndStatementsOutsideTheSubsetPassThrough)
     Translation t = translate("CREATE INDEX i ON t (c) /* :x */ WHERE d = :D", Target::SQLite);
     EXPECT_EQ(t.statements.at(0).sql, "CREATE INDEX i ON t (c) /* :x */ WHERE d = ?1");
     EXPECT_EQ(translate("SELECT decode(x, 1, 'a') FROM t", Target::SQLite).statements.at(0).sql,
-        "SELECT decode(x, 1, 'a') FROM t");
+              "SELECT decode(x, 1, 'a') FROM t");
 }
 
-TEST(Translator, BadInputEndsInATranslationOrAnError)
-{
+TEST(Translator, BadInputEndsInATranslationOrAnError) {
     std::string deep = "SELECT " + std::string(5000, '(') + "1" + std::string(5000, ')') + " FROM dual";
     std::string deepQuery;
-    for (int i = 0; i < 400; ++i)
-        deepQuery += "SELECT * FROM (";
+    for (int i = 0; i < 400; ++i) deepQuery += "SELECT * FROM (";
     deepQuery += "SELECT 1 FROM dual" + std::string(400, ')');
     const std::string inputs[] = {
         "'",
@@ -231,22 +217,19 @@ TEST(Translator, BadInputEndsInATranslationOrAnError)
         for (Target target : {Target::SQLite, Target::PostgreSQL}) {
             try {
                 translate(sql, target);
-            } catch (const TranslationError&) {
-            }
+            } catch (const TranslationError&) {}
         }
     }
 }
 
-TEST(TranslationCache, KeepsTheMostRecentTranslationsPerTextAndTargetUpToItsCapacity)
-{
+TEST(TranslationCache, KeepsTheMostRecentTranslationsPerTextAndTargetUpToItsCapacity) {
     TranslationCache cache(schema::hostCatalog(), 3);
     const auto first = cache.get("select user from dual", Target::SQLite);
     const auto again = cache.get(std::string("select user from dual"), Target::SQLite);
     const auto other = cache.get("select user from dual", Target::PostgreSQL);
     EXPECT_EQ(first.get(), again.get());
     EXPECT_NE(first.get(), other.get());
-    for (int i = 0; i < 100; ++i)
-        cache.get("select " + std::to_string(i) + " from dual", Target::SQLite);
+    for (int i = 0; i < 100; ++i) cache.get("select " + std::to_string(i) + " from dual", Target::SQLite);
     EXPECT_EQ(cache.size(), 3u) << "bounded";
     EXPECT_EQ(first->statements.at(0).sql, "select korva_user()") << "a translation held stays valid";
     EXPECT_NE(cache.get("select user from dual", Target::SQLite).get(), first.get()) << "dropped, then made again";
@@ -259,8 +242,7 @@ TEST(TranslationCache, KeepsTheMostRecentTranslationsPerTextAndTargetUpToItsCapa
     EXPECT_THROW(cache.get("select 'x from dual", Target::SQLite), TranslationError);
 }
 
-TEST(TranslationCache, NeverKeepsATextThatMayHoldAPassword)
-{
+TEST(TranslationCache, NeverKeepsATextThatMayHoldAPassword) {
     TranslationCache cache(schema::hostCatalog());
     const std::string setRole = "SET ROLE korva_user IDENTIFIED BY \"segredo\"";
     const auto once = cache.get(setRole, Target::SQLite);
@@ -269,21 +251,18 @@ TEST(TranslationCache, NeverKeepsATextThatMayHoldAPassword)
     EXPECT_EQ(once->statements.at(0).sql.find("segredo"), std::string::npos);
 }
 
-TEST(TranslationCache, GivesEveryThreadTheSameTranslation)
-{
+TEST(TranslationCache, GivesEveryThreadTheSameTranslation) {
     TranslationCache cache(schema::hostCatalog(), 8);
     std::vector<std::thread> threads;
-    std::atomic<int> wrong {0};
+    std::atomic<int> wrong{0};
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 200; ++i) {
                 const std::string sql = "select " + std::to_string(i % 16) + " from dual";
-                if (cache.get(sql, Target::SQLite)->statements.at(0).sql != "select " + std::to_string(i % 16))
-                    ++wrong;
+                if (cache.get(sql, Target::SQLite)->statements.at(0).sql != "select " + std::to_string(i % 16)) ++wrong;
             }
         });
-    for (std::thread& t : threads)
-        t.join();
+    for (std::thread& t : threads) t.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_LE(cache.size(), 8u);
 }

@@ -42,140 +42,251 @@ void PrintTo(const Vector& v, std::ostream* os) { *os << v.id; }
 
 const Vector vectors[] = {
     // Lexical
-    {"L1", "SELECT 'it''s (+) -- not a comment' \"Txt\" /* :p1 and (+) stay */ FROM DUAL -- :p2 trailing", {},
+    {"L1",
+     "SELECT 'it''s (+) -- not a comment' \"Txt\" /* :p1 and (+) stay */ FROM DUAL -- :p2 trailing",
+     {},
      {{"it's (+) -- not a comment"}}},
     {"L2",
      "SELECT p.codigo FROM korva_ven.produto p WHERE p.empresa = :Empresa AND (p.grupo = :grupo OR :GRUPO IS NULL) "
      "AND p.ativo = :empresa_ativo ORDER BY p.codigo",
-     {{"empresa", "1"}, {"grupo", std::nullopt}, {"empresa_ativo", "1"}}, {{"1"}, {"2"}}},
+     {{"empresa", "1"}, {"grupo", std::nullopt}, {"empresa_ativo", "1"}},
+     {{"1"}, {"2"}}},
     // Literals are never scanned: "::" inside one stays two colons.
     {"L3", "SELECT 'Hora::' \"Rotulo\", :hora \"H\" FROM DUAL;", {{"hora", "10:30"}}, {{"Hora::", "10:30"}}},
     {"L4", "SELECT q'[it's]' FROM DUAL", {}, {}, Expect::Error, "E_LEX_UNSUPPORTED"},
     {"L5", "SELECT 'abc FROM DUAL", {}, {}, Expect::Error, "E_LEX_UNTERMINATED"},
     {"L6", "SELECT a.id FROM a, b WHERE a.x = b.x(+) -- join b\n  AND a.z > 4 ORDER BY a.id", {}, {{"1"}, {"3"}}},
     // Outer joins
-    {"O1", "SELECT a.id, b.id FROM a, b WHERE b.x(+) = a.x ORDER BY a.id", {},
-     {{"1", "1"}, {"2", "2"}, {"3", "NULL"}}},
-    {"O2", "SELECT a.id, b.id, c.id FROM c, b, a WHERE a.x = b.x(+) AND b.z = c.z(+) ORDER BY a.id", {},
+    {"O1", "SELECT a.id, b.id FROM a, b WHERE b.x(+) = a.x ORDER BY a.id", {}, {{"1", "1"}, {"2", "2"}, {"3", "NULL"}}},
+    {"O2",
+     "SELECT a.id, b.id, c.id FROM c, b, a WHERE a.x = b.x(+) AND b.z = c.z(+) ORDER BY a.id",
+     {},
      {{"1", "1", "1"}, {"2", "2", "NULL"}, {"3", "NULL", "NULL"}}},
     {"O3",
      "SELECT p.codigo, g.nome, s.nome FROM korva_ven.produto p, korva_ven.grupo g, korva_ven.subgrupo s, "
      "korva_fis.empresa e WHERE p.grupo = g.codigo(+) AND p.empresa = g.empresa(+) AND g.codigo = s.grupo(+) AND "
      "g.empresa = s.empresa(+) AND p.empresa = e.codigo_empresa AND e.codigo_empresa = :empresa ORDER BY p.codigo",
-     {{"empresa", "1"}}, {{"1", "Fixadores", "Sub A"}, {"2", "Roscas", "NULL"}, {"3", "NULL", "NULL"}}},
-    {"O4", "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND b.k(+) = 'S' ORDER BY a.id", {},
+     {{"empresa", "1"}},
+     {{"1", "Fixadores", "Sub A"}, {"2", "Roscas", "NULL"}, {"3", "NULL", "NULL"}}},
+    {"O4",
+     "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND b.k(+) = 'S' ORDER BY a.id",
+     {},
      {{"1", "1"}, {"2", "NULL"}, {"3", "NULL"}}},
-    {"O5", "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND b.k = 'S' ORDER BY a.id", {}, {{"1", "1"}},
-     Expect::Rows, "", "W_NULL_REJECTED"},
-    {"O6", "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND a.z > 4 ORDER BY a.id", {},
-     {{"1", "1"}, {"3", "NULL"}}},
+    {"O5",
+     "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND b.k = 'S' ORDER BY a.id",
+     {},
+     {{"1", "1"}},
+     Expect::Rows,
+     "",
+     "W_NULL_REJECTED"},
+    {"O6", "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND a.z > 4 ORDER BY a.id", {}, {{"1", "1"}, {"3", "NULL"}}},
     {"O7", "SELECT a.id FROM a, b WHERE a.x = b.x(+) AND b.x IS NULL ORDER BY a.id", {}, {{"3"}}},
-    {"O8", "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND b.x(+) IS NULL ORDER BY a.id", {},
+    {"O8",
+     "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND b.x(+) IS NULL ORDER BY a.id",
+     {},
      {{"1", "NULL"}, {"2", "NULL"}, {"3", "NULL"}}},
-    {"O9", "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND a.y = b.y(+) ORDER BY a.id", {},
+    {"O9",
+     "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND a.y = b.y(+) ORDER BY a.id",
+     {},
      {{"1", "1"}, {"2", "NULL"}, {"3", "NULL"}}},
-    {"O10", "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND a.y = b.y ORDER BY a.id", {}, {{"1", "1"}},
-     Expect::Rows, "", "W_NULL_REJECTED"},
-    {"O11", "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND b.emp(+) = :empresa ORDER BY a.id",
-     {{"empresa", "2"}}, {{"1", "NULL"}, {"2", "2"}, {"3", "NULL"}}},
-    {"O12", "SELECT t1.id, t2.id FROM a t1, b t2 WHERE t1.id = :b1 AND t2.id(+) = :b2", {{"b1", "3"}, {"b2", "3"}},
-     {}, Expect::Rows, "", "W_MARK_IGNORED"},
-    {"O13", "SELECT a.id, b.id, c.id FROM a, b, c WHERE a.id = b.id AND b.id(+) = c.id ORDER BY a.id", {},
-     {{"1", "1", "1"}}, Expect::Rows, "", "W_NULL_REJECTED"},
-    {"O14", "SELECT a.id, b.id, c.id FROM a, b, c WHERE a.x = c.x(+) AND b.y = c.y(+) ORDER BY a.id, b.id", {},
-     {{"1", "1", "1"}, {"1", "2", "NULL"}, {"1", "4", "NULL"}, {"2", "1", "NULL"}, {"2", "2", "4"},
-      {"2", "4", "NULL"}, {"3", "1", "NULL"}, {"3", "2", "NULL"}, {"3", "4", "NULL"}}},
-    {"O15", "SELECT a.id, b.id, c.id FROM a, b, c WHERE a.x = b.x(+) AND b.z = c.z ORDER BY a.id", {},
-     {{"1", "1", "1"}}, Expect::Rows, "", "W_NULL_REJECTED"},
+    {"O10",
+     "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND a.y = b.y ORDER BY a.id",
+     {},
+     {{"1", "1"}},
+     Expect::Rows,
+     "",
+     "W_NULL_REJECTED"},
+    {"O11",
+     "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND b.emp(+) = :empresa ORDER BY a.id",
+     {{"empresa", "2"}},
+     {{"1", "NULL"}, {"2", "2"}, {"3", "NULL"}}},
+    {"O12",
+     "SELECT t1.id, t2.id FROM a t1, b t2 WHERE t1.id = :b1 AND t2.id(+) = :b2",
+     {{"b1", "3"}, {"b2", "3"}},
+     {},
+     Expect::Rows,
+     "",
+     "W_MARK_IGNORED"},
+    {"O13",
+     "SELECT a.id, b.id, c.id FROM a, b, c WHERE a.id = b.id AND b.id(+) = c.id ORDER BY a.id",
+     {},
+     {{"1", "1", "1"}},
+     Expect::Rows,
+     "",
+     "W_NULL_REJECTED"},
+    {"O14",
+     "SELECT a.id, b.id, c.id FROM a, b, c WHERE a.x = c.x(+) AND b.y = c.y(+) ORDER BY a.id, b.id",
+     {},
+     {{"1", "1", "1"},
+      {"1", "2", "NULL"},
+      {"1", "4", "NULL"},
+      {"2", "1", "NULL"},
+      {"2", "2", "4"},
+      {"2", "4", "NULL"},
+      {"3", "1", "NULL"},
+      {"3", "2", "NULL"},
+      {"3", "4", "NULL"}}},
+    {"O15",
+     "SELECT a.id, b.id, c.id FROM a, b, c WHERE a.x = b.x(+) AND b.z = c.z ORDER BY a.id",
+     {},
+     {{"1", "1", "1"}},
+     Expect::Rows,
+     "",
+     "W_NULL_REJECTED"},
     {"O16", "SELECT a.id FROM a, b WHERE a.x = b.x(+) OR a.y = b.y(+)", {}, {}, Expect::Error, "E_MARK_IN_OR"},
-    {"O17", "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND b.k(+) IN ('S', 'X') ORDER BY a.id", {},
+    {"O17",
+     "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) AND b.k(+) IN ('S', 'X') ORDER BY a.id",
+     {},
      {{"1", "1"}, {"2", "NULL"}, {"3", "NULL"}}},
     {"O18", "SELECT a.id FROM a, b WHERE b.x(+) IN (a.x, a.y)", {}, {}, Expect::Error, "E_MARK_IN_IN_LIST"},
-    {"O19", "SELECT a.id FROM a, b WHERE a.x = b.x(+) AND b.id(+) = (SELECT max(c.id) FROM c)", {}, {},
-     Expect::Error, "E_MARK_WITH_SUBQUERY"},
+    {"O19",
+     "SELECT a.id FROM a, b WHERE a.x = b.x(+) AND b.id(+) = (SELECT max(c.id) FROM c)",
+     {},
+     {},
+     Expect::Error,
+     "E_MARK_WITH_SUBQUERY"},
     {"O20", "SELECT a.id FROM a, b WHERE a.x(+) = b.x(+)", {}, {}, Expect::Error, "E_MARK_TWO_TABLES"},
     {"O21", "SELECT a.id FROM a, b WHERE a.x = b.x(+) AND b.y = a.y(+)", {}, {}, Expect::Error, "E_MARK_CYCLE"},
-    {"O22", "SELECT a.id FROM a JOIN c ON a.x = c.x, b WHERE a.y = b.y(+)", {}, {}, Expect::Error,
+    {"O22",
+     "SELECT a.id FROM a JOIN c ON a.x = c.x, b WHERE a.y = b.y(+)",
+     {},
+     {},
+     Expect::Error,
      "E_MARK_WITH_ANSI_JOIN"},
     {"O23",
      "SELECT a.id, b.id FROM a, b WHERE a.x = nvl(b.x(+), 0) AND b.k(+) = CASE WHEN a.flag = 1 THEN 'S' ELSE 'N' "
      "END ORDER BY a.id",
-     {}, {{"1", "1"}, {"2", "2"}, {"3", "NULL"}}},
+     {},
+     {{"1", "1"}, {"2", "2"}, {"3", "NULL"}}},
     {"O24",
      "SELECT f.codigo, empresa.nome FROM korva_fis.empresa, korva_fis.filial f WHERE f.empresa = "
      "empresa.codigo_empresa(+) AND KORVA.PERMISSAO_EMPRESA(f.empresa) = 1 ORDER BY f.codigo",
-     {}, {{"10", "E1"}, {"11", "NULL"}}},
+     {},
+     {{"10", "E1"}, {"11", "NULL"}}},
     {"O25",
      "SELECT a.id, v.n FROM a, (SELECT b.x, count(c.id) n FROM b, c WHERE b.z = c.z(+) GROUP BY b.x) v WHERE a.x = "
      "v.x(+) ORDER BY a.id",
-     {}, {{"1", "1"}, {"2", "0"}, {"3", "NULL"}}},
-    {"O26", "SELECT a.id, (SELECT count(*) FROM b, c WHERE b.x = a.x AND b.z = c.z(+)) qtd FROM a ORDER BY a.id", {},
+     {},
+     {{"1", "1"}, {"2", "0"}, {"3", "NULL"}}},
+    {"O26",
+     "SELECT a.id, (SELECT count(*) FROM b, c WHERE b.x = a.x AND b.z = c.z(+)) qtd FROM a ORDER BY a.id",
+     {},
      {{"1", "1"}, {"2", "1"}, {"3", "0"}}},
     {"O27",
-     "SELECT a.id FROM a WHERE a.x IN (SELECT b.x FROM b, c WHERE b.z = c.z(+) AND c.id IS NULL) ORDER BY a.id", {},
+     "SELECT a.id FROM a WHERE a.x IN (SELECT b.x FROM b, c WHERE b.z = c.z(+) AND c.id IS NULL) ORDER BY a.id",
+     {},
      {{"2"}}},
-    {"O28", "SELECT a1.id, a2.id FROM a a1, a a2 WHERE a1.z = a2.id(+) ORDER BY a1.id", {},
+    {"O28",
+     "SELECT a1.id, a2.id FROM a a1, a a2 WHERE a1.z = a2.id(+) ORDER BY a1.id",
+     {},
      {{"1", "NULL"}, {"2", "3"}, {"3", "NULL"}}},
     {"O29", "SELECT a.id FROM a, b WHERE a.x = k(+)", {}, {}, Expect::Error, "E_UNQUALIFIED_MARK"},
     {"O30",
      "SELECT a.id, b.id FROM a, b WHERE a.x = b.x(+) UNION ALL SELECT a.id, c.id FROM a, c WHERE a.x = c.x(+) "
      "ORDER BY 1, 2",
-     {}, {{"1", "1"}, {"1", "1"}, {"2", "2"}, {"2", "4"}, {"3", "3"}, {"3", "NULL"}}},
+     {},
+     {{"1", "1"}, {"1", "1"}, {"2", "2"}, {"2", "4"}, {"3", "3"}, {"3", "NULL"}}},
     // Functions, expressions, ordering
-    {"F1", "SELECT p.codigo, nvl(p.obs, '-') \"Obs\" FROM korva_ven.produto p ORDER BY p.codigo", {},
+    {"F1",
+     "SELECT p.codigo, nvl(p.obs, '-') \"Obs\" FROM korva_ven.produto p ORDER BY p.codigo",
+     {},
      {{"1", "inox"}, {"2", "-"}, {"3", "-"}, {"4", "-"}}},
-    {"F2", "SELECT a.id, to_char(a.x - 2, '09') \"V\" FROM a ORDER BY a.id", {},
+    {"F2",
+     "SELECT a.id, to_char(a.x - 2, '09') \"V\" FROM a ORDER BY a.id",
+     {},
      {{"1", "-01"}, {"2", " 00"}, {"3", " 01"}}},
-    {"F3", "SELECT a.id, a.s1 || ' - ' || a.s2 \"Desc\" FROM a ORDER BY a.id", {},
+    {"F3",
+     "SELECT a.id, a.s1 || ' - ' || a.s2 \"Desc\" FROM a ORDER BY a.id",
+     {},
      {{"1", "p - q"}, {"2", "p - "}, {"3", " - "}}},
     {"F4", "SELECT a.id, a.s1 || a.s2 \"J\" FROM a ORDER BY a.id", {}, {{"1", "pq"}, {"2", "p"}, {"3", "NULL"}}},
-    {"F5", "SELECT a.id, a.x || a.y \"XY\", 'Emp ' || :empresa \"E\" FROM a ORDER BY a.id", {{"empresa", "7"}},
+    {"F5",
+     "SELECT a.id, a.x || a.y \"XY\", 'Emp ' || :empresa \"E\" FROM a ORDER BY a.id",
+     {{"empresa", "7"}},
      {{"1", "110", "Emp 7"}, {"2", "220", "Emp 7"}, {"3", "330", "Emp 7"}}},
     {"F6", "SELECT 'a' || 1 + 2 \"X\" FROM DUAL", {}, {}, Expect::Error, "E_CONCAT_PRECEDENCE"},
     {"F7",
      "SELECT nvl(max(1), 0) \"Existe\", CASE WHEN count(*) > 1 THEN 'S' ELSE 'N' END \"Varios\" FROM "
      "korva.clausula_in WHERE chave = :chave",
-     {{"chave", "NOPE"}}, {{"0", "N"}}},
+     {{"chave", "NOPE"}},
+     {{"0", "N"}}},
     {"F8", "SELECT SYSDATE \"Data\" FROM DUAL", {}, {{"2024-01-20 10:30:00"}}},
     {"F9", "select user \"USER\" from dual", {}, {{"KORVA"}}},
     // Outside the mapping: passed on unchanged, the database judges it.
     {"F10", "SELECT decode(a.x, 1, 'um', 'outro') FROM a", {}, {}, Expect::DatabaseError},
     {"F11", "SELECT SYSDATE - 1 \"Ontem\" FROM DUAL", {}, {}, Expect::Error, "E_UNSUPPORTED_DATE_ARITH"},
-    {"F12", "SELECT p.codigo, p.grupo FROM korva_ven.produto p ORDER BY p.grupo, p.codigo DESC", {},
+    {"F12",
+     "SELECT p.codigo, p.grupo FROM korva_ven.produto p ORDER BY p.grupo, p.codigo DESC",
+     {},
      {{"4", "10"}, {"1", "10"}, {"2", "20"}, {"3", "NULL"}}},
     {"F13",
      "SELECT 1 \"Ok\" FROM DUAL WHERE EXISTS (SELECT 1 FROM korva_fis.empresa WHERE codigo_empresa = :e)",
-     {{"e", "1"}}, {{"1"}}},
+     {{"e", "1"}},
+     {{"1"}}},
     // Names
     {"N1",
-     "SELECT p.codigo FROM korva_ven.produto p WHERE p.empresa = KORVA.PKG_KORVA.GET_EMPRESA ORDER BY p.codigo", {},
+     "SELECT p.codigo FROM korva_ven.produto p WHERE p.empresa = KORVA.PKG_KORVA.GET_EMPRESA ORDER BY p.codigo",
+     {},
      {{"1"}, {"2"}, {"3"}}},
     {"N2", "SELECT korva.pkg_erro.mensagem_erro(:1) FROM dual", {{"1", "E042"}}, {{"Erro E042"}}},
     {"N3",
-     "SELECT korva_fis.empresa.nome FROM korva_fis.empresa WHERE korva_fis.empresa.codigo_empresa = 1", {},
+     "SELECT korva_fis.empresa.nome FROM korva_fis.empresa WHERE korva_fis.empresa.codigo_empresa = 1",
+     {},
      {{"E1"}}},
     {"N4",
      "select empresa.nome from korva_fis.empresa where KORVA.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1 order by 1",
-     {}, {{"E1"}}},
+     {},
+     {{"E1"}}},
     {"N5", "SELECT \"CODIGO\", nome \"Nome\" FROM korva_ven.produto WHERE \"EMPRESA\" = 2", {}, {{"4", "Prego"}}},
     // DML
-    {"D1", "DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave", {{"chave", "K1"}}, {}, Expect::Rows, "", "",
-     "SELECT chave FROM korva.clausula_in ORDER BY chave", {{"K2"}}},
-    {"D2", "DELETE KORVA.CLAUSULA_IN c WHERE c.valor > :v", {{"v", "1"}}, {}, Expect::Rows, "", "",
-     "SELECT chave FROM korva.clausula_in ORDER BY chave", {{"K1"}}},
+    {"D1",
+     "DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave",
+     {{"chave", "K1"}},
+     {},
+     Expect::Rows,
+     "",
+     "",
+     "SELECT chave FROM korva.clausula_in ORDER BY chave",
+     {{"K2"}}},
+    {"D2",
+     "DELETE KORVA.CLAUSULA_IN c WHERE c.valor > :v",
+     {{"v", "1"}},
+     {},
+     Expect::Rows,
+     "",
+     "",
+     "SELECT chave FROM korva.clausula_in ORDER BY chave",
+     {{"K1"}}},
     {"D3",
      "INSERT INTO korva.clausula_in (chave, valor, usuario, data) VALUES (:chave, nvl(:valor, 0), user, SYSDATE)",
-     {{"chave", "K9"}, {"valor", std::nullopt}}, {}, Expect::Rows, "", "",
-     "SELECT valor, usuario, data FROM korva.clausula_in WHERE chave = 'K9'", {{"0", "KORVA", "2024-01-20 10:30:00"}}},
-    {"D4", "INSERT INTO korva.clausula_in (chave, valor, usuario) VALUES ('K5', 1, '')", {}, {}, Expect::Rows, "",
-     "", "SELECT chave FROM korva.clausula_in WHERE usuario IS NULL", {{"K5"}}},
+     {{"chave", "K9"}, {"valor", std::nullopt}},
+     {},
+     Expect::Rows,
+     "",
+     "",
+     "SELECT valor, usuario, data FROM korva.clausula_in WHERE chave = 'K9'",
+     {{"0", "KORVA", "2024-01-20 10:30:00"}}},
+    {"D4",
+     "INSERT INTO korva.clausula_in (chave, valor, usuario) VALUES ('K5', 1, '')",
+     {},
+     {},
+     Expect::Rows,
+     "",
+     "",
+     "SELECT chave FROM korva.clausula_in WHERE usuario IS NULL",
+     {{"K5"}}},
     // Blocks
     {"P3",
      "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
      "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;",
-     {}, {}, Expect::Rows, "", "", "SELECT count(*) FROM korva_fis.inconsistencia_contabilizacao", {{"0"}}},
-    {"P4", "BEGIN IF :x = 1 THEN KORVA.SET_NLS_PARAMETERS; END IF; END;", {}, {}, Expect::Error,
-     "E_UNSUPPORTED_PLSQL"},
+     {},
+     {},
+     Expect::Rows,
+     "",
+     "",
+     "SELECT count(*) FROM korva_fis.inconsistencia_contabilizacao",
+     {{"0"}}},
+    {"P4", "BEGIN IF :x = 1 THEN KORVA.SET_NLS_PARAMETERS; END IF; END;", {}, {}, Expect::Error, "E_UNSUPPORTED_PLSQL"},
 };
 
 class NotesVectors : public ::testing::TestWithParam<Vector> {
@@ -188,16 +299,13 @@ protected:
     SqliteFixture db;
 };
 
-TEST_P(NotesVectors, GiveOracleRowsOnSqlite)
-{
+TEST_P(NotesVectors, GiveOracleRowsOnSqlite) {
     const Vector& v = GetParam();
     if (v.expect == Expect::Error) {
         try {
             translate(v.oracle, Target::SQLite);
             FAIL() << "translated, expected " << v.error;
-        } catch (const TranslationError& e) {
-            EXPECT_EQ(e.code(), v.error) << e.what();
-        }
+        } catch (const TranslationError& e) { EXPECT_EQ(e.code(), v.error) << e.what(); }
         return;
     }
     Translation t = translate(v.oracle, Target::SQLite);
@@ -212,8 +320,7 @@ TEST_P(NotesVectors, GiveOracleRowsOnSqlite)
         return;
     }
     Rows rows;
-    for (const Statement& s : t.statements)
-        rows = db.run(s, v.values);
+    for (const Statement& s : t.statements) rows = db.run(s, v.values);
     if (*v.after)
         EXPECT_EQ(db.translateAndRun(v.after), v.afterRows);
     else
@@ -221,16 +328,13 @@ TEST_P(NotesVectors, GiveOracleRowsOnSqlite)
 }
 
 // The same vectors translated for PostgreSQL and run on the test server.
-TEST_P(NotesVectors, GiveOracleRowsOnPostgres)
-{
+TEST_P(NotesVectors, GiveOracleRowsOnPostgres) {
     const Vector& v = GetParam();
     if (PostgresFixture::server().empty())
         GTEST_SKIP() << "no PostgreSQL server configured: set KORVA_TEST_SERVER (./run test does)";
-    if (v.expect == Expect::Error)
-        GTEST_SKIP() << "a translation error, checked on the embedded target";
+    if (v.expect == Expect::Error) GTEST_SKIP() << "a translation error, checked on the embedded target";
     const std::string id = v.id;
-    if (id == "F8" || id == "D3")
-        GTEST_SKIP() << "reads the server's clock, which a test cannot set";
+    if (id == "F8" || id == "D3") GTEST_SKIP() << "reads the server's clock, which a test cannot set";
     Translation t = translate(v.oracle, Target::PostgreSQL);
     PostgresFixture pg;
     if (v.expect == Expect::DatabaseError) {
@@ -238,8 +342,7 @@ TEST_P(NotesVectors, GiveOracleRowsOnPostgres)
         return;
     }
     Rows rows;
-    for (const Statement& s : t.statements)
-        rows = pg.run(s, v.values);
+    for (const Statement& s : t.statements) rows = pg.run(s, v.values);
     if (*v.after)
         EXPECT_EQ(pg.translateAndRun(v.after), v.afterRows);
     else

@@ -15,9 +15,11 @@ QStringList describe(const ListaCampos& lista, bool keyedByColumn) {
         const TDeDadosParaJSON* e = lista.Objects(i);
         if (keyedByColumn) {
             EXPECT_EQ(lista.Strings(i), e->NomeColunaDataSet()) << "the key is the column, at " << i;
-            lines.append(QStringLiteral("%1|%2|%3").arg(e->NomeColunaDataSet(), e->NomeColunaAPI(), nomeDoTipo(e->TipoDoCampoJSON())));
+            lines.append(QStringLiteral("%1|%2|%3")
+                             .arg(e->NomeColunaDataSet(), e->NomeColunaAPI(), nomeDoTipo(e->TipoDoCampoJSON())));
         } else {
-            EXPECT_TRUE(e->NomeColunaDataSet().isEmpty() && e->NomeColunaAPI().isEmpty()) << lista.Strings(i).toStdString();
+            EXPECT_TRUE(e->NomeColunaDataSet().isEmpty() && e->NomeColunaAPI().isEmpty())
+                << lista.Strings(i).toStdString();
             lines.append(QStringLiteral("%1|%2").arg(lista.Strings(i), nomeDoTipo(e->TipoDoCampoJSON())));
         }
     }
@@ -95,29 +97,17 @@ TEST_F(FieldMaps, EveryListHoldsItsEntriesInInsertionOrder) {
         "TIPO_IMPRESSAO_PLUGBOLETO|TipoImpressao|tpInteger",
     };
     const QStringList cedente = {
-        "CedenteRazaoSocial|tpString",
-        "CedenteNomeFantasia|tpString",
-        "CedenteCPFCNPJ|tpString",
-        "CedenteEnderecoLogradouro|tpString",
-        "CedenteEnderecoNumero|tpString",
-        "CedenteEnderecoComplemento|tpString",
-        "CedenteEnderecoBairro|tpString",
-        "CedenteEnderecoCEP|tpString",
-        "CedenteEnderecoCidadeIBGE|tpString",
-        "CedenteTelefone|tpString",
-        "CedenteEmail|tpString",
+        "CedenteRazaoSocial|tpString",        "CedenteNomeFantasia|tpString",   "CedenteCPFCNPJ|tpString",
+        "CedenteEnderecoLogradouro|tpString", "CedenteEnderecoNumero|tpString", "CedenteEnderecoComplemento|tpString",
+        "CedenteEnderecoBairro|tpString",     "CedenteEnderecoCEP|tpString",    "CedenteEnderecoCidadeIBGE|tpString",
+        "CedenteTelefone|tpString",           "CedenteEmail|tpString",
     };
     const QStringList conta = {
-        "ContaCodigoBanco|tpString",
-        "ContaAgencia|tpString",
-        "ContaAgenciaDV|tpString",
-        "ContaNumero|tpString",
-        "ContaNumeroDV|tpString",
-        "ContaTipo|tpString",
-        "ContaCodigoBeneficiario|tpString",
-        "ContaCodigoEmpresa|tpString",
-        "ContaValidacaoAtiva|tpBoolean",
-        "ContaImpressaoAtualizada|tpBoolean",
+        "ContaCodigoBanco|tpString",        "ContaAgencia|tpString",
+        "ContaAgenciaDV|tpString",          "ContaNumero|tpString",
+        "ContaNumeroDV|tpString",           "ContaTipo|tpString",
+        "ContaCodigoBeneficiario|tpString", "ContaCodigoEmpresa|tpString",
+        "ContaValidacaoAtiva|tpBoolean",    "ContaImpressaoAtualizada|tpBoolean",
     };
     const QStringList convenio = {
         "ConvenioNumero|tpString",
@@ -151,8 +141,9 @@ TEST_F(FieldMaps, DuplicateEmptyKeysStayInOrderAndTheFirstIsFound) {
     const int first = ListaCamposTitulo->IndexOf(QString());
     ASSERT_GE(first, 0);
     EXPECT_EQ(ListaCamposTitulo->Objects(first)->NomeColunaAPI(), QStringLiteral("TituloCodDesconto"));
-    EXPECT_EQ(ListaCamposTitulo->Objects(ListaCamposTitulo->IndexOf(QStringLiteral("COMPLEMENTO_CEDENTE")))->NomeColunaAPI(),
-              QStringLiteral("SacadoEnderecoComplemento"));
+    EXPECT_EQ(
+        ListaCamposTitulo->Objects(ListaCamposTitulo->IndexOf(QStringLiteral("COMPLEMENTO_CEDENTE")))->NomeColunaAPI(),
+        QStringLiteral("SacadoEnderecoComplemento"));
 }
 
 TEST(FieldMapsLifecycle, BuiltOnceAndFreedByTheFinalizationThatBringsTheCounterBack) {
@@ -165,7 +156,8 @@ TEST(FieldMapsLifecycle, BuiltOnceAndFreedByTheFinalizationThatBringsTheCounterB
     EXPECT_EQ(ListaCamposTitulo, built);
     FinalizaUDeDadosParaJSON();
     EXPECT_EQ(contadorUDeDadosParaJSON(), 0);
-    for (ListaCampos* lista : {ListaCamposTitulo, ListaCamposImpressao, ListaCamposCedente, ListaCamposConta, ListaCamposConvenio})
+    for (ListaCampos* lista :
+         {ListaCamposTitulo, ListaCamposImpressao, ListaCamposCedente, ListaCamposConta, ListaCamposConvenio})
         EXPECT_EQ(lista, nullptr);
     FinalizaUDeDadosParaJSON(); // one too many does nothing
     EXPECT_EQ(contadorUDeDadosParaJSON(), 0);

@@ -34,7 +34,8 @@ protected:
                       QStringLiteral("import sys, json\n"
                                      "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
                                      "for k in sorted(d):\n"
-                                     "    sys.stdout.buffer.write(('%s\\t%s\\t%s\\n' % (k, type(d[k]).__name__, json.dumps(d[k], ensure_ascii=False))).encode('utf-8'))\n"),
+                                     "    sys.stdout.buffer.write(('%s\\t%s\\t%s\\n' % (k, type(d[k]).__name__, "
+                                     "json.dumps(d[k], ensure_ascii=False))).encode('utf-8'))\n"),
                       path});
         EXPECT_TRUE(python.waitForFinished(30000));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
@@ -67,7 +68,8 @@ TEST_F(RowToJson, TitleRowBecomesTypedFieldsOfTheInterface) {
 
 TEST_F(RowToJson, MapsKeyedByFieldReadTheColumnOfThatNameAndTypeItsValue) {
     db::Query q(QStringLiteral("Data_Base"));
-    q.setText(QStringLiteral("select 'S' as ContaValidacaoAtiva, 0 as ContaImpressaoAtualizada, '341' as ContaCodigoBanco from dual"));
+    q.setText(QStringLiteral(
+        "select 'S' as ContaValidacaoAtiva, 0 as ContaImpressaoAtualizada, '341' as ContaCodigoBanco from dual"));
     q.open();
     EXPECT_EQ(readByPython(linhaParaJSON(*ListaCamposConta, leitorDaQuery(q))),
               (QStringList{"ContaCodigoBanco\tstr\t\"341\"", "ContaImpressaoAtualizada\tbool\tfalse",
@@ -89,9 +91,12 @@ TEST_F(RowToJson, EachTypeFormatsItsValueOrNamesTheFieldThatDoesNotFit) {
         {Variant::fromDouble(1.005), TJSONTipoCampo::tpMoney, QJsonValue(1.01)},
         {Variant::fromDouble(2.675), TJSONTipoCampo::tpMoney, QJsonValue(2.68)},
         {Variant::fromDouble(-2.675), TJSONTipoCampo::tpMoney, QJsonValue(-2.68)},
-        {Variant::fromDateTime(DateTime::fromParts(2026, 2, 3, 4, 5, 6)), TJSONTipoCampo::tpDate, QJsonValue(QStringLiteral("2026-02-03"))},
-        {Variant::fromDateTime(DateTime::fromParts(2026, 2, 3, 4, 5, 6)), TJSONTipoCampo::tpDateTime, QJsonValue(QStringLiteral("2026-02-03T04:05:06"))},
-        {Variant::fromDateTime(DateTime::fromParts(2026, 2, 3, 4, 5, 6)), TJSONTipoCampo::tpString, QJsonValue(QStringLiteral("03/02/2026 04:05:06"))},
+        {Variant::fromDateTime(DateTime::fromParts(2026, 2, 3, 4, 5, 6)), TJSONTipoCampo::tpDate,
+         QJsonValue(QStringLiteral("2026-02-03"))},
+        {Variant::fromDateTime(DateTime::fromParts(2026, 2, 3, 4, 5, 6)), TJSONTipoCampo::tpDateTime,
+         QJsonValue(QStringLiteral("2026-02-03T04:05:06"))},
+        {Variant::fromDateTime(DateTime::fromParts(2026, 2, 3, 4, 5, 6)), TJSONTipoCampo::tpString,
+         QJsonValue(QStringLiteral("03/02/2026 04:05:06"))},
         {Variant::fromUString(QStringLiteral("Não")), TJSONTipoCampo::tpBoolean, QJsonValue(false)},
         {Variant::fromBool(true), TJSONTipoCampo::tpBoolean, QJsonValue(true)},
         {Variant::null(), TJSONTipoCampo::tpMoney, QJsonValue(QJsonValue::Null)},
@@ -99,12 +104,15 @@ TEST_F(RowToJson, EachTypeFormatsItsValueOrNamesTheFieldThatDoesNotFit) {
     for (const Case& c : cases)
         EXPECT_EQ(valorJSON(c.value, c.tipo, QStringLiteral("Campo")), c.expected) << nomeDoTipo(c.tipo).toStdString();
     try {
-        valorJSON(Variant::fromUString(QStringLiteral("abc")), TJSONTipoCampo::tpInteger, QStringLiteral("TipoImpressao"));
+        valorJSON(Variant::fromUString(QStringLiteral("abc")), TJSONTipoCampo::tpInteger,
+                  QStringLiteral("TipoImpressao"));
         ADD_FAILURE() << "a text that is no integer was accepted";
     } catch (const EConvertError& e) {
         EXPECT_TRUE(e.message().contains(QLatin1String("TipoImpressao"))) << e.message().toStdString();
     }
-    EXPECT_THROW(valorJSON(Variant::fromUString(QStringLiteral("talvez")), TJSONTipoCampo::tpBoolean, QStringLiteral("X")), EConvertError);
+    EXPECT_THROW(
+        valorJSON(Variant::fromUString(QStringLiteral("talvez")), TJSONTipoCampo::tpBoolean, QStringLiteral("X")),
+        EConvertError);
     EXPECT_THROW(valorJSON(Variant::fromDouble(2.5), TJSONTipoCampo::tpInteger, QStringLiteral("X")), EConvertError);
 }
 

@@ -24,24 +24,22 @@ TEST_P(SubstituiTodosCases, ReplacesLeftToRightWithoutOverlap) {
               QString::fromUtf8(c.esperado));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SubstituiTodosCases,
-    ::testing::Values(Troca{"aaa", "aa", "b", "ba"},
-                      Troca{"a:b::c", ":", "::", "a::b::::c"},
-                      Troca{"a::b::::c", "::", ":", "a:b::c"},
-                      Troca{"abc", "", "x", "abc"},           // empty pattern matches nowhere
-                      Troca{"abab", "ab", "abab", "abababab"}, // a replacement is never searched again
-                      Troca{"Abc", "a", "x", "Abc"},          // case counts
-                      Troca{"", "a", "b", ""},
-                      Troca{"xyz", "xyz", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Table, SubstituiTodosCases,
+                         ::testing::Values(Troca{"aaa", "aa", "b", "ba"}, Troca{"a:b::c", ":", "::", "a::b::::c"},
+                                           Troca{"a::b::::c", "::", ":", "a:b::c"},
+                                           Troca{"abc", "", "x", "abc"}, // empty pattern matches nowhere
+                                           Troca{"abab", "ab", "abab",
+                                                 "abababab"},             // a replacement is never searched again
+                                           Troca{"Abc", "a", "x", "Abc"}, // case counts
+                                           Troca{"", "a", "b", ""}, Troca{"xyz", "xyz", "", ""}));
 
 // The two stored lines of the worked example, joined as a query holds them.
-const QString kLinhas = QStringLiteral(
-    "   and r.data_recepcao between :data_inicial and :data_final\r\n"
-    "  /*TIPO_DOC(I)*/   AND nvl(ri.tipo , r.tipo_certificado )      = :TIPO_DOC /*TIPO_DOC(F)*/\r\n");
-const QString kLinhasOff = QStringLiteral(
-    "   and r.data_recepcao between :data_inicial and :data_final\r\n"
-    "  /*TIPO_DOC(R)   AND nvl(ri.tipo , r.tipo_certificado )      = ::TIPO_DOC TIPO_DOC(R)*/\r\n");
+const QString kLinhas =
+    QStringLiteral("   and r.data_recepcao between :data_inicial and :data_final\r\n"
+                   "  /*TIPO_DOC(I)*/   AND nvl(ri.tipo , r.tipo_certificado )      = :TIPO_DOC /*TIPO_DOC(F)*/\r\n");
+const QString kLinhasOff =
+    QStringLiteral("   and r.data_recepcao between :data_inicial and :data_final\r\n"
+                   "  /*TIPO_DOC(R)   AND nvl(ri.tipo , r.tipo_certificado )      = ::TIPO_DOC TIPO_DOC(R)*/\r\n");
 
 const QStringList kTipo = {QStringLiteral("TIPO_DOC")};
 
@@ -58,9 +56,8 @@ TEST(AlternaBlocosTexto, SwitchingToTheCurrentFormChangesNothing) {
 }
 
 TEST(AlternaBlocosTexto, EveryBlockOfOneNameIsSwitchedAndOthersStay) {
-    const QString texto = QStringLiteral(
-        "select 1 from t where 1=1 /*A(I)*/ and x = :x /*A(F)*/\r\n"
-        " and y = :y /*B(I)*/ and z = :z /*B(F)*/ /*A(I)*/ and w = :w /*A(F)*/\r\n");
+    const QString texto = QStringLiteral("select 1 from t where 1=1 /*A(I)*/ and x = :x /*A(F)*/\r\n"
+                                         " and y = :y /*B(I)*/ and z = :z /*B(F)*/ /*A(I)*/ and w = :w /*A(F)*/\r\n");
     const QString off = alternaBlocosTexto(texto, {QStringLiteral("A")}, false);
     EXPECT_EQ(off, QStringLiteral("select 1 from t where 1=1 /*A(R) and x = ::x A(R)*/\r\n"
                                   " and y = :y /*B(I)*/ and z = :z /*B(F)*/ /*A(R) and w = ::w A(R)*/\r\n"));
@@ -75,10 +72,10 @@ TEST(AlternaBlocosTexto, LiteralColonsInsideABlockSurviveTheRoundTrip) {
 }
 
 TEST(AlternaBlocosTexto, IncompleteOrUnknownMarkersLeaveTheTextAlone) {
-    for (const QString& texto : {QStringLiteral("where a = :a /*X(I)*/ and b = :b"),       // start only
-                                 QStringLiteral("where a = :a and b = :b /*X(F)*/"),       // end only
+    for (const QString& texto : {QStringLiteral("where a = :a /*X(I)*/ and b = :b"),          // start only
+                                 QStringLiteral("where a = :a and b = :b /*X(F)*/"),          // end only
                                  QStringLiteral("where a = :a /*X(F)*/ and b = :b /*X(I)*/"), // end before start
-                                 QStringLiteral("where a = :a /*x(I)*/ and :b /*x(F)*/")}) { // other case
+                                 QStringLiteral("where a = :a /*x(I)*/ and :b /*x(F)*/")}) {  // other case
         EXPECT_EQ(alternaBlocosTexto(texto, {QStringLiteral("X")}, false), texto) << texto.toStdString();
         EXPECT_EQ(alternaBlocosTexto(texto, {QStringLiteral("X")}, true), texto) << texto.toStdString();
     }
@@ -89,11 +86,12 @@ TEST(AlternaBlocosTexto, IncompleteOrUnknownMarkersLeaveTheTextAlone) {
 // reads as the end of DOC. Outside the routine's contract; it must still end,
 // and here each block keeps to its own markers.
 TEST(AlternaBlocosTexto, ANameEndingAnotherStillTerminates) {
-    const QString texto = QStringLiteral(
-        "where 1=1 /*NUMERO_DOC(I)*/ and n = :N /*NUMERO_DOC(F)*/ /*DOC(I)*/ and d = :D /*DOC(F)*/");
+    const QString texto =
+        QStringLiteral("where 1=1 /*NUMERO_DOC(I)*/ and n = :N /*NUMERO_DOC(F)*/ /*DOC(I)*/ and d = :D /*DOC(F)*/");
     const QStringList ambos = {QStringLiteral("NUMERO_DOC"), QStringLiteral("DOC")};
     const QString off = alternaBlocosTexto(texto, ambos, false);
-    EXPECT_EQ(off, QStringLiteral("where 1=1 /*NUMERO_DOC(R) and n = ::N NUMERO_DOC(R)*/ /*DOC(R) and d = ::D DOC(R)*/"));
+    EXPECT_EQ(off,
+              QStringLiteral("where 1=1 /*NUMERO_DOC(R) and n = ::N NUMERO_DOC(R)*/ /*DOC(R) and d = ::D DOC(R)*/"));
     EXPECT_EQ(alternaBlocosTexto(off, {QStringLiteral("DOC")}, true),
               QStringLiteral("where 1=1 /*NUMERO_DOC(R) and n = ::N NUMERO_DOC(R)*/ /*DOC(I)*/ and d = :D /*DOC(F)*/"));
     EXPECT_EQ(alternaBlocosTexto(off, ambos, true), texto);

@@ -39,9 +39,9 @@ TEST(HostProgram, OpensTheReportAndSavesItsPicture) {
     for (const QString& mode : {QStringLiteral("modal"), QStringLiteral("modeless")}) {
         SCOPED_TRACE(mode.toStdString());
         const QString picture = out.path() + QStringLiteral("/r201-%1.png").arg(mode);
-        const HostRun run = runHost({QStringLiteral("--db"), database.path(), QStringLiteral("--user"),
-                                     QStringLiteral("tester"), QStringLiteral("--open"), mode,
-                                     QStringLiteral("--screenshot"), picture});
+        const HostRun run =
+            runHost({QStringLiteral("--db"), database.path(), QStringLiteral("--user"), QStringLiteral("tester"),
+                     QStringLiteral("--open"), mode, QStringLiteral("--screenshot"), picture});
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         const QImage image(picture);
         EXPECT_FALSE(image.isNull());
@@ -52,10 +52,10 @@ TEST(HostProgram, OpensTheReportAndSavesItsPicture) {
 TEST(HostProgram, ReportsAModuleThatCannotBeLoaded) {
     const HostDatabaseDir database;
     const QTemporaryDir out;
-    const HostRun run = runHost({QStringLiteral("--db"), database.path(), QStringLiteral("--module"),
-                                 out.path() + QStringLiteral("/absent.so"), QStringLiteral("--open"),
-                                 QStringLiteral("modal"), QStringLiteral("--screenshot"),
-                                 out.path() + QStringLiteral("/never.png")});
+    const HostRun run =
+        runHost({QStringLiteral("--db"), database.path(), QStringLiteral("--module"),
+                 out.path() + QStringLiteral("/absent.so"), QStringLiteral("--open"), QStringLiteral("modal"),
+                 QStringLiteral("--screenshot"), out.path() + QStringLiteral("/never.png")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Cannot load the module"))) << run.errors.toStdString();
 }

@@ -9,10 +9,10 @@ namespace korva::test {
 namespace {
 
 TEST_F(HostedModule, HostRows_ReachTheModuleInOrderWithoutAnyPassword) {
-    const StringList connectionParams(QStringList{
-        QStringLiteral("SERVER NAME=/srv/korva"), QStringLiteral("PASSWORD=segredo"),
-        QStringLiteral("user name=somebody else"), QStringLiteral("Role Password=outro-segredo"),
-        QStringLiteral("BUSY TIMEOUT=250")});
+    const StringList connectionParams(
+        QStringList{QStringLiteral("SERVER NAME=/srv/korva"), QStringLiteral("PASSWORD=segredo"),
+                    QStringLiteral("user name=somebody else"), QStringLiteral("Role Password=outro-segredo"),
+                    QStringLiteral("BUSY TIMEOUT=250")});
 
     host::writeSessionParameters(hostHandle(),
                                  host::hostSessionParameters(connectionParams, QStringLiteral("tester"), 3, 12));

@@ -80,18 +80,12 @@ struct LanguageCase {
 
 TEST_F(HostedModule, DBSync_SelectsTheLanguageOrFallsBackToPortuguese) {
     const LanguageCase cases[] = {
-        {"*BDE*LANGUAGE", QStringLiteral("2"), 2},
-        {"*BDE*LANGUAGE", QStringLiteral("3"), 3},
-        {"*BDE*language", QStringLiteral("2"), 2},
-        {"*BDE*Language", QStringLiteral("3"), 3},
-        {"*BDE*LANGUAGE", QStringLiteral("abc"), 1},
-        {"*BDE*LANGUAGE", QStringLiteral("2.5"), 1},
-        {"*BDE*LANGUAGE", QStringLiteral(""), 1},
-        {"*BDE*LANGUAGE", std::nullopt, 1},
-        {"*BDE*LANGUAGE", QStringLiteral("0"), 1},
-        {"*BDE*LANGUAGE", QStringLiteral("4"), 1},
-        {"*BDE*LANGUAGE", QStringLiteral("-3"), 1},
-        {"*BDE*OTHER", QStringLiteral("2"), 1},
+        {"*BDE*LANGUAGE", QStringLiteral("2"), 2},   {"*BDE*LANGUAGE", QStringLiteral("3"), 3},
+        {"*BDE*language", QStringLiteral("2"), 2},   {"*BDE*Language", QStringLiteral("3"), 3},
+        {"*BDE*LANGUAGE", QStringLiteral("abc"), 1}, {"*BDE*LANGUAGE", QStringLiteral("2.5"), 1},
+        {"*BDE*LANGUAGE", QStringLiteral(""), 1},    {"*BDE*LANGUAGE", std::nullopt, 1},
+        {"*BDE*LANGUAGE", QStringLiteral("0"), 1},   {"*BDE*LANGUAGE", QStringLiteral("4"), 1},
+        {"*BDE*LANGUAGE", QStringLiteral("-3"), 1},  {"*BDE*OTHER", QStringLiteral("2"), 1},
     };
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1=%2").arg(QLatin1String(c.name), c.value.value_or("<null>")).toStdString());

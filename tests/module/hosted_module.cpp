@@ -48,12 +48,17 @@ const HostDatabaseDir& HostedModule::database() { return state_->dir; }
 
 void HostedModule::insertSessionRow(const QString& name, std::optional<double> order, std::optional<QString> value) {
     db::Query q(kHostAlias);
-    q.setText(QStringLiteral("insert into korva.korva_session (name, n_value, c_value) values (:name, :ordem, :valor)"));
+    q.setText(
+        QStringLiteral("insert into korva.korva_session (name, n_value, c_value) values (:name, :ordem, :valor)"));
     q.paramByName(QStringLiteral("name")).setAsString(name);
-    if (order) q.paramByName(QStringLiteral("ordem")).setAsFloat(*order);
-    else q.paramByName(QStringLiteral("ordem")).setNull();
-    if (value) q.paramByName(QStringLiteral("valor")).setAsString(*value);
-    else q.paramByName(QStringLiteral("valor")).setNull();
+    if (order)
+        q.paramByName(QStringLiteral("ordem")).setAsFloat(*order);
+    else
+        q.paramByName(QStringLiteral("ordem")).setNull();
+    if (value)
+        q.paramByName(QStringLiteral("valor")).setAsString(*value);
+    else
+        q.paramByName(QStringLiteral("valor")).setNull();
     q.execSQL();
 }
 

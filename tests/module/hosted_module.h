@@ -48,13 +48,10 @@ private:
 };
 
 // The text of the korva::Exception (or std::exception) `call` raises; empty when it raises none.
-template <typename Call>
-QString errorOf(Call&& call) {
+template <typename Call> QString errorOf(Call&& call) {
     try {
         call();
-    } catch (const Exception& e) {
-        return e.message();
-    } catch (const std::exception& e) {
+    } catch (const Exception& e) { return e.message(); } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }
     return {};

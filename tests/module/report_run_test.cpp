@@ -35,16 +35,17 @@ void noLaçoModal(std::function<bool()> ready, std::function<void()> step) {
         poll->stop();
         poll->deleteLater();
         delete elapsed;
-        if (ready()) step();
-        else ADD_FAILURE() << "the expected window did not show";
+        if (ready())
+            step();
+        else
+            ADD_FAILURE() << "the expected window did not show";
     });
     poll->start(10);
 }
 
 // The visible window of type W (the offscreen platform activates none, so
 // the modal one is found among the top-level windows).
-template <typename W>
-W* modalAtivo() {
+template <typename W> W* modalAtivo() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* found = qobject_cast<W*>(w); found && found->isVisible()) return found;
     return nullptr;
@@ -60,7 +61,11 @@ TEST_F(HostReportRun, HostOpensR201TypesTheFiltersAndPreviewsTheReport) {
     dados.product(7001, QStringLiteral("Costela Hospedeira"));
     dados.product(7002, QStringLiteral("Paleta Hospedeira"));
     dados.supplier(7500, 7123);
-    dados.order({.id = 7700, .company = 7, .supplier = 7500, .received = "2024-06-10", .certificateType = "NF",
+    dados.order({.id = 7700,
+                 .company = 7,
+                 .supplier = 7500,
+                 .received = "2024-06-10",
+                 .certificateType = "NF",
                  .certificate = "77"});
     dados.tracked({.id = 77000, .order = 7700, .slaughter = "2024-06-09"});
     dados.receivedBox({.tracked = 77000, .product = 7001, .weight = 12.5});
@@ -78,32 +83,39 @@ TEST_F(HostReportRun, HostOpensR201TypesTheFiltersAndPreviewsTheReport) {
 
     QString achado;
     int paginas = 0;
-    noLaçoModal([] { return modalAtivo<TF_RRelatorioSaldoProduzir>() != nullptr; }, [&] {
-        TF_RRelatorioSaldoProduzir* janela = modalAtivo<TF_RRelatorioSaldoProduzir>();
-        // the base date field: select all and type over it
-        janela->edtDataInicial->setFocus(Qt::TabFocusReason);
-        janela->edtDataInicial->selectAll();
-        QTest::keyClicks(janela->edtDataInicial, QStringLiteral("01062024"));
-        janela->memoProduto->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(janela->memoProduto, QStringLiteral("7001"));
-        QTest::keyClick(janela->memoProduto, Qt::Key_Return);
-        QTest::keyClicks(janela->memoProduto, QStringLiteral("7002"));
-        noLaçoModal([] { return modalAtivo<TF_Preview>() != nullptr; }, [&] {
-            // The offscreen platform activates no window: enter the page box
-            // as the user would, which starts generation.
-            TF_Preview* preview = modalAtivo<TF_Preview>();
-            QTimer::singleShot(0, preview, [preview] { preview->NumEdit1Enter(); });
-        });
-        noLaçoModal([] { auto* p = modalAtivo<TF_Preview>(); return p && p->generationDone(); }, [&] {
-            TF_Preview* preview = modalAtivo<TF_Preview>();
-            paginas = preview->pageCount();
-            preview->edtLocalizar->setText(QStringLiteral("Costela Hospedeira"));
-            achado = preview->lblLocalizar->text();
-            preview->close();
-        });
-        QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
-        janela->close();
-    });
+    noLaçoModal([] { return modalAtivo<TF_RRelatorioSaldoProduzir>() != nullptr; },
+                [&] {
+                    TF_RRelatorioSaldoProduzir* janela = modalAtivo<TF_RRelatorioSaldoProduzir>();
+                    // the base date field: select all and type over it
+                    janela->edtDataInicial->setFocus(Qt::TabFocusReason);
+                    janela->edtDataInicial->selectAll();
+                    QTest::keyClicks(janela->edtDataInicial, QStringLiteral("01062024"));
+                    janela->memoProduto->setFocus(Qt::TabFocusReason);
+                    QTest::keyClicks(janela->memoProduto, QStringLiteral("7001"));
+                    QTest::keyClick(janela->memoProduto, Qt::Key_Return);
+                    QTest::keyClicks(janela->memoProduto, QStringLiteral("7002"));
+                    noLaçoModal([] { return modalAtivo<TF_Preview>() != nullptr; },
+                                [&] {
+                                    // The offscreen platform activates no window: enter the page box
+                                    // as the user would, which starts generation.
+                                    TF_Preview* preview = modalAtivo<TF_Preview>();
+                                    QTimer::singleShot(0, preview, [preview] { preview->NumEdit1Enter(); });
+                                });
+                    noLaçoModal(
+                        [] {
+                            auto* p = modalAtivo<TF_Preview>();
+                            return p && p->generationDone();
+                        },
+                        [&] {
+                            TF_Preview* preview = modalAtivo<TF_Preview>();
+                            paginas = preview->pageCount();
+                            preview->edtLocalizar->setText(QStringLiteral("Costela Hospedeira"));
+                            achado = preview->lblLocalizar->text();
+                            preview->close();
+                        });
+                    QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+                    janela->close();
+                });
     module().Ex_F_RRelatorioSaldoProduzir(1);
     db::Engine::instance().setServerClock(nullptr);
 

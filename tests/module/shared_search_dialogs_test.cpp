@@ -47,8 +47,7 @@ TEST_F(SharedSearchDialogs, ExistHiddenAfterLoadAndAreFreedInOrderByLibExit) {
     module().LibExit();
     EXPECT_EQ(freed, (QStringList{QStringLiteral("F_PesquisaGlobal"), QStringLiteral("F_PesquisaGlobal2"),
                                   QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("F_PesquisaGlobal5Report")}));
-    for (const auto& dialog : alive)
-        EXPECT_TRUE(dialog.isNull());
+    for (const auto& dialog : alive) EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(errorOf([] { module().LibExit(); }), QString());
     EXPECT_EQ(freed.size(), 4);
 }

@@ -46,8 +46,10 @@ public:
         tzset();
     }
     ~ScopedTimeZone() {
-        if (saved_.isNull()) qunsetenv("TZ");
-        else qputenv("TZ", saved_);
+        if (saved_.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", saved_);
         tzset();
     }
 

@@ -44,11 +44,14 @@ TEST(FormatSettings, DateTimeFormatLetters) {
     FormatSettings fs;
     fs.dateSeparator = u'.';
     const DateTime t = DateTime::fromParts(2024, 7, 9, 8, 5, 3);
-    struct Case { const char* format; const char* expected; } cases[] = {
+    struct Case {
+        const char* format;
+        const char* expected;
+    } cases[] = {
         {"dd/mm/yyyy hh:nn", "09.07.2024 08:05"},
         {"DD/MM/YYYY", "09.07.2024"},
         {"d/m/yy", "9.7.24"},
-        {"hh:mm:ss", "08:05:03"},  // m after an hour is minutes
+        {"hh:mm:ss", "08:05:03"}, // m after an hour is minutes
         {"\"Emitido em\" dd", "Emitido em 09"},
     };
     for (const auto& c : cases) {

@@ -55,9 +55,8 @@ TEST(Variant, EachKindKeepsItsKindAndGivesItsTextForm) {
 }
 
 TEST(Variant, KindsWithoutTextFormThrowInsteadOfGuessing) {
-    const Variant values[] = {Variant::null(), Variant::fromObject(Kind::Dispatch),
-                              Variant::fromObject(Kind::Unknown), Variant::fromError(5),
-                              Variant::fromArray({Variant::fromInteger(1)})};
+    const Variant values[] = {Variant::null(), Variant::fromObject(Kind::Dispatch), Variant::fromObject(Kind::Unknown),
+                              Variant::fromError(5), Variant::fromArray({Variant::fromInteger(1)})};
     for (const auto& v : values) {
         SCOPED_TRACE(Variant::kindName(v.kind()).toStdString());
         EXPECT_THROW(v.toText(), EConvertError);

@@ -73,15 +73,15 @@ TEST_P(BalanceFigures, PeriodCompanyTraceabilityAndIgnoredItems) {
         bool entra;
     };
     const Caso casos[] = {
-        {41, {.received = "2024-06-01"}, {}, true},          // the first day of the period
-        {42, {.received = "2024-06-30"}, {}, true},          // the last day, no time of day
+        {41, {.received = "2024-06-01"}, {}, true}, // the first day of the period
+        {42, {.received = "2024-06-30"}, {}, true}, // the last day, no time of day
         {43, {.received = "2024-05-31"}, {}, false},
         {44, {.received = "2024-07-01"}, {}, false},
         {45, {.received = "2024-06-30 12:00:00"}, {}, false}, // after midnight of the last day
         {46, {.company = 2, .received = "2024-06-10"}, {}, false},
         {47, {.received = "2024-06-10", .traceability = 0}, {}, false},
         {48, {.received = "2024-06-10", .traceability = std::nullopt}, {}, false},
-        {49, {.received = "2024-06-10"}, 1, false},          // ignored tracked item
+        {49, {.received = "2024-06-10"}, 1, false}, // ignored tracked item
         {50, {.received = "2024-06-10"}, 0, true},
         {51, {.received = "2024-06-10"}, std::nullopt, true},
         {52, {.supplier = 502, .received = "2024-06-10"}, {}, true}, // entity without a supplier row
@@ -97,7 +97,9 @@ TEST_P(BalanceFigures, PeriodCompanyTraceabilityAndIgnoredItems) {
         dados.receivedBox({.tracked = c.id * 10, .product = 1001, .weight = 1});
         if (c.entra)
             esperadas << QStringLiteral("1001 %1 %2 %3 / 2024-06-09 | 1 0 1 0 1")
-                             .arg(c.id >= 52 ? QStringLiteral("-") : QStringLiteral("1234")).arg(c.id).arg(c.id * 10);
+                             .arg(c.id >= 52 ? QStringLiteral("-") : QStringLiteral("1234"))
+                             .arg(c.id)
+                             .arg(c.id * 10);
     }
     EXPECT_THAT(roda(), UnorderedElementsAreArray(esperadas));
 }
@@ -119,13 +121,12 @@ TEST_P(BalanceFigures, RowsComeInTheReportsOrder) {
     for (int item : {600, 610, 620, 621, 622, 623, 630})
         dados.receivedBox({.tracked = item, .product = item == 600 ? 1002 : 1001, .weight = 1});
 
-    EXPECT_THAT(roda(), ElementsAre("1001 99 63 630 NF/1 2024-06-09 | 1 0 1 0 1",
-                                    "1001 1234 62 621 CSN/9 2024-06-09 | 1 0 1 0 1",
-                                    "1001 1234 62 623 NF/1 2024-06-08 | 1 0 1 0 1",
-                                    "1001 1234 62 622 NF/1 2024-06-09 | 1 0 1 0 1",
-                                    "1001 1234 62 620 NF/2 2024-06-09 | 1 0 1 0 1",
-                                    "1001 - 61 610 NF/1 2024-06-09 | 1 0 1 0 1",
-                                    "1002 1234 60 600 NF/1 2024-06-09 | 1 0 1 0 1"));
+    EXPECT_THAT(
+        roda(),
+        ElementsAre("1001 99 63 630 NF/1 2024-06-09 | 1 0 1 0 1", "1001 1234 62 621 CSN/9 2024-06-09 | 1 0 1 0 1",
+                    "1001 1234 62 623 NF/1 2024-06-08 | 1 0 1 0 1", "1001 1234 62 622 NF/1 2024-06-09 | 1 0 1 0 1",
+                    "1001 1234 62 620 NF/2 2024-06-09 | 1 0 1 0 1", "1001 - 61 610 NF/1 2024-06-09 | 1 0 1 0 1",
+                    "1002 1234 60 600 NF/1 2024-06-09 | 1 0 1 0 1"));
 }
 
 KORVA_ON_BOTH_ENGINES(BalanceFigures);

@@ -21,13 +21,17 @@ protected:
     void SetUp() override {
         SaldoProduzirTest::SetUp();
         if (IsSkipped()) return;
-        dados.order({.id = 70, .supplier = 500, .received = "2024-06-10", .certificateType = "NF", .certificate = "123"});
-        dados.order({.id = 71, .supplier = 501, .received = "2024-06-10", .certificateType = "CSN", .certificate = "123"});
-        dados.order({.id = 72, .supplier = 502, .received = "2024-06-10", .certificateType = "NF", .certificate = "456"});
+        dados.order(
+            {.id = 70, .supplier = 500, .received = "2024-06-10", .certificateType = "NF", .certificate = "123"});
+        dados.order(
+            {.id = 71, .supplier = 501, .received = "2024-06-10", .certificateType = "CSN", .certificate = "123"});
+        dados.order(
+            {.id = 72, .supplier = 502, .received = "2024-06-10", .certificateType = "NF", .certificate = "456"});
         dados.tracked({.id = 700, .order = 70, .slaughter = "2024-06-09"});
         dados.tracked({.id = 710, .order = 71, .slaughter = "2024-06-09"});
         dados.tracked({.id = 720, .order = 72, .slaughter = "2024-06-09"});
-        dados.tracked({.id = 730, .order = 70, .sif = 5555, .type = "GT", .document = "123", .slaughter = "2024-06-09"});
+        dados.tracked(
+            {.id = 730, .order = 70, .sif = 5555, .type = "GT", .document = "123", .slaughter = "2024-06-09"});
         dados.receivedBox({.tracked = 700, .product = 1001, .weight = 10});
         dados.receivedBox({.tracked = 700, .product = 1002, .weight = 20});
         dados.receivedBox({.tracked = 710, .product = 1001, .weight = 30});
@@ -57,13 +61,13 @@ TEST_P(BalanceFilters, EachRunAppliesItsOwnListsAndBlocks) {
         {"", "", "", "", {0, 1, 2, 3, 4}},
         {"1002", "", "", "", {4}},
         {"1001\n\n1002\n", "", "", "", {0, 1, 2, 3, 4}},
-        {"", "1234", "", "", {0, 4}},           // no SIF never passes the SIF filter
+        {"", "1234", "", "", {0, 4}}, // no SIF never passes the SIF filter
         {"", "5555\n1234", "", "", {0, 1, 4}},
-        {"", "", "NF", "", {0, 3, 4}},          // type alone; the tracked item's GT wins over NF
-        {"", "", "", " 123 ", {0, 1, 2, 4}},    // number alone, trimmed
-        {"", "", "NF", "123", {0, 4}},          // both
+        {"", "", "NF", "", {0, 3, 4}},       // type alone; the tracked item's GT wins over NF
+        {"", "", "", " 123 ", {0, 1, 2, 4}}, // number alone, trimmed
+        {"", "", "NF", "123", {0, 4}},       // both
         {"1001", "5555", "GT", "", {1}},
-        {"", "", "", "", {0, 1, 2, 3, 4}},      // blocks from the runs before are off again
+        {"", "", "", "", {0, 1, 2, 3, 4}}, // blocks from the runs before are off again
     };
     for (const Caso& c : casos) {
         FiltroSaldoProduzir f = filtroPadrao();
@@ -109,8 +113,8 @@ TEST(BalanceStatementBlocks, OffFormAndBackOnExactly) {
     const QString guardado = q.text();
     const QStringList ambos = {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")};
     AlternaBlocosSQL(q, ambos, false);
-    EXPECT_TRUE(q.sql().contains(QStringLiteral(
-        "  /*TIPO_DOC(R)   AND nvl(ri.tipo , r.tipo_certificado )      = ::TIPO_DOC TIPO_DOC(R)*/")));
+    EXPECT_TRUE(q.sql().contains(
+        QStringLiteral("  /*TIPO_DOC(R)   AND nvl(ri.tipo , r.tipo_certificado )      = ::TIPO_DOC TIPO_DOC(R)*/")));
     EXPECT_TRUE(q.sql().contains(QStringLiteral(
         "  /*NUMERO_DOC(R) AND nvl(ri.documento, r.certificado_sanitario ) = ::NUMERO_DOC NUMERO_DOC(R)*/")));
     QStringList nomes;

@@ -30,10 +30,10 @@ TEST(DisplayFormat, NumberPatterns) {
         {1234567.891, "#,##0.000", "1.234.567,891"},
         {0, "#,##0.000", "0,000"},
         {-1234.5, "#,##0.000", "-1.234,500"},
-        {999.9996, "#,##0.000", "1.000,000"},   // rounding carries into a new group
-        {2.0005, "#,##0.000", "2,001"},         // half away from zero despite binary storage
+        {999.9996, "#,##0.000", "1.000,000"}, // rounding carries into a new group
+        {2.0005, "#,##0.000", "2,001"},       // half away from zero despite binary storage
         {-2.0005, "#,##0.000", "-2,001"},
-        {-0.0004, "#,##0.000", "0,000"},        // no "-0,000"
+        {-0.0004, "#,##0.000", "0,000"}, // no "-0,000"
         {1234.5, "0.00", "1234,50"},
         {1234.5, "#,##0", "1.235"},
         {0.5, "#.##", ",5"},
@@ -50,9 +50,12 @@ TEST(DisplayFormat, NumberPatterns) {
 
 TEST(DisplayFormat, NumbersOutsideTheUsualRange) {
     const FormatSettings fs = brazilian();
-    EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity(), QStringLiteral("#,##0.000"), fs), QStringLiteral("inf"));
-    EXPECT_EQ(formatNumber(std::numeric_limits<double>::quiet_NaN(), QStringLiteral("#,##0.000"), fs), QStringLiteral("nan"));
-    EXPECT_EQ(formatNumber(1.5, QStringLiteral("0.") + QString(200, u'0'), fs), QStringLiteral("1,5") + QString(199, u'0'));
+    EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity(), QStringLiteral("#,##0.000"), fs),
+              QStringLiteral("inf"));
+    EXPECT_EQ(formatNumber(std::numeric_limits<double>::quiet_NaN(), QStringLiteral("#,##0.000"), fs),
+              QStringLiteral("nan"));
+    EXPECT_EQ(formatNumber(1.5, QStringLiteral("0.") + QString(200, u'0'), fs),
+              QStringLiteral("1,5") + QString(199, u'0'));
 }
 
 TEST(DisplayFormat, SeparatorsComeFromTheSettings) {
@@ -70,6 +73,7 @@ TEST(DisplayFormat, ValuesByKind) {
     EXPECT_EQ(formatValue(Variant::fromDateTime(when), QStringLiteral("dd/mm/yyyy hh:nn"), fs),
               QStringLiteral("05/03/2024 14:07"));
     EXPECT_EQ(formatValue(Variant::fromInteger(1500), QStringLiteral("#,##0.000"), fs), QStringLiteral("1.500,000"));
-    EXPECT_EQ(formatValue(Variant::fromUString(QStringLiteral("abc")), QStringLiteral("#,##0"), fs), QStringLiteral("abc"));
+    EXPECT_EQ(formatValue(Variant::fromUString(QStringLiteral("abc")), QStringLiteral("#,##0"), fs),
+              QStringLiteral("abc"));
     EXPECT_EQ(formatValue(Variant::fromDouble(2.5), QString(), fs), QStringLiteral("2,5"));
 }

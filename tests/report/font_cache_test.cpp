@@ -42,9 +42,12 @@ QGlyphRun shaped(const QFont& font, const QString& text) {
 
 TEST(FontCache, TablePathGivesTheShapersGlyphsAndWidthsForTheReportFonts) {
     const FontSpec fonts[] = {
-        {QStringLiteral("Arial"), 6},         {QStringLiteral("Arial"), 7, true},
-        {QStringLiteral("Arial"), 7, false, true}, {QStringLiteral("Arial"), 7, true, true},
-        {QStringLiteral("Arial"), 16, true},  {QStringLiteral("Verdana"), 9},
+        {QStringLiteral("Arial"), 6},
+        {QStringLiteral("Arial"), 7, true},
+        {QStringLiteral("Arial"), 7, false, true},
+        {QStringLiteral("Arial"), 7, true, true},
+        {QStringLiteral("Arial"), 16, true},
+        {QStringLiteral("Verdana"), 9},
     };
     const QString text = everyPairOfSimpleChars();
     for (const FontSpec& fontSpec : fonts) {
@@ -161,9 +164,11 @@ TEST(FontCache, PagesSharingTheirFirstItemsHoldThemOnceAndShowThemAll) {
         Page page{number, QSizeF(mmToUnits(210), mmToUnits(297)), {}};
         for (int i = 0; i < 10; ++i)
             page.items.emplace_back(TextItem{QRectF(400, 400 + 150 * i, 4000, 140),
-                                             i == 4 ? caption : QStringLiteral("Caption %1 of the header").arg(i), body});
+                                             i == 4 ? caption : QStringLiteral("Caption %1 of the header").arg(i),
+                                             body});
         page.items.emplace_back(LineItem{QLineF(400, 2000, 5000, 2000)});
-        page.items.emplace_back(TextItem{QRectF(400, 2200, 4000, 140), QStringLiteral("Row of page %1").arg(number), body});
+        page.items.emplace_back(
+            TextItem{QRectF(400, 2200, 4000, 140), QStringLiteral("Row of page %1").arg(number), body});
         return page;
     };
     {

@@ -50,21 +50,24 @@ struct StockReport {
 
         product = &report.addGroup(QStringLiteral("product"), QStringLiteral("PRODUCT"));
         product->footer().setHeightMm(5);
-        product->footer().add<Label>(QStringLiteral("subtotal"), MmRect{60, 0, 30, 4}, QStringLiteral("Subtotal"), kBold);
+        product->footer().add<Label>(QStringLiteral("subtotal"), MmRect{60, 0, 30, 4}, QStringLiteral("Subtotal"),
+                                     kBold);
         product->footer().add<SumField>(QStringLiteral("sumWeight"), MmRect{120, 0, 30, 4}, QStringLiteral("weight"),
                                         kBold, Qt::AlignRight, QStringLiteral("#,##0.000"), product);
 
         Band& detail = report.detail();
         detail.setHeightMm(4);
         detail.setGrows(true);
-        auto& code = detail.add<DataText>(QStringLiteral("code"), MmRect{0, 0, 20, 4}, QStringLiteral("product"), kBody);
+        auto& code =
+            detail.add<DataText>(QStringLiteral("code"), MmRect{0, 0, 20, 4}, QStringLiteral("product"), kBody);
         code.setSuppressRepeats(true);
-        auto& memo = detail.add<DataText>(QStringLiteral("notes"), MmRect{60, 0, 50, 4}, QStringLiteral("NOTES"), kBody);
+        auto& memo =
+            detail.add<DataText>(QStringLiteral("notes"), MmRect{60, 0, 50, 4}, QStringLiteral("NOTES"), kBody);
         memo.setMultiLine(true);
         detail.add<DataText>(QStringLiteral("weight"), MmRect{120, 0, 30, 4}, QStringLiteral("WEIGHT"), kBody,
                              Qt::AlignRight, QStringLiteral("#,##0.000"));
-        detail.add<DataText>(QStringLiteral("day"), MmRect{155, 0, 30, 4}, QStringLiteral("DAY"), kBody,
-                             Qt::AlignLeft, QStringLiteral("DD/MM/YYYY"));
+        detail.add<DataText>(QStringLiteral("day"), MmRect{155, 0, 30, 4}, QStringLiteral("DAY"), kBody, Qt::AlignLeft,
+                             QStringLiteral("DD/MM/YYYY"));
 
         Band& summary = report.summary();
         summary.setHeightMm(6);
@@ -83,8 +86,8 @@ struct StockReport {
 };
 
 MemoryDataSource rows(std::initializer_list<std::tuple<const char*, double, const char*>> items) {
-    MemoryDataSource data({QStringLiteral("PRODUCT"), QStringLiteral("NOTES"), QStringLiteral("WEIGHT"),
-                           QStringLiteral("DAY")});
+    MemoryDataSource data(
+        {QStringLiteral("PRODUCT"), QStringLiteral("NOTES"), QStringLiteral("WEIGHT"), QStringLiteral("DAY")});
     for (const auto& [code, weight, notes] : items)
         data.addRow({Variant::fromUString(QString::fromUtf8(code)), Variant::fromUString(QString::fromUtf8(notes)),
                      Variant::fromDouble(weight), Variant::fromDateTime(DateTime::fromDate(2024, 3, 5))});
@@ -153,8 +156,8 @@ TEST_F(ReportToPdf, SuppressedValueReturnsWhenANewGroupStartsWithTheSameValue) {
 
 TEST_F(ReportToPdf, PageHeaderAndFooterOnEveryPageWithCountingPageNumbers) {
     StockReport r;
-    MemoryDataSource data({QStringLiteral("PRODUCT"), QStringLiteral("NOTES"), QStringLiteral("WEIGHT"),
-                           QStringLiteral("DAY")});
+    MemoryDataSource data(
+        {QStringLiteral("PRODUCT"), QStringLiteral("NOTES"), QStringLiteral("WEIGHT"), QStringLiteral("DAY")});
     for (int i = 0; i < 150; ++i)
         data.addRow({Variant::fromUString(QStringLiteral("P%1").arg(i / 10)), Variant::fromUString(QString()),
                      Variant::fromDouble(1), Variant::null()});
@@ -164,7 +167,8 @@ TEST_F(ReportToPdf, PageHeaderAndFooterOnEveryPageWithCountingPageNumbers) {
     for (int i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(linesWith(pages[i], QStringLiteral("Stock listing")).size(), 1);
-        EXPECT_EQ(linesWith(pages[i], QStringLiteral("Page")), QStringList{QStringLiteral("01/06/2024 09:30 Page %1").arg(i + 1)});
+        EXPECT_EQ(linesWith(pages[i], QStringLiteral("Page")),
+                  QStringList{QStringLiteral("01/06/2024 09:30 Page %1").arg(i + 1)});
     }
     EXPECT_EQ(linesWith(pages.back(), QStringLiteral("TOTAL")), QStringList{QStringLiteral("TOTAL 150,000")});
 }
@@ -272,9 +276,15 @@ namespace {
 class FailingSource final : public DataSource {
 public:
     explicit FailingSource(DataSource& inner, int failAt) : inner_(inner), failAt_(failAt) {}
-    void first() override { inner_.first(); row_ = 0; }
+    void first() override {
+        inner_.first();
+        row_ = 0;
+    }
     bool eof() const override { return inner_.eof(); }
-    void next() override { inner_.next(); ++row_; }
+    void next() override {
+        inner_.next();
+        ++row_;
+    }
     Variant value(const QString& field) const override {
         if (row_ == failAt_) throw Exception(QStringLiteral("connection lost"));
         return inner_.value(field);
@@ -290,11 +300,11 @@ private:
 
 TEST_F(ReportToPdf, FailedGenerationLeavesNoHalfWrittenPdf) {
     StockReport r;
-    MemoryDataSource data({QStringLiteral("PRODUCT"), QStringLiteral("NOTES"), QStringLiteral("WEIGHT"),
-                           QStringLiteral("DAY")});
+    MemoryDataSource data(
+        {QStringLiteral("PRODUCT"), QStringLiteral("NOTES"), QStringLiteral("WEIGHT"), QStringLiteral("DAY")});
     for (int i = 0; i < 200; ++i)
-        data.addRow({Variant::fromUString(QStringLiteral("P")), Variant::fromUString(QString()),
-                     Variant::fromDouble(1), Variant::null()});
+        data.addRow({Variant::fromUString(QStringLiteral("P")), Variant::fromUString(QString()), Variant::fromDouble(1),
+                     Variant::null()});
     FailingSource failing(data, 150);
     const QString path = dir.filePath(QStringLiteral("failed.pdf"));
     {
@@ -392,10 +402,12 @@ TEST(PageImage, RendersShapesImagesChecksAndTextIntoPixels) {
     const Page before = sink.pages()[0];
     const QImage png = renderPageImage(sink.pages()[0], 150);
     EXPECT_EQ(png.width(), qCeil(100 / 25.4 * 150));
-    const auto px = [&](double xMm, double yMm) { return png.pixelColor(qRound(xMm / 25.4 * 150), qRound(yMm / 25.4 * 150)); };
-    EXPECT_EQ(px(15, 10), QColor(215, 215, 215));   // inside the grey box
-    EXPECT_EQ(px(70, 10), QColor(Qt::red));         // inside the stretched image
-    EXPECT_EQ(px(2, 2), QColor(Qt::white));         // in the margin
+    const auto px = [&](double xMm, double yMm) {
+        return png.pixelColor(qRound(xMm / 25.4 * 150), qRound(yMm / 25.4 * 150));
+    };
+    EXPECT_EQ(px(15, 10), QColor(215, 215, 215)); // inside the grey box
+    EXPECT_EQ(px(70, 10), QColor(Qt::red));       // inside the stretched image
+    EXPECT_EQ(px(2, 2), QColor(Qt::white));       // in the margin
     int dark = 0;
     for (int y = qRound(25 / 25.4 * 150); y < qRound(35 / 25.4 * 150); ++y)
         for (int x = 0; x < png.width() / 2; ++x)

@@ -35,9 +35,11 @@ MemoryDataSource saldo(const std::vector<Linha>& linhas) {
                            QStringLiteral("DATA_PRODUCAO"), QStringLiteral("RECEBIDO"), QStringLiteral("EXPEDIDO"),
                            QStringLiteral("PESO"), QStringLiteral("PRODUZIDO"), QStringLiteral("APRODUZIR")});
     for (const Linha& l : linhas)
-        data.addRow({Variant::fromUString(QString::fromStdString(l.produto)), Variant::fromUString(QString::fromUtf8(l.descricao)),
-                     Variant::fromInteger(1234), Variant::fromInteger(57), Variant::fromInteger(l.item),
-                     Variant::fromUString(QStringLiteral("GTA")), Variant::fromUString(QStringLiteral("ZX-%1").arg(l.item)),
+        data.addRow({Variant::fromUString(QString::fromStdString(l.produto)),
+                     Variant::fromUString(QString::fromUtf8(l.descricao)), Variant::fromInteger(1234),
+                     Variant::fromInteger(57), Variant::fromInteger(l.item),
+                     Variant::fromUString(QStringLiteral("GTA")),
+                     Variant::fromUString(QStringLiteral("ZX-%1").arg(l.item)),
                      Variant::fromDateTime(DateTime::fromDate(2024, 3, 5)), Variant::fromDouble(l.recebido),
                      Variant::fromDouble(l.expedido), Variant::fromDouble(99999), Variant::fromDouble(l.produzido),
                      Variant::fromDouble(l.aproduzir)});
@@ -144,10 +146,9 @@ struct CaptionCase {
 
 TEST(RelatorioSaldoProduzirCaptionsTest, DocumentoOrigemByTypeAndNumber) {
     const CaptionCase cases[] = {
-        {1, "NF", "123", "NF - 123"},
-        {1, "NF", "  ", "NF - <Todos>"},
-        {0, "", " 123", "<Todos> - 123"},  // the empty item
-        {-1, "", "123", "<Todos> - 123"},  // nothing selected
+        {1, "NF", "123", "NF - 123"},     {1, "NF", "  ", "NF - <Todos>"},
+        {0, "", " 123", "<Todos> - 123"}, // the empty item
+        {-1, "", "123", "<Todos> - 123"}, // nothing selected
         {0, "", "", "<Todos>"},
     };
     for (const auto& c : cases) {
@@ -176,8 +177,10 @@ TEST_F(RelatorioSaldoProduzirPdf, ProductAndDescriptionPrintOnlyAtTheirFirstRowA
     auto data = saldo(kTresProdutos);
     const QString p = gerar(*relatorio, data)[0];
     EXPECT_EQ(linesWith(p, QStringLiteral("PICANHA BOVINA")),
-              QStringList{QStringLiteral("1010 PICANHA BOVINA 1 1234 GTA ZX-1 05/03/2024 1.000,500 800,250 100,000 100,250")});
-    EXPECT_EQ(linesWith(p, QStringLiteral("ZX-2")), QStringList{QStringLiteral("2 1234 GTA ZX-2 05/03/2024 2.000,000 1.500,000 200,000 300,000")});
+              QStringList{
+                  QStringLiteral("1010 PICANHA BOVINA 1 1234 GTA ZX-1 05/03/2024 1.000,500 800,250 100,000 100,250")});
+    EXPECT_EQ(linesWith(p, QStringLiteral("ZX-2")),
+              QStringList{QStringLiteral("2 1234 GTA ZX-2 05/03/2024 2.000,000 1.500,000 200,000 300,000")});
     EXPECT_EQ(linesWith(p, QStringLiteral("ZX-")).filter(QRegularExpression(QStringLiteral("^1010 "))).size(), 1);
     EXPECT_EQ(linesWith(p, QStringLiteral("FRALDINHA")).size(), 1);
 }
@@ -189,7 +192,8 @@ TEST_F(RelatorioSaldoProduzirPdf, SubtotalsOffPrintNoneAndMarkNao) {
     EXPECT_TRUE(subtotalLines(p).isEmpty());
     EXPECT_TRUE(relatorio->report().element<CheckBox>(QStringLiteral("myChkNao")).isChecked());
     EXPECT_FALSE(relatorio->report().element<CheckBox>(QStringLiteral("myChkSim")).isChecked());
-    EXPECT_EQ(linesWith(p, QStringLiteral("TOTAL")), QStringList{QStringLiteral("TOTAL 3.610,500 2.622,250 311,000 677,250")});
+    EXPECT_EQ(linesWith(p, QStringLiteral("TOTAL")),
+              QStringList{QStringLiteral("TOTAL 3.610,500 2.622,250 311,000 677,250")});
 }
 
 TEST_F(RelatorioSaldoProduzirPdf, SubtotalsOnOnlyForProductsWithMoreThanOneRow) {
@@ -198,7 +202,8 @@ TEST_F(RelatorioSaldoProduzirPdf, SubtotalsOnOnlyForProductsWithMoreThanOneRow) 
     const QString p = gerar(*relatorio, data)[0];
     EXPECT_EQ(subtotalLines(p), (QStringList{QStringLiteral("3.010,500 2.302,250 301,000 407,250"),
                                              QStringLiteral("100,000 70,000 10,000 20,000")}));
-    EXPECT_EQ(linesWith(p, QStringLiteral("TOTAL")), QStringList{QStringLiteral("TOTAL 3.610,500 2.622,250 311,000 677,250")});
+    EXPECT_EQ(linesWith(p, QStringLiteral("TOTAL")),
+              QStringList{QStringLiteral("TOTAL 3.610,500 2.622,250 311,000 677,250")});
     EXPECT_TRUE(relatorio->report().element<CheckBox>(QStringLiteral("myChkSim")).isChecked());
     EXPECT_FALSE(relatorio->report().element<CheckBox>(QStringLiteral("myChkNao")).isChecked());
 }
@@ -257,10 +262,13 @@ TEST_F(RelatorioSaldoProduzirPdf, EveryPageRepeatsTheHeadingAndCountsPages) {
     for (int i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(linesWith(pages[i], QStringLiteral("Rastreabilidade - Saldo a Produzir")).size(), 1);
-        EXPECT_EQ(linesWith(pages[i], QStringLiteral("Pag.:")),
-                  QStringList{QStringLiteral("VELTRANO Software Usuário: KORVA_OPER Emissão: 01/06/2024 09:30 Pag.:%1").arg(i + 1)});
+        EXPECT_EQ(
+            linesWith(pages[i], QStringLiteral("Pag.:")),
+            QStringList{
+                QStringLiteral("VELTRANO Software Usuário: KORVA_OPER Emissão: 01/06/2024 09:30 Pag.:%1").arg(i + 1)});
     }
-    EXPECT_EQ(linesWith(pages.back(), QStringLiteral("TOTAL")), QStringList{QStringLiteral("TOTAL 240,000 160,000 0,000 80,000")});
+    EXPECT_EQ(linesWith(pages.back(), QStringLiteral("TOTAL")),
+              QStringList{QStringLiteral("TOTAL 240,000 160,000 0,000 80,000")});
     EXPECT_EQ(subtotalLines(pages.join(QString())).size(), 40);
 }
 
@@ -276,7 +284,8 @@ TEST_F(RelatorioSaldoProduzirPdf, LogoIsTriedOnceAndAFailureLeavesTheHeaderWitho
     EXPECT_EQ(linesWith(gerar(*relatorio, data)[0], QStringLiteral("Rastreabilidade")).size(), 1);
     gerar(*relatorio, data);
     EXPECT_EQ(calls, 1);
-    for (const Primitive& item : paginas(*relatorio, data)[0].items) EXPECT_FALSE(std::holds_alternative<ImageItem>(item));
+    for (const Primitive& item : paginas(*relatorio, data)[0].items)
+        EXPECT_FALSE(std::holds_alternative<ImageItem>(item));
 }
 
 TEST_F(RelatorioSaldoProduzirPdf, FirstPageRendersWithLogoToPng) {

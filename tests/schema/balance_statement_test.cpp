@@ -19,13 +19,15 @@ TEST_F(ReportStatementsTest, EveryStatementOfTheReportCompilesAgainstTheSchema) 
 TEST_F(ReportStatementsTest, BalanceStatementSearchesBoxesByIndexNeverScansThem) {
     HostConnection c(dir(), QStringLiteral("ANA"));
     QStringList plan;
-    for (const QVariantList& row : c.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + kBalanceStatement,
-                                          {QStringLiteral("2024-06-28 00:00:00"), 0, 0,
-                                           QStringLiteral("2024-04-01 00:00:00"), QStringLiteral("2024-06-28 00:00:00"), 1}))
+    for (const QVariantList& row :
+         c.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + kBalanceStatement,
+                {QStringLiteral("2024-06-28 00:00:00"), 0, 0, QStringLiteral("2024-04-01 00:00:00"),
+                 QStringLiteral("2024-06-28 00:00:00"), 1}))
         plan << row.value(3).toString();
     const QString text = plan.join(u'\n');
     for (const char* alias : {"l", "ll", "lr", "r", "irp", "ri"})
-        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN %1").arg(QLatin1String(alias)))) << alias << "\n" << text.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN %1").arg(QLatin1String(alias)))) << alias << "\n"
+                                                                                         << text.toStdString();
     EXPECT_THAT(text.toStdString(), ::testing::HasSubstr("recepcao_produto_empresa_data"));
     EXPECT_THAT(text.toStdString(), ::testing::HasSubstr("lote_entrada_item_recepcao"));
     EXPECT_THAT(text.toStdString(), ::testing::HasSubstr("COVERING INDEX lote_entrada_rastreio_origem"));

@@ -47,8 +47,7 @@ QList<QVariantList> HostConnection::rows(const QString& sql, const QVariantList&
     QList<QVariantList> result;
     while (step(db_.get(), stmt.get())) {
         QVariantList row;
-        for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c)
-            row << column(stmt.get(), c);
+        for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c) row << column(stmt.get(), c);
         result << row;
     }
     return result;
@@ -62,9 +61,7 @@ QVariant HostConnection::scalar(const QString& sql, const QVariantList& params) 
 QString HostConnection::errorOf(const QString& sql, const QVariantList& params) {
     try {
         rows(sql, params);
-    } catch (const korva::Exception& e) {
-        return e.message();
-    }
+    } catch (const korva::Exception& e) { return e.message(); }
     return {};
 }
 

@@ -57,8 +57,12 @@ TEST_F(HostRoutinesTest, PermissaoEmpresaFollowsTheGrantsOfTheConnectionsUser) {
     HostConnection ana(dir(), QStringLiteral("ana")); // user names compare without case
     HostConnection bruno(dir(), QStringLiteral("BRUNO"));
     const QString check = QStringLiteral("SELECT korva__permissao_empresa(?1)");
-    const struct { HostConnection* who; QVariant company; int expected; } cases[] = {
-        {&ana, 1, 1}, {&ana, 1.0, 1}, {&ana, QStringLiteral("3"), 1}, {&ana, 2, 0},
+    const struct {
+        HostConnection* who;
+        QVariant company;
+        int expected;
+    } cases[] = {
+        {&ana, 1, 1},   {&ana, 1.0, 1}, {&ana, QStringLiteral("3"), 1},          {&ana, 2, 0},
         {&bruno, 2, 1}, {&bruno, 1, 0}, {&ana, QVariant::fromValue(nullptr), 0},
     };
     for (const auto& c : cases)
@@ -109,8 +113,7 @@ TEST_F(RoleWithPasswordTest, PasswordIsStoredOnlyAsASaltedDigest) {
     QTemporaryDir other;
     createEmptyDatabase(other.filePath(QStringLiteral("h")), {QStringLiteral("Segredo#42")});
     HostConnection o(other.filePath(QStringLiteral("h")), QStringLiteral("ANA"));
-    EXPECT_NE(o.scalar(QStringLiteral("SELECT hash_senha FROM korva.papel")).toByteArray(),
-              stored[0][1].toByteArray());
+    EXPECT_NE(o.scalar(QStringLiteral("SELECT hash_senha FROM korva.papel")).toByteArray(), stored[0][1].toByteArray());
 }
 
 TEST_F(HostRoutinesTest, RoleWithoutConfiguredPasswordCannotBeEnabled) {
@@ -128,7 +131,10 @@ TEST_F(HostRoutinesTest, RoleWithoutConfiguredPasswordCannotBeEnabled) {
 TEST_F(HostRoutinesTest, MensagemErroTranslatesKnownMessagesAndKeepsOthers) {
     HostConnection c(dir(), QStringLiteral("ANA"));
     const QString translate = QStringLiteral("SELECT korva__pkg_erro__mensagem_erro(?1) AS mensagem FROM korva.dual");
-    const struct { const char* raw; const char* expected; } cases[] = {
+    const struct {
+        const char* raw;
+        const char* expected;
+    } cases[] = {
         {"ORA-00001: unique constraint (KORVA_VEN.PK_PRODUTO) violated",
          "Registro já cadastrado. Verifique os dados informados."},
         {"\"INSERT ...\" failed: UNIQUE constraint failed: produto.codigo_produto (SQLite code 2067)",
@@ -145,21 +151,20 @@ TEST_F(HostRoutinesTest, MensagemErroTranslatesKnownMessagesAndKeepsOthers) {
     // A real failure of the engine comes back in Portuguese.
     c.exec(QStringLiteral("INSERT INTO korva_ven.produto VALUES (1, 10, 'A')"));
     const QString raw = c.errorOf(QStringLiteral("INSERT INTO korva_ven.produto VALUES (2, 10, 'B')"));
-    EXPECT_EQ(c.scalar(translate, {raw}).toString(), QStringLiteral("Registro já cadastrado. Verifique os dados informados."));
+    EXPECT_EQ(c.scalar(translate, {raw}).toString(),
+              QStringLiteral("Registro já cadastrado. Verifique os dados informados."));
 }
 
 TEST_F(HostRoutinesTest, GravaRecordsThePendingPostingOfTheUserAndZeraClearsIt) {
     HostConnection ana(dir(), QStringLiteral("ANA"));
-    ana.exec(QStringLiteral(
-        "INSERT INTO korva_fis.inconsistencia_pendente"
-        " (usuario, codigo_empresa, data, chave, especie, documento, descricao_erro) VALUES"
-        " ('ANA', 1, '2024-09-05 00:00:00', 10, 'NFE', '123', 'Conta contábil não informada'),"
-        " ('ANA', 1, '2024-09-05 00:00:00', 11, 'NFE', '124', 'Centro de custo inativo'),"
-        " ('BRUNO', 2, '2024-09-06 00:00:00', 12, 'CTE', '9', 'Histórico ausente')"));
+    ana.exec(QStringLiteral("INSERT INTO korva_fis.inconsistencia_pendente"
+                            " (usuario, codigo_empresa, data, chave, especie, documento, descricao_erro) VALUES"
+                            " ('ANA', 1, '2024-09-05 00:00:00', 10, 'NFE', '123', 'Conta contábil não informada'),"
+                            " ('ANA', 1, '2024-09-05 00:00:00', 11, 'NFE', '124', 'Centro de custo inativo'),"
+                            " ('BRUNO', 2, '2024-09-06 00:00:00', 12, 'CTE', '9', 'Histórico ausente')"));
     const QString grava = QStringLiteral("SELECT korva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
-    const QString recorded = QStringLiteral(
-        "SELECT codigo_empresa, data, chave, especie, documento, descricao_erro"
-        " FROM korva_fis.inconsistencia_contabilizacao ORDER BY chave");
+    const QString recorded = QStringLiteral("SELECT codigo_empresa, data, chave, especie, documento, descricao_erro"
+                                            " FROM korva_fis.inconsistencia_contabilizacao ORDER BY chave");
 
     ana.exec(grava);
     ana.exec(grava); // a second call replaces, never duplicates
@@ -171,7 +176,8 @@ TEST_F(HostRoutinesTest, GravaRecordsThePendingPostingOfTheUserAndZeraClearsIt) 
     ana.exec(QStringLiteral("SELECT korva_fis__pkg_inconsistencia_contabil__zera_inconsistencia()"));
     ana.exec(QStringLiteral("DELETE FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
     EXPECT_EQ(ana.scalar(QStringLiteral("SELECT group_concat(usuario) FROM korva_fis.inconsistencia_pendente")),
-              QStringLiteral("BRUNO")) << "another user's pending posting stays";
+              QStringLiteral("BRUNO"))
+        << "another user's pending posting stays";
     ana.exec(grava);
     EXPECT_TRUE(ana.rows(recorded).isEmpty());
 }

@@ -15,7 +15,8 @@ struct CommandResult {
     QString err;
 };
 
-CommandResult r201(const QStringList& arguments, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+CommandResult r201(const QStringList& arguments,
+                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(R201_PROGRAM), arguments);
@@ -56,15 +57,19 @@ TEST(R201DatabaseCommandsTest, RolePasswordFromTheEnvironmentWorksAndIsNeverPrin
 TEST(R201DatabaseCommandsTest, DemoDbPrintsWhatItCreated) {
     QTemporaryDir temp;
     const QString dir = temp.filePath(QStringLiteral("demo"));
-    const CommandResult run = r201({QStringLiteral("demo-db"), dir, QStringLiteral("--boxes"), QStringLiteral("250"),
-                          QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--user"), QStringLiteral("maria")});
+    const CommandResult run =
+        r201({QStringLiteral("demo-db"), dir, QStringLiteral("--boxes"), QStringLiteral("250"),
+              QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--user"), QStringLiteral("maria")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_THAT(run.out.toStdString(), ::testing::ContainsRegex("boxes +250"));
     HostConnection c(dir, QStringLiteral("MARIA"));
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM korva.usuario_empresa WHERE usuario = 'maria'")).toInt(), 3);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM korva.usuario_empresa WHERE usuario = 'maria'")).toInt(),
+              3);
 
     EXPECT_NE(r201({QStringLiteral("demo-db"), temp.filePath(QStringLiteral("x")), QStringLiteral("--boxes"),
-                    QStringLiteral("many")}).exitCode, 0);
+                    QStringLiteral("many")})
+                  .exitCode,
+              0);
 }
 
 } // namespace

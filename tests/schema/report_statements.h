@@ -96,8 +96,8 @@ SELECT p.id_recepcao_produto "Recepção Produto", p.id_entidade "Fornecedor", e
 )sql");
 
 // The company selector.
-inline const QString kCompanySelector = QStringLiteral(
-    "select codigo_empresa, razao_social from korva_fis.empresa"
-    " where korva__permissao_empresa(EMPRESA.CODIGO_EMPRESA)=1 order by empresa.razao_social");
+inline const QString kCompanySelector =
+    QStringLiteral("select codigo_empresa, razao_social from korva_fis.empresa"
+                   " where korva__permissao_empresa(EMPRESA.CODIGO_EMPRESA)=1 order by empresa.razao_social");
 
 } // namespace korva::schema::test

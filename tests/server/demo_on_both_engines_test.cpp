@@ -38,7 +38,8 @@ public:
     }
     ~EmptyServerDatabase() {
         auto admin = schema::postgres::connectServer(testServer());
-        PQclear(PQexec(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData()));
+        PQclear(PQexec(admin.get(),
+                       QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData()));
     }
     QString connectionString() const { return testServer() + QStringLiteral(" dbname=") + name_; }
 
@@ -52,17 +53,18 @@ TEST(DemoOnBothEngines, TheSameDemoGivesTheSameRows) {
     const QString dir = temp.filePath(QStringLiteral("demo"));
     EmptyServerDatabase server;
     const QString login = QString::fromUtf8(PQuser(schema::postgres::connectServer(testServer()).get()));
-    const QStringList demo = {QStringLiteral("--boxes"), QStringLiteral("1500"), QStringLiteral("--seed"), QStringLiteral("5"),
-                              QStringLiteral("--user"), login};
+    const QStringList demo = {QStringLiteral("--boxes"), QStringLiteral("1500"),   QStringLiteral("--seed"),
+                              QStringLiteral("5"),       QStringLiteral("--user"), login};
     Result made = r201(QStringList{QStringLiteral("demo-db"), dir} + demo);
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     made = r201(QStringList{QStringLiteral("demo-db"), server.connectionString()} + demo);
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     EXPECT_FALSE(made.out.contains(server.connectionString())) << "the connection string is not echoed";
 
-    const QStringList base = {QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"),
+    const QStringList base = {QStringLiteral("--company"),  QStringLiteral("1"),    QStringLiteral("--from"),
                               QStringLiteral("2024-03-30"), QStringLiteral("--to"), QStringLiteral("2024-06-28"),
-                              QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--output"), QStringLiteral("-")};
+                              QStringLiteral("--format"),   QStringLiteral("csv"),  QStringLiteral("--output"),
+                              QStringLiteral("-")};
     // Each run gives its base date once: the tool refuses an option given twice.
     const QStringList lastDay = {QStringLiteral("--base-date"), QStringLiteral("2024-06-28")};
     const QList<QStringList> filters = {
@@ -73,7 +75,8 @@ TEST(DemoOnBothEngines, TheSameDemoGivesTheSameRows) {
     };
     for (const QStringList& f : filters) {
         SCOPED_TRACE(f.join(u' ').toStdString());
-        const Result embedded = r201(QStringList{QStringLiteral("--db"), dir, QStringLiteral("--user"), login} + base + f);
+        const Result embedded =
+            r201(QStringList{QStringLiteral("--db"), dir, QStringLiteral("--user"), login} + base + f);
         const Result onServer = r201(QStringList{QStringLiteral("--db"), server.connectionString()} + base + f);
         ASSERT_EQ(embedded.exitCode, 0) << embedded.err.toStdString();
         ASSERT_EQ(onServer.exitCode, 0) << onServer.err.toStdString();

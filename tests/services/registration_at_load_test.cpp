@@ -92,9 +92,10 @@ TEST_F(RegistrationAtLoad, EachUnitRegistersItsCountsInLoadOrder) {
     // Units follow one another in load order.
     QStringList order;
     for (const RegistryCall& c : callsNamed(QStringLiteral("RegisterInterface"))) order.append(c.arguments.value(0));
-    EXPECT_EQ(order, (QStringList{"SiviraFullWebServiceSoap", "SiviraFullWebServiceHttpGet", "SiviraFullWebServiceHttpPost",
-                                  "LeitorCarnesWS", "ISDMCep", "ICargas", "INFe", "ICTe", "IMDFe", "InvoiceCareServicesSoap",
-                                  "ISDM", "VisiLog_Rotas_PRO_WSSoap", "WSTransacional", "ATMWebSvrPortType"}));
+    EXPECT_EQ(order,
+              (QStringList{"SiviraFullWebServiceSoap", "SiviraFullWebServiceHttpGet", "SiviraFullWebServiceHttpPost",
+                           "LeitorCarnesWS", "ISDMCep", "ICargas", "INFe", "ICTe", "IMDFe", "InvoiceCareServicesSoap",
+                           "ISDM", "VisiLog_Rotas_PRO_WSSoap", "WSTransacional", "ATMWebSvrPortType"}));
     int total = 0;
     for (std::size_t u = 0; u < units.size(); ++u) {
         const Row& r = rows[u];
@@ -131,7 +132,8 @@ TEST_F(RegistrationAtLoad, WithinAUnitInterfacesComeFirstThenMethodsThenTypesEac
             if (op == QLatin1String("RegisterInterface")) {
                 EXPECT_EQ(phase, 0) << unit.toStdString();
                 lastInterface = c.arguments.value(0);
-            } else if (op == QLatin1String("RegisterDefaultSOAPAction") || op == QLatin1String("RegisterInvokeOptions")) {
+            } else if (op == QLatin1String("RegisterDefaultSOAPAction") ||
+                       op == QLatin1String("RegisterInvokeOptions")) {
                 EXPECT_EQ(phase, 0) << unit.toStdString();
                 EXPECT_EQ(c.arguments.value(0), lastInterface) << "settings follow their own interface";
             } else if (op == QLatin1String("RegisterMethodInfo")) {
@@ -169,9 +171,11 @@ TEST_F(RegistrationAtLoad, SampleRegistrationsCarryTheirArguments) {
     EXPECT_EQ(calls[cargas + 2].arguments, (QStringList{"ICargas", "ioDocument"}));
     EXPECT_EQ(calls[cargas + 3].arguments,
               (QStringList{"ICargas", "GerarEncaixeRetira", "", "[ReturnName=\"GerarEncaixeRetiraResult\"]", "5"}));
-    EXPECT_EQ(calls[cargas + 4].arguments,
-              (QStringList{"ICargas", "GerarEncaixeRetira", "carregamentoIntegracao", "",
-                           "[Namespace=\"" + contract("Dominio.ObjetosDeValor.WebService.Carregamento.EncaixeRetira") + "\"]", "4"}));
+    EXPECT_EQ(
+        calls[cargas + 4].arguments,
+        (QStringList{"ICargas", "GerarEncaixeRetira", "carregamentoIntegracao", "",
+                     "[Namespace=\"" + contract("Dominio.ObjetosDeValor.WebService.Carregamento.EncaixeRetira") + "\"]",
+                     "4"}));
 
     const QString unilever = contract("Dominio.ObjetosDeValor.WebService.Rest.Unilever");
     const std::size_t pedido5 = at(QStringLiteral("RegisterXSClass"), {QStringLiteral("Pedido5")});
@@ -187,7 +191,8 @@ TEST_F(RegistrationAtLoad, SampleRegistrationsCarryTheirArguments) {
     const auto byUnit = callsByUnit();
     for (const auto& [unit, unitCalls] : byUnit)
         for (const RegistryCall& c : unitCalls)
-            if (c.operation == QLatin1String("RegisterXSClass") && c.arguments.value(0) == QLatin1String("Certificado2")) {
+            if (c.operation == QLatin1String("RegisterXSClass") &&
+                c.arguments.value(0) == QLatin1String("Certificado2")) {
                 certificados.append(unit);
                 EXPECT_EQ(c.arguments.mid(1, 3), (QStringList{pessoas, "Certificado2", "Certificado"}));
             }
@@ -197,10 +202,12 @@ TEST_F(RegistrationAtLoad, SampleRegistrationsCarryTheirArguments) {
 
     const std::size_t table = at(QStringLiteral("RegisterXSClass"), {QStringLiteral("sgrRetornaReservasCliente")});
     ASSERT_LT(table + 1, calls.size());
-    EXPECT_EQ(calls[table + 1].arguments, (QStringList{"sgrRetornaReservasCliente", "Table", "[ArrayItemName=\"Table1\"]"}));
+    EXPECT_EQ(calls[table + 1].arguments,
+              (QStringList{"sgrRetornaReservasCliente", "Table", "[ArrayItemName=\"Table1\"]"}));
 
     const QString enumeradores = contract("Dominio.ObjetosDeValor.Embarcador.Enumeradores");
-    EXPECT_LT(at(QStringLiteral("RegisterXSInfo"), {QStringLiteral("TipoEmbarcacao"), enumeradores, QStringLiteral("TipoEmbarcacao"), QString()}),
+    EXPECT_LT(at(QStringLiteral("RegisterXSInfo"),
+                 {QStringLiteral("TipoEmbarcacao"), enumeradores, QStringLiteral("TipoEmbarcacao"), QString()}),
               calls.size());
     const TypeInfo* embarcacao = RemTypeRegistry().findInfo(QStringLiteral("TipoEmbarcacao"), enumeradores);
     ASSERT_NE(embarcacao, nullptr);
@@ -242,7 +249,8 @@ TEST(RegistrationAtUnload, UnloadingTheModuleLeavesNoRegistrationAndNoFieldMapBe
     EXPECT_EQ(jsonmaps::ListaCamposConta, nullptr);
     EXPECT_EQ(jsonmaps::ListaCamposConvenio, nullptr);
     EXPECT_EQ(jsonmaps::contadorUDeDadosParaJSON(), 0);
-    for (services::DeclarationUnit* u : services::declarationUnits()) EXPECT_EQ(u->counter(), 0) << u->name().toStdString();
+    for (services::DeclarationUnit* u : services::declarationUnits())
+        EXPECT_EQ(u->counter(), 0) << u->name().toStdString();
 }
 
 } // namespace

@@ -24,7 +24,8 @@ using services::declarationUnit;
 using ::testing::Contains;
 
 const RemotableClass& classOf(const char* unit, const char* className) {
-    const RemotableClass* c = declarationUnit(QString::fromLatin1(unit))->declarations().findClass(QString::fromLatin1(className));
+    const RemotableClass* c =
+        declarationUnit(QString::fromLatin1(unit))->declarations().findClass(QString::fromLatin1(className));
     if (!c) throw std::runtime_error(className);
     return *c;
 }
@@ -32,10 +33,13 @@ const RemotableClass& classOf(const char* unit, const char* className) {
 TRemotable* make(const char* unit, const char* className) { return new TRemotable(classOf(unit, className)); }
 
 const PropertyInfo& propertyOf(const TRemotable& o, const char* name) {
-    return o.remotableClass().properties().at(static_cast<std::size_t>(o.remotableClass().indexOf(QString::fromLatin1(name))));
+    return o.remotableClass().properties().at(
+        static_cast<std::size_t>(o.remotableClass().indexOf(QString::fromLatin1(name))));
 }
 
-RemotableArray* arrayFor(const TRemotable& o, const char* property) { return new RemotableArray(*propertyOf(o, property).type); }
+RemotableArray* arrayFor(const TRemotable& o, const char* property) {
+    return new RemotableArray(*propertyOf(o, property).type);
+}
 
 EnumValue member(const TRemotable& o, const char* property, const QString& name) {
     const int ordinal = propertyOf(o, property).type->memberIndex(name);
@@ -58,7 +62,8 @@ protected:
         xml = writeSoapMessage(object, cls.xmlName(), cls.ns());
         const std::unique_ptr<TRemotable> back = readSoapMessage(xml, cls, cls.xmlName(), cls.ns());
         QString difference;
-        EXPECT_TRUE(sameContent(object, *back, &difference)) << "differs at " << difference.toStdString() << "\n" << xml.toStdString();
+        EXPECT_TRUE(sameContent(object, *back, &difference)) << "differs at " << difference.toStdString() << "\n"
+                                                             << xml.toStdString();
         // Written again, the object read back gives the same text.
         EXPECT_EQ(writeSoapMessage(*back, cls.xmlName(), cls.ns()), xml);
 
@@ -73,14 +78,16 @@ protected:
         EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
 
         QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
-                                     "for e in ET.parse(sys.argv[1]).iter():\n"
-                                     "    nil = e.get('{http://www.w3.org/2001/XMLSchema-instance}nil') == 'true'\n"
-                                     "    text = '=' + e.text if e.text is not None and len(e) == 0 else ''\n"
-                                     "    sys.stdout.buffer.write((e.tag + (' nil' if nil else '') + text + '\\n').encode('utf-8'))\n"),
-                      path});
+        python.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import sys, xml.etree.ElementTree as ET\n"
+                 "for e in ET.parse(sys.argv[1]).iter():\n"
+                 "    nil = e.get('{http://www.w3.org/2001/XMLSchema-instance}nil') == 'true'\n"
+                 "    text = '=' + e.text if e.text is not None and len(e) == 0 else ''\n"
+                 "    sys.stdout.buffer.write((e.tag + (' nil' if nil else '') + text + '\\n').encode('utf-8'))\n"),
+             path});
         ASSERT_TRUE(python.waitForFinished(30000));
         ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         elements = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -212,7 +219,8 @@ TEST_F(RoundTrip, TrackedTripWithNestedArraysRequiredValuesAndNillableNumbers) {
     EXPECT_THAT(elements, Contains(t + "InicioCarregamento nil"));
     EXPECT_THAT(elements, Contains(t + "Quantidade=2.5"));
     EXPECT_THAT(elements, Contains(t + "Item"));
-    for (const QString& e : elements) EXPECT_FALSE(e.startsWith(t + "EstimativaFim")) << "unassigned, neither optional nor nillable";
+    for (const QString& e : elements)
+        EXPECT_FALSE(e.startsWith(t + "EstimativaFim")) << "unassigned, neither optional nor nillable";
 }
 
 TEST(SoapReader, RefusesMalformedXmlAndElementsOutsideTheirNamespace) {

@@ -17,8 +17,11 @@ namespace {
 // already cleared at that moment.
 class Probe : public TRemotable {
 public:
-    Probe(const RemotableClass& cls, QString name, QStringList* log) : TRemotable(cls), name_(std::move(name)), log_(log) {}
-    ~Probe() override { log_->append(name_ + (holderCleared && !holderCleared() ? QStringLiteral(" (still held)") : QString())); }
+    Probe(const RemotableClass& cls, QString name, QStringList* log)
+        : TRemotable(cls), name_(std::move(name)), log_(log) {}
+    ~Probe() override {
+        log_->append(name_ + (holderCleared && !holderCleared() ? QStringLiteral(" (still held)") : QString()));
+    }
     std::function<bool()> holderCleared;
 
 private:

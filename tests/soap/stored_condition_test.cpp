@@ -14,8 +14,9 @@ namespace {
 // One property of each flag combination in use.
 class StoredConditionFixture : public ::testing::Test {
 protected:
-    StoredConditionFixture() : item_(QStringLiteral("Item"), QStringLiteral("Item"), QStringLiteral("urn:t")),
-                               cls_(QStringLiteral("Tipo2"), QStringLiteral("Tipo"), QStringLiteral("urn:t")) {
+    StoredConditionFixture()
+        : item_(QStringLiteral("Item"), QStringLiteral("Item"), QStringLiteral("urn:t")),
+          cls_(QStringLiteral("Tipo2"), QStringLiteral("Tipo"), QStringLiteral("urn:t")) {
         cls_.addProperty({QStringLiteral("Opcional"), ValueKind::Text, efOptional, nullptr, nullptr});
         cls_.addProperty({QStringLiteral("OpcionalNulo"), ValueKind::Object, efOptional | efNillable, &item_, nullptr});
         cls_.addProperty({QStringLiteral("Numero"), ValueKind::Integer, efOptional | efUnqualified, nullptr, nullptr});
@@ -41,7 +42,7 @@ TEST_F(StoredConditionFixture, OptionalPropertiesAreStoredOnlyAfterAnAssignmentO
         {"OpcionalNulo", [] { return Value(static_cast<TRemotable*>(nullptr)); }, true},
         {"Numero", [] { return Value(std::int64_t{0}); }, true},
         {"Ativo", [] { return Value(false); }, true},
-        {"Nulo", {}, true},        // not optional: always stored, even unassigned
+        {"Nulo", {}, true}, // not optional: always stored, even unassigned
         {"Obrigatorio", {}, true},
     };
     for (const Case& c : cases) {
@@ -59,7 +60,8 @@ TEST_F(StoredConditionFixture, AnAssignedOptionalPropertyStaysStoredAndOnlyItsOw
     EXPECT_TRUE(object.isStored(QStringLiteral("Numero")));
     EXPECT_TRUE(object.isSpecified(QStringLiteral("Numero")));
     EXPECT_FALSE(object.isStored(QStringLiteral("Opcional")));
-    EXPECT_FALSE(object.isSpecified(QStringLiteral("Obrigatorio"))) << "only optional properties have a _Specified flag";
+    EXPECT_FALSE(object.isSpecified(QStringLiteral("Obrigatorio")))
+        << "only optional properties have a _Specified flag";
 }
 
 TEST_F(StoredConditionFixture, AValueOfTheWrongKindOrClassIsRefusedAndLeavesThePropertyUnassigned) {

@@ -30,8 +30,12 @@ protected:
         rows.company(1, QStringLiteral("Frigorífico Modelo"));
         rows.product(1001, QStringLiteral("Traseiro bovino"));
         rows.supplier(500, 1234);
-        rows.order({.id = 7, .company = 1, .supplier = 500, .received = QStringLiteral("2024-06-10"),
-                    .certificateType = QStringLiteral("NF"), .certificate = QStringLiteral("123")});
+        rows.order({.id = 7,
+                    .company = 1,
+                    .supplier = 500,
+                    .received = QStringLiteral("2024-06-10"),
+                    .certificateType = QStringLiteral("NF"),
+                    .certificate = QStringLiteral("123")});
         rows.tracked({.id = 70, .order = 7});
         rows.receivedBox({.tracked = 70, .product = 1001, .weight = 20.5, .printed = QStringLiteral("2024-06-10")});
         grant(QStringLiteral("tester"), 1);
@@ -97,32 +101,37 @@ TEST_F(ModuleStatements, EveryStatementRunsOnTheEmbeddedEngine) {
         {"InsereClausulaIn number", [] { InsereClausulaIn(1, Variant::fromDouble(1001)); }},
         {"InsereClausulaIn date", [] { InsereClausulaIn(3, Variant::fromDateTime(DateTime::fromDate(2024, 6, 1))); }},
         {"InsereClausulaIn text", [] { InsereClausulaIn(4, Variant::fromUString(QStringLiteral("NF"))); }},
-        {"Q_Empresa", [] {
+        {"Q_Empresa",
+         [] {
              korva::test::AvisosIgnorados avisos;
              RelatorioSaldoProduzir r(avisos);
              r.Q_Empresa.open();
              EXPECT_EQ(r.Q_Empresa.fieldByName(QStringLiteral("razao_social")).asString(),
                        QStringLiteral("( 01) Frigorífico Modelo"));
          }},
-        {"balance, blocks off", [] {
+        {"balance, blocks off",
+         [] {
              korva::test::AvisosIgnorados avisos;
              RelatorioSaldoProduzir r(avisos);
              openBalance(r, false, false);
              EXPECT_DOUBLE_EQ(r.Q_RelatorioSaldoProduzir.fieldByName(QStringLiteral("aproduzir")).asFloat(), 20.5);
          }},
-        {"balance, TIPO_DOC on", [] {
+        {"balance, TIPO_DOC on",
+         [] {
              korva::test::AvisosIgnorados avisos;
              RelatorioSaldoProduzir r(avisos);
              openBalance(r, true, false);
              EXPECT_FALSE(r.Q_RelatorioSaldoProduzir.eof());
          }},
-        {"balance, both blocks on", [] {
+        {"balance, both blocks on",
+         [] {
              korva::test::AvisosIgnorados avisos;
              RelatorioSaldoProduzir r(avisos);
              openBalance(r, true, true);
              EXPECT_FALSE(r.Q_RelatorioSaldoProduzir.eof());
          }},
-        {"receiving-order check", [] {
+        {"receiving-order check",
+         [] {
              EXPECT_TRUE(nomeFornecedorOrdem(QStringLiteral("Data_Base"), 1, QStringLiteral("7")).has_value());
              EXPECT_FALSE(nomeFornecedorOrdem(QStringLiteral("Data_Base"), 1, QStringLiteral("8")).has_value());
          }},
@@ -133,8 +142,6 @@ TEST_F(ModuleStatements, EveryStatementRunsOnTheEmbeddedEngine) {
         SCOPED_TRACE(s.home);
         try {
             s.run();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << s.home << ": " << e.what();
-        }
+        } catch (const std::exception& e) { ADD_FAILURE() << s.home << ": " << e.what(); }
     }
 }

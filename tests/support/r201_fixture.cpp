@@ -23,8 +23,7 @@ QVariant dateOrNull(const QString& text) {
 
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
-template <typename T>
-QVariant optionalValue(const std::optional<T>& v) { return v ? QVariant(*v) : QVariant(); }
+template <typename T> QVariant optionalValue(const std::optional<T>& v) { return v ? QVariant(*v) : QVariant(); }
 
 // Finalizes the statement on every way out.
 struct StatementGuard {
@@ -61,8 +60,10 @@ void R201Builder::execOnServer(const QString& sql, const std::vector<QVariant>& 
     QString text;
     int mark = 0;
     for (QChar c : sql) {
-        if (c == u'?') text += QStringLiteral("$%1").arg(++mark);
-        else text += c;
+        if (c == u'?')
+            text += QStringLiteral("$%1").arg(++mark);
+        else
+            text += c;
     }
     std::vector<QByteArray> values(params.size());
     std::vector<const char*> pointers(params.size(), nullptr);
@@ -70,18 +71,26 @@ void R201Builder::execOnServer(const QString& sql, const std::vector<QVariant>& 
     for (std::size_t i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         if (v.isNull()) continue;
-        if (v.typeId() == QMetaType::Int) { values[i] = QByteArray::number(v.toInt()); types[i] = 20; }
-        else if (v.typeId() == QMetaType::Double) { values[i] = QByteArray::number(v.toDouble(), 'g', 17); types[i] = 701; }
-        else if (v.typeId() == QMetaType::QByteArray) { values[i] = "\\x" + v.toByteArray().toHex(); types[i] = 17; }
-        else values[i] = v.toString().toUtf8();
+        if (v.typeId() == QMetaType::Int) {
+            values[i] = QByteArray::number(v.toInt());
+            types[i] = 20;
+        } else if (v.typeId() == QMetaType::Double) {
+            values[i] = QByteArray::number(v.toDouble(), 'g', 17);
+            types[i] = 701;
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            values[i] = "\\x" + v.toByteArray().toHex();
+            types[i] = 17;
+        } else
+            values[i] = v.toString().toUtf8();
         pointers[i] = values[i].constData();
     }
-    std::unique_ptr<PGresult, void (*)(PGresult*)> result(
-        PQexecParams(server_.get(), text.toUtf8().constData(), static_cast<int>(params.size()), types.data(),
-                     pointers.data(), nullptr, nullptr, 0),
-        PQclear);
+    std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexecParams(server_.get(), text.toUtf8().constData(),
+                                                                       static_cast<int>(params.size()), types.data(),
+                                                                       pointers.data(), nullptr, nullptr, 0),
+                                                          PQclear);
     if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
-        throw std::runtime_error(std::string("fixture: ") + PQerrorMessage(server_.get()) + " in " + text.toStdString());
+        throw std::runtime_error(std::string("fixture: ") + PQerrorMessage(server_.get()) + " in " +
+                                 text.toStdString());
 }
 
 void R201Builder::exec(const QString& sql, const std::vector<QVariant>& params) {
@@ -94,9 +103,12 @@ void R201Builder::exec(const QString& sql, const std::vector<QVariant>& params) 
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int at = static_cast<int>(i) + 1;
         const QVariant& v = params[i];
-        if (v.isNull()) sqlite3_bind_null(g.stmt, at);
-        else if (v.typeId() == QMetaType::Int) sqlite3_bind_int64(g.stmt, at, v.toInt());
-        else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(g.stmt, at, v.toDouble());
+        if (v.isNull())
+            sqlite3_bind_null(g.stmt, at);
+        else if (v.typeId() == QMetaType::Int)
+            sqlite3_bind_int64(g.stmt, at, v.toInt());
+        else if (v.typeId() == QMetaType::Double)
+            sqlite3_bind_double(g.stmt, at, v.toDouble());
         else if (v.typeId() == QMetaType::QByteArray) {
             const QByteArray b = v.toByteArray();
             sqlite3_bind_blob(g.stmt, at, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -121,7 +133,8 @@ void R201Builder::setLogo(int code, const QByteArray& logo) {
 
 void R201Builder::product(int code, const QString& description) {
     const int key = static_cast<int>(productKey_.size()) + 1;
-    exec(QStringLiteral("insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao) values (?, ?, ?)"),
+    exec(QStringLiteral(
+             "insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao) values (?, ?, ?)"),
          {key, code, description});
     productKey_[code] = key;
 }
@@ -130,7 +143,8 @@ void R201Builder::supplier(int entity, std::optional<int> sif, bool withSupplier
     exec(QStringLiteral("insert into korva_ven.entidade (id_entidade, codigo_entidade, nome) values (?, ?, ?)"),
          {entity, entity, QStringLiteral("Fornecedor %1").arg(entity)});
     if (withSupplierRow)
-        exec(QStringLiteral("insert into korva_mat.fornecedor (id_entidade, sif) values (?, ?)"), {entity, optionalValue(sif)});
+        exec(QStringLiteral("insert into korva_mat.fornecedor (id_entidade, sif) values (?, ?)"),
+             {entity, optionalValue(sif)});
 }
 
 void R201Builder::order(const Order& o) {
@@ -142,10 +156,11 @@ void R201Builder::order(const Order& o) {
 }
 
 void R201Builder::tracked(const Tracked& t) {
-    exec(QStringLiteral("insert into korva_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, id_recepcao_produto,"
-                        " sif, tipo, documento, data_abate, ignorar_recepcao) values (?, ?, ?, ?, ?, ?, ?)"),
-         {t.id, t.order, optionalValue(t.sif), textOrNull(t.type), textOrNull(t.document), dateOrNull(t.slaughter),
-          optionalValue(t.ignored)});
+    exec(
+        QStringLiteral("insert into korva_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, id_recepcao_produto,"
+                       " sif, tipo, documento, data_abate, ignorar_recepcao) values (?, ?, ?, ?, ?, ?, ?)"),
+        {t.id, t.order, optionalValue(t.sif), textOrNull(t.type), textOrNull(t.document), dateOrNull(t.slaughter),
+         optionalValue(t.ignored)});
     orderOfTracked_[t.id] = t.order;
 }
 

@@ -46,10 +46,10 @@ public:
     struct Order {
         int id = 0;
         int company = 1;
-        int supplier = 0;                   // entity; 0 = none
-        QString received{};                   // data_recepcao
-        QString certificateType{};            // empty = null
-        QString certificate{};                // empty = null
+        int supplier = 0;                    // entity; 0 = none
+        QString received{};                  // data_recepcao
+        QString certificateType{};           // empty = null
+        QString certificate{};               // empty = null
         std::optional<int> traceability = 1; // utiliza_rastreabilidade_abate
     };
     void order(const Order& o);
@@ -58,20 +58,20 @@ public:
         int id = 0;
         int order = 0;
         std::optional<int> sif{};
-        QString type{};                       // empty = null
-        QString document{};                   // empty = null
-        QString slaughter{};                  // data_abate; empty = null
-        std::optional<int> ignored{};         // ignorar_recepcao
+        QString type{};               // empty = null
+        QString document{};           // empty = null
+        QString slaughter{};          // data_abate; empty = null
+        std::optional<int> ignored{}; // ignorar_recepcao
     };
     void tracked(const Tracked& t);
 
     struct Box {
-        int tracked = 0;                    // id_rastreio_origem
-        int product = 0;                    // product code
+        int tracked = 0; // id_rastreio_origem
+        int product = 0; // product code
         double weight = 0;
-        int number = 0;                     // numero_caixa; 0 = next free number
-        QString printed{};                    // data_impressa; empty = null
-        QString labelled{};                   // data_etiqueta; empty = null
+        int number = 0;     // numero_caixa; 0 = next free number
+        QString printed{};  // data_impressa; empty = null
+        QString labelled{}; // data_etiqueta; empty = null
     };
     // A box of raw material that arrived on a receiving item of the tracked item's order.
     int receivedBox(const Box& b);
@@ -97,9 +97,9 @@ private:
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> server_;
-    std::map<int, int> productKey_;               // code -> sequencial_produto
+    std::map<int, int> productKey_; // code -> sequencial_produto
     std::map<int, int> orderOfTracked_;
-    std::map<std::pair<int, int>, int> items_;    // (order, product) -> receiving item
+    std::map<std::pair<int, int>, int> items_; // (order, product) -> receiving item
     int nextBox_ = 1;
     int nextNumber_ = 1;
 };

@@ -38,7 +38,8 @@ ServerDatabase::ServerDatabase() {
     try {
         createServerDatabase(connectionString());
     } catch (...) {
-        PQclear(PQexec(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData()));
+        PQclear(PQexec(admin.get(),
+                       QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData()));
         throw;
     }
 }
@@ -46,7 +47,8 @@ ServerDatabase::ServerDatabase() {
 ServerDatabase::~ServerDatabase() {
     try {
         ServerConnection admin = connectServer(testServer());
-        PQclear(PQexec(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData()));
+        PQclear(PQexec(admin.get(),
+                       QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData()));
     } catch (const korva::Exception&) {
         // The cluster is thrown away after the run; nothing else to do.
     }

@@ -30,8 +30,7 @@ protected:
 
 TEST_F(ExceptionRouting, ExceptionInClickHandlerReachesTheExceptionEvent) {
     QPushButton button;
-    connectGuarded(&button, &QPushButton::clicked, &button,
-                   [] { throw Exception(QStringLiteral("Falha ao gravar")); });
+    connectGuarded(&button, &QPushButton::clicked, &button, [] { throw Exception(QStringLiteral("Falha ao gravar")); });
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(received, QStringList{QStringLiteral("Falha ao gravar")});
 }

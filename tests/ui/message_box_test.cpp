@@ -11,9 +11,9 @@ TEST(RecordingMessageBoxService, RecordsEveryBoxAndAnswersAsScripted) {
     RecordingMessageBoxService boxes;
     ScopedMessageBoxService scope(boxes);
     boxes.scriptAnswer(MessageButton::No);
-    const MessageButton first = showMessage(QStringLiteral("Deseja continuar?"), QStringLiteral(".:: Advertência ::."),
-                                            MessageIcon::Question, MessageButton::Yes | MessageButton::No,
-                                            MessageButton::Yes);
+    const MessageButton first =
+        showMessage(QStringLiteral("Deseja continuar?"), QStringLiteral(".:: Advertência ::."), MessageIcon::Question,
+                    MessageButton::Yes | MessageButton::No, MessageButton::Yes);
     const MessageButton second = showMessage(QStringLiteral("Pronto"), QStringLiteral(".:: Processo Concluído ::."));
     EXPECT_EQ(first, MessageButton::No);
     EXPECT_EQ(second, MessageButton::Ok); // script used up: the default button
@@ -33,7 +33,6 @@ TEST(WaitCursor, RestoresTheCursorOnEveryWayOut) {
         WaitCursor hourglass;
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         throw 1;
-    } catch (int) {
-    }
+    } catch (int) {}
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -49,8 +49,10 @@ QStringList TF_Consult_Form5::linhasOrdenadas(QStringList sql, const QString& fi
         }
     // A marker on the very first line counts as none, so the WHERE marker is
     // added and later searches find both.
-    if (marca > 0) sql.erase(sql.begin() + marca, sql.end());
-    else sql.append(kMarcaWhere);
+    if (marca > 0)
+        sql.erase(sql.begin() + marca, sql.end());
+    else
+        sql.append(kMarcaWhere);
     QString campo = fieldName;
     campo.replace(u'"', QStringLiteral("\"\""));
     sql.append(kMarcaOrderBy);

@@ -10,7 +10,8 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     QFont fonte;
-    fonte.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    fonte.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     fonte.setPointSize(8);
     setFont(fonte);
     QPalette p = palette();

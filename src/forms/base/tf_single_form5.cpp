@@ -75,9 +75,7 @@ void TF_Single_Form5::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         try {
             FormShow();
-        } catch (...) {
-            ModuleApplication::instance().handleException(std::current_exception());
-        }
+        } catch (...) { ModuleApplication::instance().handleException(std::current_exception()); }
     }
 }
 

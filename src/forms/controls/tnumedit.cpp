@@ -100,8 +100,10 @@ bool TNumEdit::outOfRange() const {
 }
 
 void TNumEdit::refuseLeaving() {
-    if (OnOutOfRange) OnOutOfRange();
-    else beep();
+    if (OnOutOfRange)
+        OnOutOfRange();
+    else
+        beep();
     selectAll();
 }
 
@@ -155,9 +157,12 @@ void TNumEdit::typeCharacter(QChar c) {
     if (c == u'-' && !allSelected) {
         const double value = Value();
         const int fromEnd = static_cast<int>(current.size()) - caret;
-        if (value > 0) setText(u'-' + current);
-        else if (value < 0) setText(current.mid(1));
-        else return;
+        if (value > 0)
+            setText(u'-' + current);
+        else if (value < 0)
+            setText(current.mid(1));
+        else
+            return;
         setCursorPosition(static_cast<int>(text().size()) - fromEnd);
         return;
     }
@@ -237,16 +242,17 @@ void TNumEdit::paintEvent(QPaintEvent* event) {
     initStyleOption(&frame);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
 
-    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this)
-                           .marginsRemoved(textMargins());
+    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins());
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     const QString shown = displayText();
     const Qt::Alignment horizontal = Alignment();
     constexpr int kMargin = 2; // the edit's own inner margin
     QRect textArea = area;
-    if (horizontal & Qt::AlignRight) textArea.adjust(0, 0, -(kMargin + 1), 0);
-    else if (horizontal & Qt::AlignLeft) textArea.adjust(kMargin, 0, 0, 0);
+    if (horizontal & Qt::AlignRight)
+        textArea.adjust(0, 0, -(kMargin + 1), 0);
+    else if (horizontal & Qt::AlignLeft)
+        textArea.adjust(kMargin, 0, 0, 0);
     painter.drawText(textArea, static_cast<int>(horizontal | Qt::AlignVCenter), shown);
 }
 

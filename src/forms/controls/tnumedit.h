@@ -45,9 +45,9 @@ public:
     QString displayText() const;
 
 signals:
-    void entered();                                          // OnEnter
-    void exited();                                           // OnExit: left normally
-    void keyDown(int key, Qt::KeyboardModifiers modifiers);  // OnKeyDown: before the key is typed
+    void entered();                                         // OnEnter
+    void exited();                                          // OnExit: left normally
+    void keyDown(int key, Qt::KeyboardModifiers modifiers); // OnKeyDown: before the key is typed
 
 protected:
     bool event(QEvent* event) override;

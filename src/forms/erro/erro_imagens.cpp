@@ -25,8 +25,7 @@ QPixmap fundoJanelaErro(QSize size) {
     gradiente.setColorAt(1, kAzulEscuro);
     p.fillRect(0, 0, faixa, size.height(), gradiente);
     p.setPen(QPen(QColor(255, 255, 255, 28), 10));
-    for (int x = -size.height(); x < faixa; x += 26)
-        p.drawLine(x, size.height(), x + size.height(), 0);
+    for (int x = -size.height(); x < faixa; x += 26) p.drawLine(x, size.height(), x + size.height(), 0);
     p.fillRect(faixa, 0, size.width() - faixa, size.height(), Qt::white);
 
     // A large faint warning sign on the band.

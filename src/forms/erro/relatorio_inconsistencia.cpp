@@ -19,9 +19,7 @@ FontSpec arial(double size, bool bold = false, bool italic = false) {
     return FontSpec{QStringLiteral("Arial"), size, bold, italic};
 }
 
-void regua(Band& band, const QString& name, double top) {
-    band.add<LineElement>(name, MmRect{0, top, kLargura, 0});
-}
+void regua(Band& band, const QString& name, double top) { band.add<LineElement>(name, MmRect{0, top, kLargura, 0}); }
 
 void cabecalho(Band& header) {
     header.setHeightMm(38.1);
@@ -30,10 +28,12 @@ void cabecalho(Band& header) {
     regua(header, QStringLiteral("ppLineTitulo"), 18.5);
 
     const FontSpec italico = arial(9, false, true);
-    header.add<Label>(QStringLiteral("ppLabelEmpresa"), MmRect{0, 20.5, 15.0, 4.0}, QStringLiteral("Empresa:"), italico);
+    header.add<Label>(QStringLiteral("ppLabelEmpresa"), MmRect{0, 20.5, 15.0, 4.0}, QStringLiteral("Empresa:"),
+                      italico);
     header.add<Label>(QStringLiteral("pplbEmpresa"), MmRect{15.61, 20.5, 113.242, 4.0}, QStringLiteral("pplbEmpresa"),
                       italico);
-    header.add<Label>(QStringLiteral("ppLabelPeriodo"), MmRect{0, 25.0, 15.0, 4.0}, QStringLiteral("Período:"), italico);
+    header.add<Label>(QStringLiteral("ppLabelPeriodo"), MmRect{0, 25.0, 15.0, 4.0}, QStringLiteral("Período:"),
+                      italico);
     header.add<Label>(QStringLiteral("pplbPeriodo"), MmRect{15.61, 25.0, 67.733, 4.0}, QStringLiteral("pplbPeriodo"),
                       italico);
 
@@ -78,8 +78,7 @@ void rodape(Band& footer) {
                       arial(8));
     footer.add<SystemValue>(QStringLiteral("ppSystemVariableData"), MmRect{152.0, 0.8, 0, 3.8},
                             SystemValue::Kind::DateTime, arial(8), Qt::AlignLeft, QStringLiteral("dd/mm/yyyy"));
-    footer.add<Label>(QStringLiteral("ppLabelPagina"), MmRect{178.859, 0.8, 0, 3.8}, QStringLiteral("Pag.:"),
-                      arial(8));
+    footer.add<Label>(QStringLiteral("ppLabelPagina"), MmRect{178.859, 0.8, 0, 3.8}, QStringLiteral("Pag.:"), arial(8));
     footer.add<SystemValue>(QStringLiteral("ppSystemVariablePagina"), MmRect{186.0, 0.8, 11.3, 3.8},
                             SystemValue::Kind::PageNumber, arial(8), Qt::AlignRight);
 }

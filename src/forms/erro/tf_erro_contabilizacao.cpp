@@ -20,10 +20,9 @@ namespace {
 const QString kGravaInconsistencia = QStringLiteral("BEGIN") +
                                      QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
                                      QStringLiteral("END;");
-const QString kZeraInconsistencia = QStringLiteral("BEGIN") +
-                                    QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
-                                    QStringLiteral("  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;") +
-                                    QStringLiteral("END;");
+const QString kZeraInconsistencia =
+    QStringLiteral("BEGIN") + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
+    QStringLiteral("  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
 
 void executaBloco(const QString& bloco) {
     db::Query q(QStringLiteral("Data_Base")); // freed on every way out

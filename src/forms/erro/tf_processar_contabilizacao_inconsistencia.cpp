@@ -36,11 +36,10 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                               QStringLiteral("Imprimir o relatório"));
     connectGuarded(B_Imprime, &QAbstractButton::clicked, this, [this] { B_ImprimeClick(); });
 
-    Q_Inconsistencia.setSql({QStringLiteral("select i.*,"),
-                             QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
-                             QStringLiteral("  from korva_fis.inconsistencia_contabilizacao i"),
-                             QStringLiteral("order by i.data,"), QStringLiteral("         i.especie"),
-                             QStringLiteral(" ")});
+    Q_Inconsistencia.setSql(
+        {QStringLiteral("select i.*,"), QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
+         QStringLiteral("  from korva_fis.inconsistencia_contabilizacao i"), QStringLiteral("order by i.data,"),
+         QStringLiteral("         i.especie"), QStringLiteral(" ")});
     DS_Inconsistencia = new ConsultTableModel(Q_Inconsistencia, this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia->setColumns({{QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"), 76},
@@ -75,8 +74,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     grade->addWidget(cxGrid1DBTableView1, 1);
     cxGrid1Rodape = new QLabel(cxGrid1);
     cxGrid1Rodape->setObjectName(QStringLiteral("cxGrid1Rodape"));
-    cxGrid1Rodape->setStyleSheet(QStringLiteral(
-        "QLabel { background: #dbe7f8; border-top: 1px solid #6f9dd9; padding: 3px 4px; }"));
+    cxGrid1Rodape->setStyleSheet(
+        QStringLiteral("QLabel { background: #dbe7f8; border-top: 1px solid #6f9dd9; padding: 3px 4px; }"));
     grade->addWidget(cxGrid1Rodape);
     connect(DS_Inconsistencia, &QAbstractItemModel::modelReset, this, [this] { atualizaRodape(); });
 

@@ -5,7 +5,8 @@
 namespace korva {
 
 std::shared_ptr<const report::Page> PreviewPages::page(int number) const {
-    const auto kept = std::find_if(unpacked_.begin(), unpacked_.end(), [number](const auto& e) { return e.first == number; });
+    const auto kept =
+        std::find_if(unpacked_.begin(), unpacked_.end(), [number](const auto& e) { return e.first == number; });
     if (kept != unpacked_.end()) {
         auto found = kept->second;
         unpacked_.erase(kept);

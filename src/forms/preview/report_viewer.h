@@ -83,7 +83,7 @@ private:
     QString status_;
     std::vector<QRectF> highlights_;
     int currentHighlight_ = -1;
-    QImage image_;          // the page on screen at the current zoom
+    QImage image_; // the page on screen at the current zoom
     int imagePage_ = 0;
     QSize imageSize_;
 };

@@ -44,9 +44,15 @@ struct GenerationCancelled {};
 constexpr int kServeEventsEveryMs = 40;
 
 const QStringList kZoomItems = {
-    QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"), QStringLiteral("Tamanho Normal"),
-    QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"),
-    QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"),
+    QStringLiteral("Largura da Página"),
+    QStringLiteral("Página Inteira"),
+    QStringLiteral("Tamanho Normal"),
+    QStringLiteral("10%"),
+    QStringLiteral("25%"),
+    QStringLiteral("50%"),
+    QStringLiteral("75%"),
+    QStringLiteral("100%"),
+    QStringLiteral("150%"),
 };
 
 QToolButton* speedButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
@@ -202,8 +208,8 @@ void TF_Preview::buildToolBar() {
     bar->setContentsMargins(2, 2, 2, 3);
     bar->setSpacing(2);
 
-    B_Sair = speedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                         QStringLiteral("Fechar a janela"), QStyle::SP_DialogCloseButton);
+    B_Sair = speedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                         QStyle::SP_DialogCloseButton);
     B_Imprime = speedButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                             QStringLiteral("Imprimir o relatório"), QStyle::SP_FileDialogDetailedView);
     auto* ToolButton7 = new QFrame(ToolBar1);
@@ -257,16 +263,17 @@ void TF_Preview::buildToolBar() {
     groups->addWidget(Panel2);
     groups->addWidget(Panel3);
 
-    B_Miniaturas = speedButton(ToolBar1, QStringLiteral("B_Miniaturas"), QStringLiteral("&Miniaturas"),
-                               QStringLiteral("Mostrar ou esconder as miniaturas das páginas"),
-                               QStyle::SP_FileDialogListView);
+    B_Miniaturas =
+        speedButton(ToolBar1, QStringLiteral("B_Miniaturas"), QStringLiteral("&Miniaturas"),
+                    QStringLiteral("Mostrar ou esconder as miniaturas das páginas"), QStyle::SP_FileDialogListView);
     B_Miniaturas->setCheckable(true);
     B_Miniaturas->setFixedWidth(80); // its caption is longer than the others
-    B_Localizar = speedButton(ToolBar1, QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
-                              QStringLiteral("Localizar um texto no relatório (Ctrl+F)"),
-                              QStyle::SP_FileDialogContentsView);
+    B_Localizar =
+        speedButton(ToolBar1, QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
+                    QStringLiteral("Localizar um texto no relatório (Ctrl+F)"), QStyle::SP_FileDialogContentsView);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{B_Sair, B_Imprime, ToolButton7, Panel4, B_Miniaturas, B_Localizar})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{B_Sair, B_Imprime, ToolButton7, Panel4, B_Miniaturas, B_Localizar})
         bar->addWidget(w);
     bar->addStretch(1);
 
@@ -328,7 +335,8 @@ void TF_Preview::buildPopupMenu() {
     PopupMenu1->addSeparator();
     Irparapgina1 = menuItem(this, PopupMenu1, QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
                             QKeySequence(Qt::CTRL | Qt::Key_G));
-    Zoom1 = menuItem(this, PopupMenu1, QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Zoom1 =
+        menuItem(this, PopupMenu1, QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     Localizar1 = menuItem(this, PopupMenu1, QStringLiteral("Localizar1"), QStringLiteral("Localizar ..."),
                           QKeySequence(Qt::CTRL | Qt::Key_F));
     Miniaturas1 = menuItem(this, PopupMenu1, QStringLiteral("Miniaturas1"), QStringLiteral("Miniaturas"),
@@ -477,12 +485,16 @@ void TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
         }
         break;
     case Qt::Key_Home:
-        if (ctrlAlone) ppViewer1->FirstPage();
-        else v->setValue(0);
+        if (ctrlAlone)
+            ppViewer1->FirstPage();
+        else
+            v->setValue(0);
         break;
     case Qt::Key_End:
-        if (ctrlAlone) ppViewer1->LastPage();
-        else v->setValue(v->maximum());
+        if (ctrlAlone)
+            ppViewer1->LastPage();
+        else
+            v->setValue(v->maximum());
         break;
     case Qt::Key_Up: v->setValue(v->value() - v->singleStep()); break;
     case Qt::Key_Down: v->setValue(v->value() + v->singleStep()); break;
@@ -626,8 +638,10 @@ void TF_Preview::searchChanged() {
     for (std::size_t i = 0; i < hits_.size() && currentHit_ < 0; ++i)
         if (hits_[i].page >= page) currentHit_ = static_cast<int>(i);
     if (currentHit_ < 0 && !hits_.empty()) currentHit_ = 0;
-    if (currentHit_ >= 0) showHit();
-    else updatePageHighlights();
+    if (currentHit_ >= 0)
+        showHit();
+    else
+        updatePageHighlights();
     updateHitLabel();
 }
 

@@ -49,8 +49,7 @@ public:
 
     // Shows `report` over `data` modally and returns when the window closes.
     // The caller has opened the data; report, data and options must outlive the call.
-    void Execute(report::Report& report, report::DataSource& data,
-                 const report::GenerationOptions& options = {});
+    void Execute(report::Report& report, report::DataSource& data, const report::GenerationOptions& options = {});
     // The same for any page generator.
     void Execute(PageGenerator generator);
 
@@ -72,11 +71,11 @@ public:
     QWidget* ToolBar1 = nullptr;
     QToolButton* B_Sair = nullptr;
     QToolButton* B_Imprime = nullptr;
-    QToolButton* SpeedButton3 = nullptr; // first page
-    QToolButton* SpeedButton4 = nullptr; // previous page
-    TNumEdit* NumEdit1 = nullptr;        // page box
-    QToolButton* SpeedButton5 = nullptr; // next page
-    QToolButton* SpeedButton6 = nullptr; // last page
+    QToolButton* SpeedButton3 = nullptr;  // first page
+    QToolButton* SpeedButton4 = nullptr;  // previous page
+    TNumEdit* NumEdit1 = nullptr;         // page box
+    QToolButton* SpeedButton5 = nullptr;  // next page
+    QToolButton* SpeedButton6 = nullptr;  // last page
     QComboBox* AdrockComboBox1 = nullptr; // zoom list
     QMenu* PopupMenu1 = nullptr;
     QAction* Imprime1 = nullptr;
@@ -92,7 +91,7 @@ public:
     ThumbnailStrip* Miniaturas = nullptr;
     QWidget* Panel_Localizar = nullptr;
     QLineEdit* edtLocalizar = nullptr;
-    QLabel* lblLocalizar = nullptr;     // "2 de 15"
+    QLabel* lblLocalizar = nullptr; // "2 de 15"
     QToolButton* btnLocalizarAnterior = nullptr;
     QToolButton* btnLocalizarProxima = nullptr;
 
@@ -154,8 +153,8 @@ private:
     bool closeWhenStopped_ = false;
     bool printWhenDone_ = false;
     struct Hit {
-        int page = 0;   // 1-based
-        QRectF rect;    // layout units on that page
+        int page = 0; // 1-based
+        QRectF rect;  // layout units on that page
     };
     std::vector<Hit> hits_;
     int currentHit_ = -1;

@@ -25,9 +25,7 @@ ThumbnailModel::ThumbnailModel(const PreviewPages& pages, QObject* parent)
     });
 }
 
-int ThumbnailModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : pages_.count();
-}
+int ThumbnailModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : pages_.count(); }
 
 QSize ThumbnailModel::thumbnailSize() const {
     if (pages_.empty()) return {kWidth, kWidth * 297 / 210};

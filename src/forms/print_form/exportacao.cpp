@@ -29,27 +29,23 @@ bool isNumberText(const QString& text) {
     try {
         strToFloat(text, moduleFormatSettings());
         return true;
-    } catch (const EConvertError&) {
-        return false;
-    }
+    } catch (const EConvertError&) { return false; }
 }
 
 bool isDateText(const QString& text) {
     try {
         strToDateTime(text, moduleFormatSettings());
         return true;
-    } catch (const EConvertError&) {
-        return false;
-    }
+    } catch (const EConvertError&) { return false; }
 }
 
 } // namespace
 
 bool confirmaSobrescrita(const QString& caminho) {
     if (!QFileInfo::exists(caminho)) return true;
-    return showStandardMessage(QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
-                               MessageIcon::Warning, MessageButton::Yes | MessageButton::No,
-                               MessageButton::No) == MessageButton::Yes;
+    return showStandardMessage(
+               QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
+               MessageIcon::Warning, MessageButton::Yes | MessageButton::No, MessageButton::No) == MessageButton::Yes;
 }
 
 void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas) {
@@ -91,7 +87,8 @@ void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTot
                 } else if (isDateText(texto)) {
                     const DateTime valor = campo.asDateTime();
                     sheet.writeDateTime(j, i, valor,
-                                        valor.isMidnight() ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+                                        valor.isMidnight() ? QStringLiteral("dd/mm/yyyy")
+                                                           : QStringLiteral("dd/mm/yyyy hh:mm:ss"));
                 } else {
                     sheet.writeString(j, i, texto);
                 }
@@ -131,10 +128,10 @@ bool AbrePlanilhaExcel(const QString& caminho) {
     // starts whatever the file is, so its start says nothing.
     ProgramLauncher& launcher = programLauncher();
     if (!launcher.available(QStringLiteral("xdg-open"))) return false;
-    const QString programa = launcher.query(
-        QStringLiteral("xdg-mime"),
-        {QStringLiteral("query"), QStringLiteral("default"),
-         QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+    const QString programa =
+        launcher.query(QStringLiteral("xdg-mime"),
+                       {QStringLiteral("query"), QStringLiteral("default"),
+                        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
     if (programa.isEmpty()) return false;
     // An absolute path starts with "/", so no file name reads as an option.
     return launcher.startDetached(QStringLiteral("xdg-open"), {QFileInfo(caminho).absoluteFilePath()});

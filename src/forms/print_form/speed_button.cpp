@@ -14,7 +14,8 @@ TSpeedButton::TSpeedButton(QWidget* parent, QSize size) : QAbstractButton(parent
 
 QFont TSpeedButton::captionFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setPointSize(8);
     font.setBold(true);
     return font;

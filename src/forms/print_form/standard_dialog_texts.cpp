@@ -39,8 +39,7 @@ MessageDialogTexts standardDialogTexts(int language) {
         t.yesToAll = QStringLiteral("Yes to &All");
         t.help = QStringLiteral("&Help");
         break;
-    default:
-        break; // Portuguese: the defaults
+    default: break; // Portuguese: the defaults
     }
     return t;
 }

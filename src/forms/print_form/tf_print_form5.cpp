@@ -59,7 +59,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent, LanguageDispatcher* dispatcher)
     setWindowTitle(QStringLiteral("Relatorio"));
     resize(481, 199);
     QFont base;
-    base.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    base.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     base.setPointSize(8);
     setFont(base);
     QPalette pal = palette();
@@ -244,9 +245,7 @@ void TF_Print_Form5::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     try {
         FormShow(this);
-    } catch (...) {
-        ModuleApplication::instance().handleException(std::current_exception());
-    }
+    } catch (...) { ModuleApplication::instance().handleException(std::current_exception()); }
 }
 
 void TF_Print_Form5::keyPressEvent(QKeyEvent* event) {

@@ -87,9 +87,9 @@ public:
     // How exportar_relatorio opens the export window: the export window's
     // unit installs it. Until one is installed exportar_relatorio raises a
     // clear error instead of pretending to export.
-    using ExportWindowOpener = std::function<void(TF_Print_Form5& owner, db::Query& Q_Registro,
-                                                  report::Report& ppRelatorio, report::DataSource& Data,
-                                                  int NumeroTotalColunas)>;
+    using ExportWindowOpener =
+        std::function<void(TF_Print_Form5& owner, db::Query& Q_Registro, report::Report& ppRelatorio,
+                           report::DataSource& Data, int NumeroTotalColunas)>;
     static void setExportWindowOpener(ExportWindowOpener opener);
     static bool hasExportWindowOpener();
 

@@ -89,9 +89,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
 
 TF_RelatorioExportar::~TF_RelatorioExportar() { FormDestroy(); }
 
-void TF_RelatorioExportar::FormCreate() {
-    impressao_ = std::make_unique<TF_Print_Form5>();
-}
+void TF_RelatorioExportar::FormCreate() { impressao_ = std::make_unique<TF_Print_Form5>(); }
 
 void TF_RelatorioExportar::FormDestroy() { impressao_.reset(); }
 

@@ -23,7 +23,8 @@ void page(QPainter& p, const QRectF& r) {
     path.closeSubpath();
     p.drawPath(path);
     p.setPen(QPen(QColor(150, 150, 150), 1.2));
-    for (double y = r.top() + 9; y < r.bottom() - 3; y += 4) p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+    for (double y = r.top() + 9; y < r.bottom() - 3; y += 4)
+        p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
 }
 
 void magnifier(QPainter& p, QPointF centre, double radius) {
@@ -52,9 +53,7 @@ void draw(QPainter& p, ToolbarGlyph glyph) {
         page(p, QRectF(3, 2, 18, 24));
         magnifier(p, QPointF(18, 17), 6);
         break;
-    case ToolbarGlyph::Imprime:
-        printer(p);
-        break;
+    case ToolbarGlyph::Imprime: printer(p); break;
     case ToolbarGlyph::Exportar: {
         page(p, QRectF(3, 2, 18, 26));
         p.setPen(QPen(QColor(0, 130, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -91,9 +90,7 @@ void draw(QPainter& p, ToolbarGlyph glyph) {
         p.drawLine(QPointF(7, 7), QPointF(25, 25));
         p.drawLine(QPointF(25, 7), QPointF(7, 25));
         break;
-    case ToolbarGlyph::Localiza:
-        magnifier(p, QPointF(13, 13), 9);
-        break;
+    case ToolbarGlyph::Localiza: magnifier(p, QPointF(13, 13), 9); break;
     case ToolbarGlyph::Novo:
         page(p, QRectF(5, 3, 20, 26));
         p.setPen(QPen(QColor(230, 170, 0), 2.5, Qt::SolidLine, Qt::RoundCap));

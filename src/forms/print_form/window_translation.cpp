@@ -13,16 +13,23 @@ namespace korva {
 namespace {
 
 void setCaptionOf(QObject* item, const QString& text) {
-    if (auto* button = qobject_cast<QAbstractButton*>(item)) button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(item)) label->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(item)) group->setTitle(text);
-    else if (auto* action = qobject_cast<QAction*>(item)) action->setText(text);
-    else if (auto* widget = qobject_cast<QWidget*>(item)) widget->setWindowTitle(text);
+    if (auto* button = qobject_cast<QAbstractButton*>(item))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(item))
+        label->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(item))
+        group->setTitle(text);
+    else if (auto* action = qobject_cast<QAction*>(item))
+        action->setText(text);
+    else if (auto* widget = qobject_cast<QWidget*>(item))
+        widget->setWindowTitle(text);
 }
 
 void setHintOf(QObject* item, const QString& text) {
-    if (auto* widget = qobject_cast<QWidget*>(item)) widget->setToolTip(text);
-    else if (auto* action = qobject_cast<QAction*>(item)) action->setToolTip(text);
+    if (auto* widget = qobject_cast<QWidget*>(item))
+        widget->setToolTip(text);
+    else if (auto* action = qobject_cast<QAction*>(item))
+        action->setToolTip(text);
 }
 
 } // namespace
@@ -33,7 +40,9 @@ WindowTranslation::WindowTranslation(QWidget* window, LanguageDispatcher* dispat
         connect(dispatcher_, &LanguageDispatcher::activeLanguageChanged, this, [this](int l) { apply(l); });
 }
 
-void WindowTranslation::setCaption(const QString& objectName, const Translated& texts) { captions_[objectName] = texts; }
+void WindowTranslation::setCaption(const QString& objectName, const Translated& texts) {
+    captions_[objectName] = texts;
+}
 void WindowTranslation::setHint(const QString& objectName, const Translated& texts) { hints_[objectName] = texts; }
 
 void WindowTranslation::applyCurrent() { apply(dispatcher_ ? dispatcher_->activeLanguage() : 1); }

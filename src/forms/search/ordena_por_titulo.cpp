@@ -13,8 +13,10 @@ namespace korva {
 namespace {
 
 QString withoutFinalLineBreak(QString text) {
-    if (text.endsWith(QLatin1String("\r\n"))) text.chop(2);
-    else if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
     return text;
 }
 
@@ -47,8 +49,7 @@ void OrdenaPorTitulo(db::Query& query, const QString& fieldName) {
     const WaitCursor wait;
     const QString t = query.text();
     std::vector<std::pair<QString, Variant>> values;
-    for (int i = 0; i < query.paramCount(); ++i)
-        values.emplace_back(query.param(i).name(), query.param(i).value());
+    for (int i = 0; i < query.paramCount(); ++i) values.emplace_back(query.param(i).name(), query.param(i).value());
     const auto restoreValues = [&] {
         for (const auto& [name, value] : values)
             if (db::Param* p = query.findParam(name)) p->setValue(value);

@@ -12,8 +12,8 @@ struct TParametrosPesquisa {
     QString Sql;
     int ResultField = 1;
     int DefaultField = 2;
-    int DefaultOperator = 3; // "Contendo"
-    QString nomeCampoAtivo;  // the active-flag column, upper case; empty: none
+    int DefaultOperator = 3;               // "Contendo"
+    QString nomeCampoAtivo;                // the active-flag column, upper case; empty: none
     pgStyle Style = pgStyle::pgWordSearch; // kept for callers; Open does not read it
     bool utilizaMultiplasSelecao = false;
 };

@@ -10,14 +10,12 @@ void QueryTableModel::reload() {
     rows_.clear();
     marks_.clear();
     if (query_.active()) {
-        for (int f = 0; f < query_.fieldCount(); ++f)
-            names_.push_back(query_.field(f).name());
+        for (int f = 0; f < query_.fieldCount(); ++f) names_.push_back(query_.field(f).name());
         const int checkField = fieldOfColumn(checkColumn_);
         for (query_.first(); !query_.eof(); query_.next()) {
             std::vector<QString> row;
             row.reserve(names_.size());
-            for (int f = 0; f < query_.fieldCount(); ++f)
-                row.push_back(query_.field(f).asString());
+            for (int f = 0; f < query_.fieldCount(); ++f) row.push_back(query_.field(f).asString());
             marks_.push_back(checkField >= 0 && row[static_cast<std::size_t>(checkField)] == QLatin1String("1"));
             rows_.push_back(std::move(row));
         }

@@ -68,8 +68,7 @@ QString conditionLine(const QString& fieldName, const QString& operador, const Q
         column = QStringLiteral("Lower(") + column + QLatin1Char(')');
         value = foldLower(word);
         break;
-    case CaseMode::Identico:
-        break;
+    case CaseMode::Identico: break;
     }
     return QStringLiteral("WHERE ") + column + QLatin1Char(' ') + Predicado(operador, value);
 }
@@ -78,7 +77,7 @@ QString conditionLine(const QString& fieldName, const QString& operador, const Q
 
 namespace {
 // The operators of the list; anything else would be pasted into the statement.
-const QStringList kRelacionais = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
+const QStringList kRelacionais = {QStringLiteral("="), QStringLiteral("<"),  QStringLiteral("<="),
                                   QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
 } // namespace
 

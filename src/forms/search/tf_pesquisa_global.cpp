@@ -34,11 +34,13 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent) {
     toolbar = search::buildToolbarStrip(this);
     layout->setContentsMargins(0, FormToolBar::toolbarHeight(), 0, 0); // the strip lies over the top
     B_OK = search::addToolbarButton(toolbar, QStringLiteral("B_OK"), ToolbarGlyph::OK, QStringLiteral("&OK"), 76);
-    B_Cancela = search::addToolbarButton(toolbar, QStringLiteral("B_Cancela"), ToolbarGlyph::Cancela, QStringLiteral("&Cancela"), 76);
+    B_Cancela = search::addToolbarButton(toolbar, QStringLiteral("B_Cancela"), ToolbarGlyph::Cancela,
+                                         QStringLiteral("&Cancela"), 76);
     search::addToolbarDivider(toolbar);
-    B_Tabela = search::addToolbarButton(toolbar, QStringLiteral("B_Tabela"), ToolbarGlyph::Configura, QStringLiteral("&Tabela"));
+    B_Tabela = search::addToolbarButton(toolbar, QStringLiteral("B_Tabela"), ToolbarGlyph::Configura,
+                                        QStringLiteral("&Tabela"));
     B_Tabela->hide();
-        connectGuarded(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
+    connectGuarded(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
     connectGuarded(B_Cancela, &QAbstractButton::clicked, this, [this] { B_CancelaClick(); });
 
     Panel1 = new QWidget(this);
@@ -204,8 +206,7 @@ Variant TF_PesquisaGlobal::Open() {
     if (model_->rowCount() == 0) return Variant::null();
     query_.gotoBookmark(static_cast<db::Query::Bookmark>(row));
     Results.clear();
-    for (int f = 0; f < query_.fieldCount(); ++f)
-        Results.push_back(query_.field(f).asVariant());
+    for (int f = 0; f < query_.fieldCount(); ++f) Results.push_back(query_.field(f).asVariant());
     return Results.at(static_cast<std::size_t>(ResultField - 1));
 }
 
@@ -225,17 +226,12 @@ void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
 void TF_PesquisaGlobal::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        guarded([this] { B_OKClick(); })();
-        return;
-    case Qt::Key_Escape:
-        guarded([this] { B_CancelaClick(); })();
-        return;
+    case Qt::Key_Enter: guarded([this] { B_OKClick(); })(); return;
+    case Qt::Key_Escape: guarded([this] { B_CancelaClick(); })(); return;
     case Qt::Key_F3:
         if (Pesquisar1->isEnabled()) guarded([this] { B_PesquisaClick(); })();
         return;
-    default:
-        QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
     }
 }
 

@@ -23,7 +23,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     : WrappedSearchDialog(QStringLiteral("F_PesquisaGlobal5Report"), QStringLiteral("Query"), parent) {
     buildToolbarStart(false);
     search::addToolbarDivider(toolbar);
-    B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza, QStringLiteral("&Localizar"));
+    B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza,
+                                          QStringLiteral("&Localizar"));
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
     buildBody();
@@ -93,9 +94,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     resize(526, 380);
 }
 
-void TF_PesquisaGlobal5Report::MontaConsulta() {
-    openLines(searchBaseLines());
-}
+void TF_PesquisaGlobal5Report::MontaConsulta() { openLines(searchBaseLines()); }
 
 QStringList TF_PesquisaGlobal5Report::searchBaseLines() {
     return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
@@ -150,8 +149,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
             if (!p.nomeCampoAtivo.isEmpty() && name == p.nomeCampoAtivo) entradaAtivo = i;
             if (multipla && name == QLatin1String("SEL")) entradaSel = i;
             const int column = multipla ? i : i + 1;
-            if (column >= kGridColumns)
-                throw Exception(QStringLiteral("Grid index out of range (%1)").arg(column));
+            if (column >= kGridColumns) throw Exception(QStringLiteral("Grid index out of range (%1)").arg(column));
             columns[static_cast<std::size_t>(column)] = i;
         }
         if (entradaAtivo >= 0) {
@@ -228,9 +226,7 @@ void TF_PesquisaGlobal5Report::FormShow() {
         try {
             B_LocalizaClick();
         } catch (const EAbort&) {
-        } catch (const std::exception&) {
-            reject();
-        }
+        } catch (const std::exception&) { reject(); }
     });
 }
 
@@ -247,8 +243,7 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick() {
 void TF_PesquisaGlobal5Report::marcaTodos(const std::function<bool(bool)>& mark) {
     if (model().rowCount() == 0) return;
     const int lembrada = currentRow();
-    for (int row = 0; row < model().rowCount(); ++row)
-        model().setMarked(row, mark(model().marked(row)));
+    for (int row = 0; row < model().rowCount(); ++row) model().setMarked(row, mark(model().marked(row)));
     setCurrentRow(lembrada);
 }
 

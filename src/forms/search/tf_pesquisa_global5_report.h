@@ -50,9 +50,15 @@ public:
     void MontaConsulta();
     void B_LocalizaClick() override;
     void cxGrid1DBTableView1DblClick();
-    void b_SelecionarTodosClick() { marcaTodos([](bool) { return true; }); }
-    void b_DesmarcarTodosClick() { marcaTodos([](bool) { return false; }); }
-    void b_InverterSelecaoClick() { marcaTodos([](bool on) { return !on; }); }
+    void b_SelecionarTodosClick() {
+        marcaTodos([](bool) { return true; });
+    }
+    void b_DesmarcarTodosClick() {
+        marcaTodos([](bool) { return false; });
+    }
+    void b_InverterSelecaoClick() {
+        marcaTodos([](bool on) { return !on; });
+    }
     // The text colour of a row: red for an inactive row while the activity
     // filter shows; invalid (the grid's black) otherwise.
     QColor corDaLinha(int row) const;

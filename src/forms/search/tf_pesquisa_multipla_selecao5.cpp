@@ -15,12 +15,12 @@ namespace korva {
 TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget* parent)
     : WrappedSearchDialog(QStringLiteral("F_PesquisaMultiplaSelecao5"), QStringLiteral("QueryConsulta"), parent) {
     buildToolbarStart(false);
-    B_SelecionarTudo =
-        search::addToolbarButton(toolbar, QStringLiteral("B_SelecionarTudo"), ToolbarGlyph::OK,
-                                 QStringLiteral("Selecionar &Tudo"), 120);
+    B_SelecionarTudo = search::addToolbarButton(toolbar, QStringLiteral("B_SelecionarTudo"), ToolbarGlyph::OK,
+                                                QStringLiteral("Selecionar &Tudo"), 120);
     connectGuarded(B_SelecionarTudo, &QAbstractButton::clicked, this, [this] { B_SelecionarTudoClick(); });
     search::addToolbarDivider(toolbar);
-    B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza, QStringLiteral("&Localizar"));
+    B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza,
+                                          QStringLiteral("&Localizar"));
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
     buildBody();
@@ -40,7 +40,8 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const QString& SQL,
                                                              int DefaultOperator, pgStyleMultiplaSelecao Style,
                                                              const QString& OrderField) {
     const QueryCloser closeQuery(query());
-    abreConsulta(SQL, DefaultField, DefaultOperator, Style == pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao, OrderField);
+    abreConsulta(SQL, DefaultField, DefaultOperator, Style == pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao,
+                 OrderField);
 
     if (exec() != QDialog::Accepted) return std::nullopt;
     QStringList list;
@@ -53,8 +54,7 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const QString& SQL,
 
 QList<int> TF_PesquisaMultiplaSelecao5::selectedRows() const {
     QList<int> rows;
-    for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
-        rows << index.row();
+    for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows()) rows << index.row();
     std::sort(rows.begin(), rows.end());
     return rows;
 }

@@ -72,12 +72,14 @@ void WrappedSearchDialog::buildToolbarStart(bool searchButtonInToolbar) {
     toolbar = search::buildToolbarStrip(this);
     layout_->setContentsMargins(0, FormToolBar::toolbarHeight(), 0, 0); // the strip lies over the top
     B_OK = search::addToolbarButton(toolbar, QStringLiteral("B_OK"), ToolbarGlyph::OK, QStringLiteral("&OK"));
-    B_Cancela = search::addToolbarButton(toolbar, QStringLiteral("B_Cancela"), ToolbarGlyph::Cancela, QStringLiteral("&Cancela"));
+    B_Cancela = search::addToolbarButton(toolbar, QStringLiteral("B_Cancela"), ToolbarGlyph::Cancela,
+                                         QStringLiteral("&Cancela"));
     connectGuarded(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
     connectGuarded(B_Cancela, &QAbstractButton::clicked, this, [this] { B_CancelaClick(); });
     if (searchButtonInToolbar) {
         search::addToolbarDivider(toolbar); // Localizar stands apart from OK and Cancela
-        B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza, QStringLiteral("&Localizar"));
+        B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza,
+                                              QStringLiteral("&Localizar"));
         B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
         B_Localiza->setEnabled(false);
     }
@@ -85,10 +87,11 @@ void WrappedSearchDialog::buildToolbarStart(bool searchButtonInToolbar) {
 
 void WrappedSearchDialog::buildBody() {
     if (!B_Tabela) {
-        B_Tabela = search::addToolbarButton(toolbar, QStringLiteral("B_Tabela"), ToolbarGlyph::Configura, QStringLiteral("&Tabela"));
+        B_Tabela = search::addToolbarButton(toolbar, QStringLiteral("B_Tabela"), ToolbarGlyph::Configura,
+                                            QStringLiteral("&Tabela"));
         B_Tabela->hide();
     }
-    
+
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     panelLayout_ = new QVBoxLayout(Panel1);
@@ -173,8 +176,7 @@ void WrappedSearchDialog::Localizar1Click() {
 void WrappedSearchDialog::Word_SearchChange() { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }
 
 QString WrappedSearchDialog::currentConditionLine() const {
-    return search::conditionLine(ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(),
-                                 caseMode());
+    return search::conditionLine(ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(), caseMode());
 }
 
 search::CaseMode WrappedSearchDialog::caseMode() const {
@@ -227,8 +229,7 @@ void WrappedSearchDialog::reopen() {
 
 void WrappedSearchDialog::fillFieldList() {
     ComboBox1->clear();
-    for (int f = 0; f < model_->fieldCount(); ++f)
-        ComboBox1->addItem(model_->fieldName(f));
+    for (int f = 0; f < model_->fieldCount(); ++f) ComboBox1->addItem(model_->fieldName(f));
 }
 
 void WrappedSearchDialog::selectDefaults(int defaultField, int defaultOperator) {
@@ -251,8 +252,7 @@ void WrappedSearchDialog::removeRowIdEntry() {
     if (rowId < 0) return;
     const int selected = ComboBox1->currentIndex();
     ComboBox1->removeItem(rowId);
-    if (selected == rowId)
-        ComboBox1->setCurrentIndex(rowId < ComboBox1->count() ? rowId : ComboBox1->count() - 1);
+    if (selected == rowId) ComboBox1->setCurrentIndex(rowId < ComboBox1->count() ? rowId : ComboBox1->count() - 1);
 }
 
 int WrappedSearchDialog::currentRow() const {
@@ -297,17 +297,10 @@ void WrappedSearchDialog::showEvent(QShowEvent* event) {
 void WrappedSearchDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        guarded([this] { OK1Click(); })();
-        return;
-    case Qt::Key_Escape:
-        guarded([this] { Cancela1Click(); })();
-        return;
-    case Qt::Key_F3:
-        guarded([this] { Pesquisar1Click(); })();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: guarded([this] { OK1Click(); })(); return;
+    case Qt::Key_Escape: guarded([this] { Cancela1Click(); })(); return;
+    case Qt::Key_F3: guarded([this] { Pesquisar1Click(); })(); return;
+    default: QDialog::keyPressEvent(event);
     }
 }
 

@@ -11,12 +11,12 @@ namespace korva::db {
 class DatabaseError : public Exception {
 public:
     struct Details {
-        QString statement;       // the module's text, empty when no statement was involved
-        QString sentText;        // the text sent to the database after translation
-        QString engineMessage;   // the database's own message
-        int engineCode = 0;      // the database's own code (0 when none)
+        QString statement;     // the module's text, empty when no statement was involved
+        QString sentText;      // the text sent to the database after translation
+        QString engineMessage; // the database's own message
+        int engineCode = 0;    // the database's own code (0 when none)
         bool connectionUsable = true;
-        QString sqlState = {};   // the server's five-character SQLSTATE, empty on the embedded engine
+        QString sqlState = {}; // the server's five-character SQLSTATE, empty on the embedded engine
     };
 
     explicit DatabaseError(QString message);

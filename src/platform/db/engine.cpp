@@ -30,8 +30,7 @@ Engine::Engine() {
 Session& Engine::defaultSession() { return *sessions_.front(); }
 
 Session& Engine::createSession(const QString& name) {
-    if (findSession(name))
-        throw DatabaseError(QStringLiteral("Duplicate session name '%1'").arg(name));
+    if (findSession(name)) throw DatabaseError(QStringLiteral("Duplicate session name '%1'").arg(name));
     sessions_.push_back(std::make_unique<Session>(name));
     return *sessions_.back();
 }
@@ -141,7 +140,8 @@ bool Session::owns(HandleId id) const { return std::find(handles_.begin(), handl
 std::shared_ptr<Connection> Session::connection(HandleId id) const {
     Session* owner = Engine::instance().sessionOfHandle(id);
     if (owner == nullptr)
-        throw DatabaseError(QStringLiteral("Invalid database handle %1: it was never opened or is already closed").arg(id));
+        throw DatabaseError(
+            QStringLiteral("Invalid database handle %1: it was never opened or is already closed").arg(id));
     if (owner != this) throw DatabaseError(QStringLiteral("Database handle owned by a different session"));
     return Engine::instance().connectionOf(id);
 }

@@ -30,7 +30,7 @@ public:
     static Engine& instance();
     ~Engine();
 
-    Session& defaultSession();             // "Default", always there
+    Session& defaultSession(); // "Default", always there
     Session& createSession(const QString& name);
     Session* findSession(const QString& name) const;
 

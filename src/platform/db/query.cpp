@@ -25,8 +25,10 @@ void Query::setSql(const QStringList& lines) {
 void Query::setText(const QString& text) {
     QString t = text;
     // A trailing line break ends the last line rather than starting an empty one.
-    if (t.endsWith(QStringLiteral("\r\n"))) t.chop(2);
-    else if (t.endsWith(u'\n') || t.endsWith(u'\r')) t.chop(1);
+    if (t.endsWith(QStringLiteral("\r\n")))
+        t.chop(2);
+    else if (t.endsWith(u'\n') || t.endsWith(u'\r'))
+        t.chop(1);
     setSql(text.isEmpty() ? QStringList() : StringList::fromText(t + QStringLiteral("\r\n")).lines());
 }
 
@@ -191,8 +193,7 @@ int Query::recordCount() {
     requireActive();
     if (uniDirectional_)
         throw DatabaseError(QStringLiteral("Cannot perform this operation on a unidirectional dataset"));
-    while (fetchOne()) {
-    }
+    while (fetchOne()) {}
     return static_cast<int>(rows_.rows());
 }
 
@@ -203,8 +204,7 @@ Query::Bookmark Query::bookmark() const {
 
 void Query::gotoBookmark(Bookmark bookmark) {
     requireActive();
-    if (uniDirectional_ || bookmark >= rows_.rows())
-        throw DatabaseError(QStringLiteral("Record not found"));
+    if (uniDirectional_ || bookmark >= rows_.rows()) throw DatabaseError(QStringLiteral("Record not found"));
     current_ = bookmark;
     eof_ = false;
     settle();
@@ -244,6 +244,5 @@ Field Query::fieldByName(const QString& name) const {
     if (auto f = findField(name)) return *f;
     throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
 }
-
 
 } // namespace korva::db

@@ -108,9 +108,9 @@ private:
     std::vector<FieldKind> columnKinds_;
     std::vector<std::pair<QString, FieldKind>> definedKinds_;
     RowBuffer rows_;
-    std::size_t current_ = 0;   // index of the current row among those kept
+    std::size_t current_ = 0; // index of the current row among those kept
     const RowBuffer::Cell* currentRow_ = nullptr;
-    std::size_t fetched_ = 0;   // rows fetched since open
+    std::size_t fetched_ = 0; // rows fetched since open
     qint64 rowsAffected_ = 0;
     bool active_ = false;
     bool eof_ = true;

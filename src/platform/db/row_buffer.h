@@ -25,18 +25,17 @@ public:
 
     struct Cell {
         CellType type = CellType::Null;
-        std::uint32_t size = 0;       // bytes of text or blob
+        std::uint32_t size = 0; // bytes of text or blob
         union {
             std::int64_t integer;
             double real;
-            const char* data;         // into the arena
+            const char* data; // into the arena
         };
         Cell() : integer(0) {}
     };
 
     explicit RowBuffer(int columns = 0)
-        : columns_(columns),
-          firstRows_(std::max<std::size_t>(1, kFirstCells / std::size_t(std::max(columns, 1)))),
+        : columns_(columns), firstRows_(std::max<std::size_t>(1, kFirstCells / std::size_t(std::max(columns, 1)))),
           largeRows_(std::max<std::size_t>(1, kLargeCells / std::size_t(std::max(columns, 1)))) {}
 
     int columns() const { return columns_; }
@@ -46,8 +45,16 @@ public:
 
     // Appending a row: one call per column, in order.
     void appendNull() { nextCell(); }
-    void appendInteger(std::int64_t v) { Cell& c = nextCell(); c.type = CellType::Integer; c.integer = v; }
-    void appendFloat(double v) { Cell& c = nextCell(); c.type = CellType::Float; c.real = v; }
+    void appendInteger(std::int64_t v) {
+        Cell& c = nextCell();
+        c.type = CellType::Integer;
+        c.integer = v;
+    }
+    void appendFloat(double v) {
+        Cell& c = nextCell();
+        c.type = CellType::Float;
+        c.real = v;
+    }
     void appendText(const char* utf8, std::size_t size) { appendBytes(CellType::Text, utf8, size); }
     void appendBlob(const void* bytes, std::size_t size) { appendBytes(CellType::Blob, bytes, size); }
 
@@ -63,13 +70,12 @@ private:
     struct FreeBlock {
         void operator()(void* p) const noexcept;
     };
-    template <typename T>
-    using Block = std::unique_ptr<T[], FreeBlock>;
+    template <typename T> using Block = std::unique_ptr<T[], FreeBlock>;
 
     static constexpr std::size_t kFirstCells = 1024;                 // 16 KiB
     static constexpr std::size_t kLargeCells = std::size_t{1} << 17; // 131,072 cells: 2 MiB
     static constexpr std::size_t kFirstBytes = 16 * 1024;
-    static constexpr std::size_t kLargeBytes = std::size_t{2} << 20;  // 2 MiB
+    static constexpr std::size_t kLargeBytes = std::size_t{2} << 20; // 2 MiB
 
     // Raw storage of `bytes`; huge pages are asked for when `large`.
     static void* allocate(std::size_t bytes, bool large);
@@ -86,13 +92,13 @@ private:
     int columns_;
     std::size_t firstRows_;
     std::size_t largeRows_;
-    std::size_t rows_ = 0;            // complete rows
-    int inRow_ = 0;                   // cells of the row being appended
-    Cell* appending_ = nullptr;       // first cell of the row being appended
+    std::size_t rows_ = 0;      // complete rows
+    int inRow_ = 0;             // cells of the row being appended
+    Cell* appending_ = nullptr; // first cell of the row being appended
     std::vector<Block<Cell>> cellBlocks_;
     std::vector<Block<char>> byteBlocks_;
-    std::size_t byteBlockSize_ = 0;   // capacity of the last byte block
-    std::size_t bytesUsed_ = 0;       // bytes used in the last byte block
+    std::size_t byteBlockSize_ = 0; // capacity of the last byte block
+    std::size_t bytesUsed_ = 0;     // bytes used in the last byte block
 };
 
 inline RowBuffer::Cell& RowBuffer::nextCell() {

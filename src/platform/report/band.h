@@ -29,10 +29,11 @@ public:
     // Fired each time the band is about to print, whether visible or not,
     // before its visibility is looked at: a handler may hide or show it.
     void setBeforePrint(std::function<void()> handler) { beforePrint_ = std::move(handler); }
-    void fireBeforePrint() { if (beforePrint_) beforePrint_(); }
+    void fireBeforePrint() {
+        if (beforePrint_) beforePrint_();
+    }
 
-    template <class E, class... Args>
-    E& add(Args&&... args) {
+    template <class E, class... Args> E& add(Args&&... args) {
         auto element = std::make_unique<E>(std::forward<Args>(args)...);
         E& ref = *element;
         elements_.push_back(std::move(element));

@@ -20,8 +20,8 @@ double DataText::render(const RenderContext& context, std::vector<Primitive>& ou
     if (!text.isEmpty()) {
         for (QString& line : context.fonts.breakLines(font_, text, box.width())) {
             if (!line.isEmpty())
-                out.push_back(TextItem{QRectF(box.left(), top, box.width(), lineHeight), std::move(line),
-                                       font_, alignment_, color_});
+                out.push_back(TextItem{QRectF(box.left(), top, box.width(), lineHeight), std::move(line), font_,
+                                       alignment_, color_});
             top += lineHeight;
         }
     }

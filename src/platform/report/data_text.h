@@ -12,10 +12,10 @@ namespace korva::report {
 // - multiLine: a memo that wraps at the element's width and grows its band.
 class DataText final : public TextElement {
 public:
-    DataText(QString name, MmRect geometry, QString field, FontSpec font,
-             Qt::Alignment alignment = Qt::AlignLeft, QString format = {})
-        : TextElement(std::move(name), geometry, std::move(font), alignment),
-          field_(std::move(field)), key_(field_.toLower()), format_(std::move(format)) {}
+    DataText(QString name, MmRect geometry, QString field, FontSpec font, Qt::Alignment alignment = Qt::AlignLeft,
+             QString format = {})
+        : TextElement(std::move(name), geometry, std::move(font), alignment), field_(std::move(field)),
+          key_(field_.toLower()), format_(std::move(format)) {}
 
     const QString& field() const { return field_; }
     void setSuppressRepeats(bool on) { suppressRepeats_ = on; }

@@ -14,11 +14,23 @@ bool FontCache::isSimpleChar(char16_t c) {
     if (c >= u'A' && c <= u'Z') return true;
     if (c >= u'a' && c <= u'z') return c != u'f';
     switch (c) {
-    case u' ': case u'.': case u',': case u':': case u';': case u'/': case u'-': case u'+':
-    case u'(': case u')': case u'%': case u'#': case u'<': case u'>': case u'*': case u'=':
-        return true;
-    default:
-        return false;
+    case u' ':
+    case u'.':
+    case u',':
+    case u':':
+    case u';':
+    case u'/':
+    case u'-':
+    case u'+':
+    case u'(':
+    case u')':
+    case u'%':
+    case u'#':
+    case u'<':
+    case u'>':
+    case u'*':
+    case u'=': return true;
+    default: return false;
     }
 }
 
@@ -167,8 +179,7 @@ QStringList FontCache::breakLines(const FontSpec& fontSpec, const QString& text,
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(lineWidth);
         QString piece = flat.mid(line.textStart(), line.textLength());
-        while (!piece.isEmpty() && (piece.back().isSpace() || piece.back() == QChar::LineSeparator))
-            piece.chop(1);
+        while (!piece.isEmpty() && (piece.back().isSpace() || piece.back() == QChar::LineSeparator)) piece.chop(1);
         lines.append(piece);
     }
     layout.endLayout();

@@ -77,7 +77,7 @@ private:
         double height = 0;
         QRawFont raw;
         bool tableUsable = false;
-        GlyphTable table; // by ASCII code
+        GlyphTable table;                    // by ASCII code
         QHash<QString, double> shapedWidths; // text that took the shaper, e.g. captions
         QHash<QString, QList<QGlyphRun>> shapedGlyphs;
     };

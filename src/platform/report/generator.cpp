@@ -12,8 +12,10 @@ namespace {
 void translate(Primitive& item, QPointF by) {
     std::visit(
         [by](auto& p) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, LineItem>) p.line.translate(by);
-            else p.rect.translate(by);
+            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, LineItem>)
+                p.line.translate(by);
+            else
+                p.rect.translate(by);
         },
         item);
 }
@@ -21,8 +23,7 @@ void translate(Primitive& item, QPointF by) {
 class Generator {
 public:
     Generator(Report& report, DataSource& data, PageSink& sink, const GenerationOptions& options)
-        : report_(report), data_(data), sink_(sink),
-          printTime_(options.printTime.value_or(localClock().now())),
+        : report_(report), data_(data), sink_(sink), printTime_(options.printTime.value_or(localClock().now())),
           formats_(options.formats ? *options.formats : moduleFormatSettings()) {}
 
     int run();
@@ -165,8 +166,7 @@ void Generator::startPage() {
         y_ += height;
     }
     Band& footer = report_.pageFooter();
-    bodyBottom_ = mmToUnits(setup.heightMm - setup.bottomMm -
-                            (footer.isVisible() ? footer.heightMm() : 0.0));
+    bodyBottom_ = mmToUnits(setup.heightMm - setup.bottomMm - (footer.isVisible() ? footer.heightMm() : 0.0));
     pageHasBody_ = false;
 }
 

@@ -9,8 +9,8 @@ namespace korva::report {
 class Group {
 public:
     Group(QString name, QString breakField)
-        : name_(std::move(name)), breakField_(std::move(breakField)),
-          header_(name_ + QStringLiteral(" header")), footer_(name_ + QStringLiteral(" footer")) {}
+        : name_(std::move(name)), breakField_(std::move(breakField)), header_(name_ + QStringLiteral(" header")),
+          footer_(name_ + QStringLiteral(" footer")) {}
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
 

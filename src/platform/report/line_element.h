@@ -18,9 +18,8 @@ public:
 
     double render(const RenderContext&, std::vector<Primitive>& out) override {
         const QRectF r = unitRect();
-        const QLineF line = orientation_ == Orientation::Horizontal
-                                ? QLineF(r.left(), r.top(), r.right(), r.top())
-                                : QLineF(r.left(), r.top(), r.left(), r.bottom());
+        const QLineF line = orientation_ == Orientation::Horizontal ? QLineF(r.left(), r.top(), r.right(), r.top())
+                                                                    : QLineF(r.left(), r.top(), r.left(), r.bottom());
         out.push_back(LineItem{line, weightPt_, color_});
         return r.bottom();
     }

@@ -20,7 +20,9 @@ public:
 
     void first() override { position_ = 0; }
     bool eof() const override { return position_ >= rows_.size(); }
-    void next() override { if (!eof()) ++position_; }
+    void next() override {
+        if (!eof()) ++position_;
+    }
     korva::Variant value(const QString& fieldName) const override;
 
 private:

@@ -13,8 +13,7 @@ enum class Kind : quint8 { Text, Line, Rect, Image };
 class Writer {
 public:
     explicit Writer(QByteArray& out) : out_(out) {}
-    template <typename T>
-    void put(T value) {
+    template <typename T> void put(T value) {
         static_assert(std::is_trivially_copyable_v<T>);
         out_.append(reinterpret_cast<const char*>(&value), sizeof value);
     }
@@ -38,8 +37,7 @@ class Reader {
 public:
     explicit Reader(const QByteArray& in) : data_(in.constData()), end_(in.constData() + in.size()) {}
     bool atEnd() const { return data_ >= end_; }
-    template <typename T>
-    T get() {
+    template <typename T> T get() {
         T value;
         std::memcpy(&value, data_, sizeof value);
         data_ += sizeof value;
@@ -148,8 +146,9 @@ Page PackedPage::unpack() const {
 }
 
 qsizetype PackedPage::byteSize() const {
-    return bytes_.capacity() + static_cast<qsizetype>(fonts_.capacity() * sizeof(FontSpec) +
-                                                      images_.capacity() * sizeof(QImage)) + sizeof(*this);
+    return bytes_.capacity() +
+           static_cast<qsizetype>(fonts_.capacity() * sizeof(FontSpec) + images_.capacity() * sizeof(QImage)) +
+           sizeof(*this);
 }
 
 } // namespace korva::report

@@ -20,7 +20,7 @@ namespace korva::report {
 // renderer shows the same lines.
 
 struct TextItem {
-    QRectF rect;                       // the line's box; text starts at its top
+    QRectF rect; // the line's box; text starts at its top
     QString text;
     FontSpec font;
     Qt::Alignment alignment = Qt::AlignLeft; // horizontal alignment within rect
@@ -48,8 +48,8 @@ struct ImageItem {
 using Primitive = std::variant<TextItem, LineItem, RectItem, ImageItem>;
 
 struct Page {
-    int number = 0;  // 1-based
-    QSizeF size;     // paper size in layout units
+    int number = 0; // 1-based
+    QSizeF size;    // paper size in layout units
     std::vector<Primitive> items;
 };
 

@@ -10,8 +10,7 @@ namespace korva::report {
 
 QImage renderPageImage(const Page& page, double dpi) {
     const double scale = dpi / kUnitsPerInch;
-    QImage image(qCeil(page.size.width() * scale), qCeil(page.size.height() * scale),
-                 QImage::Format_RGB32);
+    QImage image(qCeil(page.size.width() * scale), qCeil(page.size.height() * scale), QImage::Format_RGB32);
     image.fill(Qt::white);
     const int dotsPerMeter = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);

@@ -82,11 +82,15 @@ void PagePainter::paint(QPainter& painter, const Page& page, double deviceDpi) {
                 textPen.reset();
                 painter.drawLine(line->line);
             } else if (const auto* rect = std::get_if<RectItem>(&item)) {
-                if (rect->outline) painter.setPen(penOf(*rect->outline, rect->outlineWidthPt));
-                else painter.setPen(Qt::NoPen);
+                if (rect->outline)
+                    painter.setPen(penOf(*rect->outline, rect->outlineWidthPt));
+                else
+                    painter.setPen(Qt::NoPen);
                 textPen.reset();
-                if (rect->fill) painter.setBrush(*rect->fill);
-                else painter.setBrush(Qt::NoBrush);
+                if (rect->fill)
+                    painter.setBrush(*rect->fill);
+                else
+                    painter.setBrush(Qt::NoBrush);
                 painter.drawRect(rect->rect);
             } else if (const auto* image = std::get_if<ImageItem>(&item)) {
                 if (!image->image.isNull()) painter.drawImage(image->rect, image->image);

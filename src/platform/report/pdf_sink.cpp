@@ -15,21 +15,16 @@ constexpr std::size_t kQueuedPages = 4;
 PdfSink::PdfSink(const QString& fileName, QSizeF paperMm, const QString& title)
     : file_(std::make_unique<QSaveFile>(fileName)), device_(file_.get()) {
     if (!file_->open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
-                            .arg(fileName, file_->errorString()));
+        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(fileName, file_->errorString()));
     start(paperMm, title);
 }
 
-PdfSink::PdfSink(QIODevice& device, QSizeF paperMm, const QString& title) : device_(&device) {
-    start(paperMm, title);
-}
+PdfSink::PdfSink(QIODevice& device, QSizeF paperMm, const QString& title) : device_(&device) { start(paperMm, title); }
 
 void PdfSink::start(QSizeF paperMm, const QString& title) {
     try {
         document_ = std::make_unique<CairoPdfDocument>(paperMm, title);
-    } catch (...) {
-        rethrow(std::current_exception());
-    }
+    } catch (...) { rethrow(std::current_exception()); }
     writer_ = std::thread(&PdfSink::draw, this);
 }
 
@@ -53,7 +48,8 @@ void PdfSink::rethrow(std::exception_ptr failure) const {
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target(), e.message()));
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target(), QString::fromUtf8(e.what())));
+        throw Exception(
+            QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target(), QString::fromUtf8(e.what())));
     }
 }
 
@@ -85,8 +81,10 @@ void PdfSink::draw() {
 void PdfSink::handOver(QByteArray& bytes) {
     if (bytes.isEmpty()) return;
     const std::lock_guard lock(mutex_);
-    if (made_.isEmpty()) made_.swap(bytes);
-    else made_.append(bytes);
+    if (made_.isEmpty())
+        made_.swap(bytes);
+    else
+        made_.append(bytes);
     bytes.clear();
 }
 
@@ -103,9 +101,7 @@ void PdfSink::addPage(Page page) {
     CairoDrawing drawing;
     try {
         drawing = painter_.prepare(page);
-    } catch (...) {
-        rethrow(std::current_exception());
-    }
+    } catch (...) { rethrow(std::current_exception()); }
     QByteArray bytes;
     std::exception_ptr failure;
     {
@@ -137,8 +133,8 @@ void PdfSink::finish() {
     writeOut(made_);
     made_.clear();
     if (file_ && !file_->commit())
-        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
-                            .arg(file_->fileName(), file_->errorString()));
+        throw Exception(
+            QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(file_->fileName(), file_->errorString()));
     finished_ = true;
 }
 

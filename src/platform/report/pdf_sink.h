@@ -56,16 +56,16 @@ private:
 
     std::unique_ptr<QSaveFile> file_; // only when writing to a file name
     QIODevice* device_;
-    CairoPagePainter painter_; // the caller's thread's; its fonts outlive the document
+    CairoPagePainter painter_;                   // the caller's thread's; its fonts outlive the document
     std::unique_ptr<CairoPdfDocument> document_; // the writer thread's while it runs
 
     std::mutex mutex_; // guards the members up to the thread
     std::condition_variable changed_;
     std::deque<CairoDrawing> queue_; // prepared, not yet drawn
-    QByteArray made_;            // drawn, not yet on the device
-    std::exception_ptr failure_; // the writer's, once it failed
-    bool closing_ = false;       // no more pages: the writer ends the document
-    bool abandoned_ = false;     // the sink goes without finish(): the writer stops
+    QByteArray made_;                // drawn, not yet on the device
+    std::exception_ptr failure_;     // the writer's, once it failed
+    bool closing_ = false;           // no more pages: the writer ends the document
+    bool abandoned_ = false;         // the sink goes without finish(): the writer stops
 
     std::thread writer_;
     int pages_ = 0;

@@ -10,9 +10,9 @@ namespace korva::report {
 
 // What an element may read while its band is laid out.
 struct RenderContext {
-    const RowValues& row;       // the row the band prints for
-    int pageNumber;             // the page being generated, from 1
-    korva::DateTime printTime;  // one moment for the whole generation
+    const RowValues& row;      // the row the band prints for
+    int pageNumber;            // the page being generated, from 1
+    korva::DateTime printTime; // one moment for the whole generation
     const FormatSettings& formats;
     FontCache& fonts;
 };

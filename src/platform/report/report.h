@@ -50,15 +50,16 @@ public:
 
     // Fired each time a generation starts, before anything is printed.
     void setBeforePrint(std::function<void()> handler) { beforePrint_ = std::move(handler); }
-    void fireBeforePrint() { if (beforePrint_) beforePrint_(); }
+    void fireBeforePrint() {
+        if (beforePrint_) beforePrint_();
+    }
 
     // Every band, in printing order.
     std::vector<Band*> bands();
     // The element of that name (without regard to case) anywhere in the report.
     Element* findElement(const QString& name);
     // The same, of a known kind; throws korva::Exception when absent or of another kind.
-    template <class E>
-    E& element(const QString& name) {
+    template <class E> E& element(const QString& name) {
         if (auto* e = dynamic_cast<E*>(findElement(name))) return *e;
         throw Exception(QStringLiteral("The report has no element \"%1\" of the kind asked for").arg(name));
     }

@@ -11,8 +11,8 @@ namespace korva::report {
 // A rectangle with an optional fill and an optional outline.
 class Shape final : public Element {
 public:
-    Shape(QString name, MmRect geometry, std::optional<QColor> fill,
-          std::optional<QColor> outline = QColor(Qt::black), double outlineWeightPt = 0.75)
+    Shape(QString name, MmRect geometry, std::optional<QColor> fill, std::optional<QColor> outline = QColor(Qt::black),
+          double outlineWeightPt = 0.75)
         : Element(std::move(name), geometry), fill_(fill), outline_(outline), weightPt_(outlineWeightPt) {}
 
     double render(const RenderContext&, std::vector<Primitive>& out) override {

@@ -10,8 +10,7 @@ void SumField::rowRead(const RowValues& row) {
 }
 
 double SumField::render(const RenderContext& context, std::vector<Primitive>& out) {
-    return emitLine(context, formatValue(korva::Variant::fromDouble(sum_), format_, context.formats),
-                    false, out);
+    return emitLine(context, formatValue(korva::Variant::fromDouble(sum_), format_, context.formats), false, out);
 }
 
 } // namespace korva::report

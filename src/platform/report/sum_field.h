@@ -10,11 +10,10 @@ class Group;
 // starts) or, with no group, over the whole report. Null values add nothing.
 class SumField final : public TextElement {
 public:
-    SumField(QString name, MmRect geometry, QString field, FontSpec font,
-             Qt::Alignment alignment = Qt::AlignRight, QString format = {},
-             const Group* resetGroup = nullptr)
-        : TextElement(std::move(name), geometry, std::move(font), alignment),
-          field_(std::move(field)), key_(field_.toLower()), format_(std::move(format)), resetGroup_(resetGroup) {}
+    SumField(QString name, MmRect geometry, QString field, FontSpec font, Qt::Alignment alignment = Qt::AlignRight,
+             QString format = {}, const Group* resetGroup = nullptr)
+        : TextElement(std::move(name), geometry, std::move(font), alignment), field_(std::move(field)),
+          key_(field_.toLower()), format_(std::move(format)), resetGroup_(resetGroup) {}
 
     double value() const { return sum_; }
 

@@ -18,8 +18,10 @@ TInvokableClassRegistry::Interface& TInvokableClassRegistry::require(const Inter
 
 void TInvokableClassRegistry::RegisterInterface(const InterfaceType& type, const QString& ns, const QString& encoding,
                                                 const QString& documentation, const QString& externalName) {
-    record_({kRegistry, QStringLiteral("RegisterInterface"),
-             {typeText(type), type.guid.toString(QUuid::WithBraces).toUpper(), ns, encoding, documentation, externalName}});
+    record_(
+        {kRegistry,
+         QStringLiteral("RegisterInterface"),
+         {typeText(type), type.guid.toString(QUuid::WithBraces).toUpper(), ns, encoding, documentation, externalName}});
     interfaces_.push_back({&type, ns, encoding, {}, false});
 }
 
@@ -29,21 +31,24 @@ void TInvokableClassRegistry::RegisterDefaultSOAPAction(const InterfaceType& typ
 }
 
 void TInvokableClassRegistry::RegisterInvokeOptions(const InterfaceType& type, InvokeOption option) {
-    record_({kRegistry, QStringLiteral("RegisterInvokeOptions"),
+    record_({kRegistry,
+             QStringLiteral("RegisterInvokeOptions"),
              {typeText(type), option == InvokeOption::ioDocument ? QStringLiteral("ioDocument") : QString()}});
     require(type, "RegisterInvokeOptions").document = option == InvokeOption::ioDocument;
 }
 
 void TInvokableClassRegistry::RegisterMethodInfo(const InterfaceType& type, const QString& method,
                                                  const QString& externalName, const QString& attributes, int flags) {
-    record_({kRegistry, QStringLiteral("RegisterMethodInfo"),
+    record_({kRegistry,
+             QStringLiteral("RegisterMethodInfo"),
              {typeText(type), method, externalName, attributes, QString::number(flags)}});
     methods_.push_back({type.name, method, externalName, attributes, flags});
 }
 
 void TInvokableClassRegistry::RegisterParamInfo(const InterfaceType& type, const QString& method, const QString& param,
                                                 const QString& externalName, const QString& attributes, int flags) {
-    record_({kRegistry, QStringLiteral("RegisterParamInfo"),
+    record_({kRegistry,
+             QStringLiteral("RegisterParamInfo"),
              {typeText(type), method, param, externalName, attributes, QString::number(flags)}});
     params_.push_back({type.name, method, param, externalName, attributes, flags});
 }

@@ -40,10 +40,11 @@ RemotableArray::~RemotableArray() {
 void RemotableArray::append(Value item) {
     if (!valueFitsKind(item, type_->itemKind))
         throw Exception(QStringLiteral("Item of the wrong kind for array %1").arg(type_->typeName));
-    if (auto* object = std::get_if<TRemotable*>(&item); object && *object && type_->itemClass
-        && !(*object)->remotableClass().inheritsFrom(type_->itemClass))
-        throw Exception(QStringLiteral("Array %1 holds %2, not %3")
-                            .arg(type_->typeName, type_->itemClass->className(), (*object)->remotableClass().className()));
+    if (auto* object = std::get_if<TRemotable*>(&item);
+        object && *object && type_->itemClass && !(*object)->remotableClass().inheritsFrom(type_->itemClass))
+        throw Exception(
+            QStringLiteral("Array %1 holds %2, not %3")
+                .arg(type_->typeName, type_->itemClass->className(), (*object)->remotableClass().className()));
     items_.push_back(std::move(item));
 }
 

@@ -19,8 +19,7 @@ int RemotableClass::indexOf(const QString& name) const {
 }
 
 void RemotableClass::addProperty(PropertyInfo property) {
-    if (parent_)
-        throw Exception(QStringLiteral("Element class %1 adds no properties").arg(className_));
+    if (parent_) throw Exception(QStringLiteral("Element class %1 adds no properties").arg(className_));
     properties_.push_back(std::move(property));
 }
 

@@ -15,8 +15,7 @@ bool differs(const QString& path, QString* difference) {
     return false;
 }
 
-template <typename T>
-bool samePointee(const T* a, const T* b) {
+template <typename T> bool samePointee(const T* a, const T* b) {
     if (!a || !b) return a == b;
     return *a == *b;
 }
@@ -26,7 +25,9 @@ bool sameValue(const Value& a, const Value& b, const QString& path, QString* dif
     if (auto* oa = std::get_if<TRemotable*>(&a)) {
         TRemotable* ob = std::get<TRemotable*>(b);
         if (!*oa || !ob) return *oa == ob ? true : differs(path, difference);
-        return sameContent(**oa, *ob, difference) ? true : differs(path + QLatin1Char('.') + (difference ? *difference : QString()), difference);
+        return sameContent(**oa, *ob, difference)
+                   ? true
+                   : differs(path + QLatin1Char('.') + (difference ? *difference : QString()), difference);
     }
     if (auto* aa = std::get_if<RemotableArray*>(&a)) {
         RemotableArray* ab = std::get<RemotableArray*>(b);

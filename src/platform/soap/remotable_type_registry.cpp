@@ -15,7 +15,8 @@ TRemotableTypeRegistry::TRemotableTypeRegistry(Recorder recorder)
 
 void TRemotableTypeRegistry::RegisterXSClass(const RemotableClass& cls, const QString& ns, const QString& className,
                                              const QString& xmlName, bool isScalar, MultiRefOption) {
-    record_({kRegistry, QStringLiteral("RegisterXSClass"),
+    record_({kRegistry,
+             QStringLiteral("RegisterXSClass"),
              {cls.className(), ns, className, xmlName, isScalar ? QStringLiteral("True") : QStringLiteral("False"),
               QStringLiteral("xoDefault")}});
     classes_.push_back({&cls, ns, className, xmlName});

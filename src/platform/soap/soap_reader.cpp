@@ -25,7 +25,8 @@ public:
         // The rest of the message must be the envelope's closing, complete and well-formed.
         while (!r_.atEnd()) {
             r_.readNext();
-            if (r_.isStartElement()) fail(QStringLiteral("unexpected element %1 after the body's element").arg(r_.name().toString()));
+            if (r_.isStartElement())
+                fail(QStringLiteral("unexpected element %1 after the body's element").arg(r_.name().toString()));
         }
         if (r_.hasError()) fail(r_.errorString());
         return object;
@@ -48,7 +49,8 @@ private:
     void expectStart(const QString& ns, const QString& name) {
         nextStart();
         if (r_.namespaceUri() != ns || r_.name() != name)
-            fail(QStringLiteral("expected {%1}%2, found {%3}%4").arg(ns, name, r_.namespaceUri().toString(), r_.name().toString()));
+            fail(QStringLiteral("expected {%1}%2, found {%3}%4")
+                     .arg(ns, name, r_.namespaceUri().toString(), r_.name().toString()));
     }
 
     bool isNil() const { return r_.attributes().value(kXsiNs, QStringLiteral("nil")) == QLatin1String("true"); }
@@ -100,7 +102,8 @@ private:
         while (r_.readNextStartElement()) {
             if (r_.name() != type.itemName || r_.namespaceUri() != type.ns)
                 fail(QStringLiteral("array %1 expects items {%2}%3, found {%4}%5")
-                         .arg(type.typeName, type.ns, type.itemName, r_.namespaceUri().toString(), r_.name().toString()));
+                         .arg(type.typeName, type.ns, type.itemName, r_.namespaceUri().toString(),
+                              r_.name().toString()));
             array->append(itemValue(type.itemKind, type.itemClass, type.itemEnum));
         }
         return array.release();
@@ -153,7 +156,8 @@ private:
         }
         case ValueKind::Enumeration: {
             const int ordinal = enumType ? enumType->memberIndex(text) : -1;
-            if (ordinal < 0) fail(QStringLiteral("'%1' is no member of %2").arg(text, enumType ? enumType->typeName : QString()));
+            if (ordinal < 0)
+                fail(QStringLiteral("'%1' is no member of %2").arg(text, enumType ? enumType->typeName : QString()));
             return EnumValue{ordinal};
         }
         case ValueKind::XmlDocument: return std::make_shared<XmlDocument>(XmlDocument{text});

@@ -86,8 +86,10 @@ private:
     }
 
     void item(const QString& ns, const QString& name, const Value& v, const TypeInfo* itemEnum) {
-        if (isUnassigned(v)) nil(ns, name);
-        else element(ns, name, v, itemEnum);
+        if (isUnassigned(v))
+            nil(ns, name);
+        else
+            element(ns, name, v, itemEnum);
     }
 
     void element(const QString& ns, const QString& name, const Value& v, const TypeInfo* enumType) {
@@ -109,7 +111,8 @@ private:
         if (auto* d = std::get_if<TXSDecimal*>(&v)) return (*d)->DecimalString();
         if (auto* t = std::get_if<TXSDateTime*>(&v)) return (*t)->NativeToXS();
         if (auto* x = std::get_if<XmlDocumentRef>(&v)) return (*x)->xml;
-        if (auto* var = std::get_if<korva::Variant>(&v)) return var->isEmpty() || var->isNull() ? QString() : var->toText();
+        if (auto* var = std::get_if<korva::Variant>(&v))
+            return var->isEmpty() || var->isNull() ? QString() : var->toText();
         return {};
     }
 

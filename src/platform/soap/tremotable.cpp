@@ -11,8 +11,7 @@ namespace korva::soap {
 namespace {
 
 // Takes what the field holds, clears the field, then frees it.
-template <typename T>
-void freeHeld(Value& field) {
+template <typename T> void freeHeld(Value& field) {
     if (auto* held = std::get_if<T*>(&field)) {
         T* object = *held;
         *held = nullptr;
@@ -62,8 +61,7 @@ TRemotable::~TRemotable() {
 
 int TRemotable::indexOf(const QString& name) const {
     const int index = class_->indexOf(name);
-    if (index < 0)
-        throw Exception(QStringLiteral("%1 has no property %2").arg(class_->className(), name));
+    if (index < 0) throw Exception(QStringLiteral("%1 has no property %2").arg(class_->className(), name));
     return index;
 }
 
@@ -71,11 +69,11 @@ void TRemotable::setValue(int index, Value v) {
     const PropertyInfo& p = class_->properties().at(static_cast<std::size_t>(index));
     if (!valueFitsKind(v, p.kind))
         throw Exception(QStringLiteral("Value of the wrong kind for %1.%2").arg(class_->className(), p.name));
-    if (auto* object = std::get_if<TRemotable*>(&v); object && *object && p.objectClass
-        && !(*object)->remotableClass().inheritsFrom(p.objectClass))
-        throw Exception(QStringLiteral("%1.%2 holds %3, not %4")
-                            .arg(class_->className(), p.name, p.objectClass->className(),
-                                 (*object)->remotableClass().className()));
+    if (auto* object = std::get_if<TRemotable*>(&v);
+        object && *object && p.objectClass && !(*object)->remotableClass().inheritsFrom(p.objectClass))
+        throw Exception(
+            QStringLiteral("%1.%2 holds %3, not %4")
+                .arg(class_->className(), p.name, p.objectClass->className(), (*object)->remotableClass().className()));
     if (auto* array = std::get_if<RemotableArray*>(&v); array && *array && p.type && &(*array)->type() != p.type)
         throw Exception(QStringLiteral("%1.%2 holds an array %3, not %4")
                             .arg(class_->className(), p.name, p.type->typeName, (*array)->type().typeName));

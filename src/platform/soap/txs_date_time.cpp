@@ -8,8 +8,7 @@ namespace korva::soap {
 
 TXSDateTime TXSDateTime::fromXSString(const QString& text) {
     QDateTime value = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
-    if (!value.isValid())
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    if (!value.isValid()) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
     return TXSDateTime(value);
 }
 

@@ -10,16 +10,16 @@ namespace korva::soap {
 enum class ValueKind : std::uint8_t {
     Text,
     WideText,
-    Integer,    // 32-bit
+    Integer, // 32-bit
     Int64,
-    SmallInt,   // 16-bit
+    SmallInt, // 16-bit
     Byte,
     Double,
     Boolean,
-    Decimal,    // TXSDecimal object
-    DateTime,   // TXSDateTime object
+    Decimal,  // TXSDecimal object
+    DateTime, // TXSDateTime object
     Enumeration,
-    Object,     // remotable object
+    Object, // remotable object
     Array,
     XmlDocument,
     Variant,

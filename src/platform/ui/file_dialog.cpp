@@ -11,9 +11,7 @@ FileDialogService* gService = &gQtService;
 
 FileDialogService& fileDialogService() { return *gService; }
 
-ScopedFileDialogService::ScopedFileDialogService(FileDialogService& service) : saved_(gService) {
-    gService = &service;
-}
+ScopedFileDialogService::ScopedFileDialogService(FileDialogService& service) : saved_(gService) { gService = &service; }
 ScopedFileDialogService::~ScopedFileDialogService() { gService = saved_; }
 
 QString QtFileDialogService::saveFileName(const SaveFileRequest& request, QWidget* parent) {

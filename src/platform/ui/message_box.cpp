@@ -42,13 +42,11 @@ MessageButton fromQt(int b) {
 
 MessageBoxService& messageBoxService() { return *gService; }
 
-ScopedMessageBoxService::ScopedMessageBoxService(MessageBoxService& service) : saved_(gService) {
-    gService = &service;
-}
+ScopedMessageBoxService::ScopedMessageBoxService(MessageBoxService& service) : saved_(gService) { gService = &service; }
 ScopedMessageBoxService::~ScopedMessageBoxService() { gService = saved_; }
 
-MessageButton showMessage(const QString& text, const QString& title, MessageIcon icon,
-                          MessageButtons buttons, MessageButton defaultButton) {
+MessageButton showMessage(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons,
+                          MessageButton defaultButton) {
     const NormalCursor reading; // a box waits for a person, not under the hourglass
     return messageBoxService().show({text, title, icon, buttons, defaultButton});
 }

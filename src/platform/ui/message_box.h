@@ -28,9 +28,7 @@ constexpr MessageButtons operator|(MessageButton a, MessageButton b) {
 constexpr MessageButtons operator|(MessageButtons a, MessageButton b) {
     return static_cast<MessageButtons>(a | static_cast<MessageButtons>(b));
 }
-constexpr bool hasButton(MessageButtons set, MessageButton b) {
-    return (set & static_cast<MessageButtons>(b)) != 0;
-}
+constexpr bool hasButton(MessageButtons set, MessageButton b) { return (set & static_cast<MessageButtons>(b)) != 0; }
 
 struct MessageBoxRequest {
     QString text;
@@ -63,8 +61,7 @@ private:
     MessageBoxService* saved_;
 };
 
-MessageButton showMessage(const QString& text, const QString& title,
-                          MessageIcon icon = MessageIcon::Information,
+MessageButton showMessage(const QString& text, const QString& title, MessageIcon icon = MessageIcon::Information,
                           MessageButtons buttons = static_cast<MessageButtons>(MessageButton::Ok),
                           MessageButton defaultButton = MessageButton::Ok);
 

@@ -48,8 +48,7 @@ void ModuleApplication::releaseOwned() {
     // Owned objects go first, newest first, while the QApplication still exists.
     std::vector<QPointer<QObject>> owned = std::move(owned_);
     owned_.clear();
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
-        delete it->data();
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) delete it->data();
     delete mainWindow_.data();
 }
 
@@ -76,9 +75,7 @@ void ModuleApplication::handleException(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const EAbort&) {
         // Silent by definition.
-    } catch (const std::exception& e) {
-        present(e);
-    } catch (...) {
+    } catch (const std::exception& e) { present(e); } catch (...) {
         present(Exception(QStringLiteral("Unknown error")));
     }
 }

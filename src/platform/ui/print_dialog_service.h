@@ -8,7 +8,7 @@ class QWidget;
 namespace korva {
 
 struct PrintDialogRequest {
-    int minPage = 1;      // pages the user may choose from
+    int minPage = 1; // pages the user may choose from
     int maxPage = 1;
     QWidget* parent = nullptr;
 };

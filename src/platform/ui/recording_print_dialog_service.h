@@ -14,8 +14,8 @@ class RecordingPrintDialogService final : public PrintDialogService {
 public:
     struct Answer {
         bool accept = true;
-        QString pdfFile;   // where the "printer" writes
-        int fromPage = 0;  // 0, 0: every page
+        QString pdfFile;  // where the "printer" writes
+        int fromPage = 0; // 0, 0: every page
         int toPage = 0;
     };
 

@@ -28,7 +28,8 @@ QString cellName(int row, int column) {
 
 void check(lxw_error error, int row, int column) {
     if (error != LXW_NO_ERROR)
-        throw Exception(QStringLiteral("Cannot write cell %1 of the workbook: %2").arg(cellName(row, column), errorText(error)));
+        throw Exception(
+            QStringLiteral("Cannot write cell %1 of the workbook: %2").arg(cellName(row, column), errorText(error)));
 }
 
 } // namespace
@@ -82,11 +83,11 @@ void Workbook::save() {
     // workbook_close writes and frees in one call, whatever it answers.
     const lxw_error error = workbook_close(impl_->book.release());
     impl_->formats.clear();
-    if (error != LXW_NO_ERROR)
-        throw Exception(QStringLiteral("Cannot write '%1': %2").arg(path_, errorText(error)));
+    if (error != LXW_NO_ERROR) throw Exception(QStringLiteral("Cannot write '%1': %2").arg(path_, errorText(error)));
     // Same folder, so the rename replaces the target in one step.
     if (std::rename(impl_->tempName.constData(), QFile::encodeName(path_).constData()) != 0)
-        throw Exception(QStringLiteral("Cannot write '%1': %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+        throw Exception(
+            QStringLiteral("Cannot write '%1': %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
     impl_->temp.setAutoRemove(false);
 }
 

@@ -85,7 +85,8 @@ private:
     void fill() {
         for (auto& [t, ns] : lines_) {
             if (t.keyword == QLatin1String("array")) {
-                if (!t.body.startsWith(QLatin1String("of "))) fail(t.line, QStringLiteral("an array line reads 'of ITEM'"));
+                if (!t.body.startsWith(QLatin1String("of ")))
+                    fail(t.line, QStringLiteral("an array line reads 'of ITEM'"));
                 TypeInfo* info = unit_->findInfo(t.name);
                 const QString item = t.body.mid(3).trimmed();
                 if (const auto kind = scalarKind(item)) {
@@ -158,7 +159,8 @@ private:
                         if (n.cls == r.cls) r.itemNames.push_back({n.property, attributeText({}, n.itemName)});
                 } else if (!r.cls->parent()) {
                     for (const PropertyInfo& p : r.cls->properties())
-                        if (p.kind == ValueKind::Array) r.itemNames.push_back({p.name, attributeText({}, p.arrayItemName())});
+                        if (p.kind == ValueKind::Array)
+                            r.itemNames.push_back({p.name, attributeText({}, p.arrayItemName())});
                 }
             } else {
                 r.info = unit_->findInfo(t.name);

@@ -59,10 +59,14 @@ FreightCatalogue::FreightCatalogue(const QString& tableText) {
     for (const auto& row : table.section(QStringLiteral("arrays"))->rows)
         for (const QString& name : namesOf(row)) {
             FreightType t = typeOf({FreightKey::Kind::Array, name, row.cells[0]});
-            if (name == QLatin1String("ArrayOfint")) t.itemKind = ValueKind::Integer;
-            else if (name == QLatin1String("ArrayOfstring")) t.itemKind = ValueKind::Text;
-            else if (name == QLatin1String("ArrayOfanyType")) t.itemKind = ValueKind::Variant;
-            else if (name == QLatin1String("StreamBody")) t.itemKind = ValueKind::Byte;
+            if (name == QLatin1String("ArrayOfint"))
+                t.itemKind = ValueKind::Integer;
+            else if (name == QLatin1String("ArrayOfstring"))
+                t.itemKind = ValueKind::Text;
+            else if (name == QLatin1String("ArrayOfanyType"))
+                t.itemKind = ValueKind::Variant;
+            else if (name == QLatin1String("StreamBody"))
+                t.itemKind = ValueKind::Byte;
             else if (name == QLatin1String("ArrayOfDiaSemana")) {
                 t.itemKind = ValueKind::Enumeration;
                 t.item = FreightKey{FreightKey::Kind::Enumeration, QStringLiteral("DiaSemana"),
@@ -115,7 +119,8 @@ void FreightCatalogue::addEnvelope(const QString& name) {
         const QString rest = name.mid(11);
         FreightKey array;
         if (rest == QLatin1String("int")) {
-            array = {FreightKey::Kind::Array, QStringLiteral("ArrayOfint"), QStringLiteral("WCF serialization-arrays namespace")};
+            array = {FreightKey::Kind::Array, QStringLiteral("ArrayOfint"),
+                     QStringLiteral("WCF serialization-arrays namespace")};
         } else {
             const auto item = payloadOf(rest);
             if (!item) fail(QStringLiteral("no code names the item's namespace"));
@@ -127,9 +132,12 @@ void FreightCatalogue::addEnvelope(const QString& name) {
     } else if (name.startsWith(QLatin1String("RetornoOf"))) {
         const QString rest = name.mid(9);
         ElementDecl objeto{QStringLiteral("Objeto"), {}, {}, 5};
-        if (rest == QLatin1String("boolean")) objeto = {objeto.name, QStringLiteral("Boolean"), {}, 1};
-        else if (rest == QLatin1String("int")) objeto = {objeto.name, QStringLiteral("integer"), {}, 1};
-        else if (rest == QLatin1String("string")) objeto = {objeto.name, QStringLiteral("text"), {}, 5};
+        if (rest == QLatin1String("boolean"))
+            objeto = {objeto.name, QStringLiteral("Boolean"), {}, 1};
+        else if (rest == QLatin1String("int"))
+            objeto = {objeto.name, QStringLiteral("integer"), {}, 1};
+        else if (rest == QLatin1String("string"))
+            objeto = {objeto.name, QStringLiteral("text"), {}, 5};
         else {
             const auto payload = payloadOf(rest);
             if (!payload) fail(QStringLiteral("payload not found"));
@@ -154,7 +162,8 @@ const FreightType* FreightCatalogue::find(const FreightKey& key) const {
     return it == index_.end() ? nullptr : &types_[*it];
 }
 
-const FreightType* FreightCatalogue::resolve(const QString& xmlName, const QString& path, const QString& preferredPath) const {
+const FreightType* FreightCatalogue::resolve(const QString& xmlName, const QString& path,
+                                             const QString& preferredPath) const {
     std::vector<const FreightType*> found;
     for (const FreightType& t : types_)
         if (t.key.xmlName == xmlName && (path.isEmpty() || t.key.path == path)) found.push_back(&t);

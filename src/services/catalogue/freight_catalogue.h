@@ -50,7 +50,8 @@ public:
     // The type of that XML name: within `path` when given, else the only one
     // of that name, else the one in `preferredPath`. nullptr when none or
     // still ambiguous.
-    const FreightType* resolve(const QString& xmlName, const QString& path = {}, const QString& preferredPath = {}) const;
+    const FreightType* resolve(const QString& xmlName, const QString& path = {},
+                               const QString& preferredPath = {}) const;
     // Every XML name that more than one namespace path declares (of any kind).
     QStringList namesInSeveralPaths() const;
     const std::vector<FreightType>& types() const { return types_; }

@@ -94,7 +94,8 @@ private:
 
     void readScalarExceptions() {
         if (const TableSection* section = table_.section(QStringLiteral("registered scalar parameters")))
-            for (const auto& row : section->rows) registeredScalars_.insert(row.cells.value(0) + QLatin1Char('.') + row.cells.value(1));
+            for (const auto& row : section->rows)
+                registeredScalars_.insert(row.cells.value(0) + QLatin1Char('.') + row.cells.value(1));
     }
 
     // The type a class name of the interface's unit stands for.
@@ -105,8 +106,9 @@ private:
         if (className.endsWith(QLatin1Char('2'))) {
             const QString xml = className.chopped(1);
             for (const FreightType& t : catalogue_.types())
-                if (t.key.xmlName == xml && (t.key.kind == FreightKey::Kind::Complex || t.key.kind == FreightKey::Kind::Envelope)
-                    && !isSuffixed(t.key))
+                if (t.key.xmlName == xml &&
+                    (t.key.kind == FreightKey::Kind::Complex || t.key.kind == FreightKey::Kind::Envelope) &&
+                    !isSuffixed(t.key))
                     return uniqueUnsuffixed(xml, className);
         }
         return uniqueUnsuffixed(className, className);
@@ -178,7 +180,8 @@ private:
                 classOf_.insert(t->key, typeClass);
             } else {
                 TypeInfo info;
-                info.kind = t->key.kind == FreightKey::Kind::Array ? TypeInfo::Kind::Array : TypeInfo::Kind::Enumeration;
+                info.kind =
+                    t->key.kind == FreightKey::Kind::Array ? TypeInfo::Kind::Array : TypeInfo::Kind::Enumeration;
                 info.typeName = n.typeClass;
                 info.xmlName = t->key.xmlName;
                 info.ns = nsOf(t->key);
@@ -195,8 +198,10 @@ private:
         for (const FreightType* t : order_) {
             if (t->item) {
                 TypeInfo* info = infoOf_.value(t->key);
-                if (t->item->kind == FreightKey::Kind::Enumeration) info->itemEnum = infoOf_.value(*t->item);
-                else info->itemClass = classOf_.value(*t->item);
+                if (t->item->kind == FreightKey::Kind::Enumeration)
+                    info->itemEnum = infoOf_.value(*t->item);
+                else
+                    info->itemClass = classOf_.value(*t->item);
             }
             if (!classOf_.contains(t->key)) continue;
             RemotableClass* cls = classOf_.value(t->key);
@@ -225,15 +230,22 @@ private:
         for (const FreightType* t : order_) {
             const ClassNames n = namesOf(t->key);
             const QString ns = nsOf(t->key);
-            const QString xmlArgument = [&](const QString& name) { return name == t->key.xmlName ? QString() : t->key.xmlName; }(n.typeClass);
+            const QString xmlArgument = [&](const QString& name) {
+                return name == t->key.xmlName ? QString() : t->key.xmlName;
+            }(n.typeClass);
             if (const RemotableClass* cls = classOf_.value(t->key)) {
                 TypeRegistration r{cls, nullptr, ns, n.typeClass, xmlArgument, {}};
                 for (const PropertyInfo& p : cls->properties())
-                    if (p.kind == ValueKind::Array) r.itemNames.push_back({p.name, attributeText({}, p.arrayItemName())});
+                    if (p.kind == ValueKind::Array)
+                        r.itemNames.push_back({p.name, attributeText({}, p.arrayItemName())});
                 unit_->types.push_back(std::move(r));
                 const RemotableClass* element = unit_->findClass(n.elementClass);
-                unit_->types.push_back({element, nullptr, ns, n.elementClass,
-                                        n.elementClass == t->key.xmlName ? QString() : t->key.xmlName, {}});
+                unit_->types.push_back({element,
+                                        nullptr,
+                                        ns,
+                                        n.elementClass,
+                                        n.elementClass == t->key.xmlName ? QString() : t->key.xmlName,
+                                        {}});
             } else {
                 unit_->types.push_back({nullptr, infoOf_.value(t->key), ns, n.typeClass, xmlArgument, {}});
             }
@@ -245,12 +257,12 @@ private:
         const QString resultNs = dataContractNamespace(FreightCatalogue::kResultPath);
         for (const auto& iface : unit_->interfaces)
             for (const OperationDecl& op : iface->operations) {
-                MethodRegistration m{iface.get(), op.name,
-                                     QStringLiteral("[ReturnName=\"%1Result\"]").arg(op.name), 5, {}};
+                MethodRegistration m{
+                    iface.get(), op.name, QStringLiteral("[ReturnName=\"%1Result\"]").arg(op.name), 5, {}};
                 for (const ParameterDecl& p : op.parameters) {
                     if (const auto kind = scalarKind(p.type)) {
-                        const bool registered = *kind == ValueKind::Text
-                            || registeredScalars_.contains(op.name + QLatin1Char('.') + p.name);
+                        const bool registered = *kind == ValueKind::Text ||
+                                                registeredScalars_.contains(op.name + QLatin1Char('.') + p.name);
                         if (registered) m.params.push_back({p.name, {}, 4});
                         continue;
                     }

@@ -24,11 +24,16 @@ QString expandNamespaceText(const QString& cell) {
         const auto m = it.next();
         result += text.mid(last, m.capturedStart() - last);
         const QString name = m.captured(1);
-        if (name == QLatin1String("dotnet")) result += ns::kDotNetDefault;
-        else if (name == QLatin1String("tracking")) result += ns::kTracking;
-        else if (name == QLatin1String("traceability")) result += ns::kTraceability;
-        else if (name == QLatin1String("paymentcard")) result += ns::kPaymentCard;
-        else throw Exception(QStringLiteral("Unknown namespace placeholder {%1}").arg(name));
+        if (name == QLatin1String("dotnet"))
+            result += ns::kDotNetDefault;
+        else if (name == QLatin1String("tracking"))
+            result += ns::kTracking;
+        else if (name == QLatin1String("traceability"))
+            result += ns::kTraceability;
+        else if (name == QLatin1String("paymentcard"))
+            result += ns::kPaymentCard;
+        else
+            throw Exception(QStringLiteral("Unknown namespace placeholder {%1}").arg(name));
         last = m.capturedEnd();
     }
     return result + text.mid(last);

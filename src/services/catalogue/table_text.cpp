@@ -31,9 +31,10 @@ TableText TableText::parse(const QString& tableName, const QString& text) {
             const QString inner = line.mid(1, line.size() - 2).trimmed();
             // A header is one or two words ("item names"); what follows is its argument.
             static const QStringList twoWordHeaders = {
-                QStringLiteral("complex types"), QStringLiteral("method infos"), QStringLiteral("parameter infos"),
-                QStringLiteral("item names"), QStringLiteral("suffixed classes"), QStringLiteral("resolved classes"), QStringLiteral("held types"),
-                QStringLiteral("registered scalar parameters")};
+                QStringLiteral("complex types"),    QStringLiteral("method infos"),
+                QStringLiteral("parameter infos"),  QStringLiteral("item names"),
+                QStringLiteral("suffixed classes"), QStringLiteral("resolved classes"),
+                QStringLiteral("held types"),       QStringLiteral("registered scalar parameters")};
             TableSection section;
             section.header = inner.section(QLatin1Char(' '), 0, 0);
             section.argument = inner.section(QLatin1Char(' '), 1).trimmed();
@@ -51,7 +52,8 @@ TableText TableText::parse(const QString& tableName, const QString& text) {
         row.line = i + 1;
         if (line.startsWith(QLatin1Char('|'))) {
             if (!line.endsWith(QLatin1Char('|')) || line.size() < 2) fail(QStringLiteral("unclosed table row"));
-            for (const QString& cell : line.mid(1, line.size() - 2).split(QLatin1Char('|'))) row.cells.append(cell.trimmed());
+            for (const QString& cell : line.mid(1, line.size() - 2).split(QLatin1Char('|')))
+                row.cells.append(cell.trimmed());
         } else {
             row.text = line;
         }

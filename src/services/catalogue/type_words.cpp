@@ -10,12 +10,18 @@ using soap::ValueKind;
 
 std::optional<ValueKind> scalarKind(const QString& words) {
     static const std::pair<const char*, ValueKind> table[] = {
-        {"text", ValueKind::Text},           {"wide text", ValueKind::WideText},
-        {"integer", ValueKind::Integer},     {"64-bit integer", ValueKind::Int64},
-        {"16-bit integer", ValueKind::SmallInt}, {"byte", ValueKind::Byte},
-        {"double", ValueKind::Double},       {"Boolean", ValueKind::Boolean},
-        {"decimal", ValueKind::Decimal},     {"date-time", ValueKind::DateTime},
-        {"variant", ValueKind::Variant},     {"XML document", ValueKind::XmlDocument},
+        {"text", ValueKind::Text},
+        {"wide text", ValueKind::WideText},
+        {"integer", ValueKind::Integer},
+        {"64-bit integer", ValueKind::Int64},
+        {"16-bit integer", ValueKind::SmallInt},
+        {"byte", ValueKind::Byte},
+        {"double", ValueKind::Double},
+        {"Boolean", ValueKind::Boolean},
+        {"decimal", ValueKind::Decimal},
+        {"date-time", ValueKind::DateTime},
+        {"variant", ValueKind::Variant},
+        {"XML document", ValueKind::XmlDocument},
     };
     for (const auto& [name, kind] : table)
         if (words == QLatin1String(name)) return kind;

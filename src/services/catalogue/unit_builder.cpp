@@ -46,7 +46,8 @@ void readInterfaces(const TableText& table, BuiltUnit& unit) {
     if (!section) throw Exception(QStringLiteral("Unit %1 declares no interface").arg(unit.name));
     for (const auto& row : section->rows) {
         if (row.cells.size() != 7)
-            throw Exception(QStringLiteral("Unit %1, line %2: an interface row has 7 cells").arg(unit.name).arg(row.line));
+            throw Exception(
+                QStringLiteral("Unit %1, line %2: an interface row has 7 cells").arg(unit.name).arg(row.line));
         auto decl = std::make_unique<InterfaceDecl>();
         decl->type.name = row.cells[0];
         decl->type.guid = QUuid::fromString(row.cells[1]);
@@ -63,10 +64,13 @@ void readInterfaces(const TableText& table, BuiltUnit& unit) {
         InterfaceDecl* iface = nullptr;
         for (auto& i : unit.interfaces)
             if (i->type.name == ops->argument) iface = i.get();
-        if (!iface) throw Exception(QStringLiteral("Unit %1: operations of unknown interface %2").arg(unit.name, ops->argument));
+        if (!iface)
+            throw Exception(
+                QStringLiteral("Unit %1: operations of unknown interface %2").arg(unit.name, ops->argument));
         for (const auto& row : ops->rows) {
             if (row.cells.size() != 3)
-                throw Exception(QStringLiteral("Unit %1, line %2: an operation row has 3 cells").arg(unit.name).arg(row.line));
+                throw Exception(
+                    QStringLiteral("Unit %1, line %2: an operation row has 3 cells").arg(unit.name).arg(row.line));
             OperationDecl op;
             op.name = row.cells[0];
             if (row.cells[1] != QLatin1String("none"))

@@ -53,7 +53,7 @@ struct TypeRegistration {
     const soap::TypeInfo* info = nullptr;
     QString ns;
     QString name;
-    QString xmlNameArgument; // empty when the XML name equals the name
+    QString xmlNameArgument;                            // empty when the XML name equals the name
     std::vector<std::pair<QString, QString>> itemNames; // property, attribute text
 };
 

@@ -62,22 +62,24 @@ TEST(ConsultForm, SortLinesFollowTheMarkerScheme) {
         QStringList depois;
     } casos[] = {
         {"no markers: both markers and the order line are appended",
-         {"select * from t"}, "NOME",
+         {"select * from t"},
+         "NOME",
          {"select * from t", "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}},
         {"markers present: only the order part is replaced",
          {"select * from t", "/* Clausula WHERE */", "where a = 1", "/* Clausula ORDER BY */", "ORDER BY \"NOME\""},
          "CODIGO",
          {"select * from t", "/* Clausula WHERE */", "where a = 1", "/* Clausula ORDER BY */", "ORDER BY \"CODIGO\""}},
         {"marker on the first line counts as none",
-         {"/* Clausula ORDER BY */", "select * from t"}, "X",
+         {"/* Clausula ORDER BY */", "select * from t"},
+         "X",
          {"/* Clausula ORDER BY */", "select * from t", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
           "ORDER BY \"X\""}},
         {"a double quote in the name is doubled",
-         {"select 1 as \"a\"\"b\""}, "a\"b",
+         {"select 1 as \"a\"\"b\""},
+         "a\"b",
          {"select 1 as \"a\"\"b\"", "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"a\"\"b\""}},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(TF_Consult_Form5::linhasOrdenadas(c.antes, c.campo), c.depois) << c.caso;
+    for (const auto& c : casos) EXPECT_EQ(TF_Consult_Form5::linhasOrdenadas(c.antes, c.campo), c.depois) << c.caso;
 }
 
 TEST(ConsultForm, TitleClickSortsTheGridByThatColumnAndKeepsTheCondition) {

@@ -144,6 +144,8 @@ TEST(ExportWindow, SavesBothFormatsToTheChosenPathAndAsksBeforeOverwriting) {
     EXPECT_EQ(linhas[3].toArray()[1].toObject()[QStringLiteral("value")].toString(), QStringLiteral("Charqueada Sul"));
 
     // The PDF: the chosen name followed by .pdf, and the typed path "rel" as rel.pdf.
-    EXPECT_TRUE(korva::testing::pdfToText(planilha + QStringLiteral(".pdf")).contains(QStringLiteral("Abatedouro Central")));
-    EXPECT_TRUE(korva::testing::pdfToText(pasta.filePath(QStringLiteral("rel.pdf"))).contains(QStringLiteral("Charqueada Sul")));
+    EXPECT_TRUE(
+        korva::testing::pdfToText(planilha + QStringLiteral(".pdf")).contains(QStringLiteral("Abatedouro Central")));
+    EXPECT_TRUE(korva::testing::pdfToText(pasta.filePath(QStringLiteral("rel.pdf")))
+                    .contains(QStringLiteral("Charqueada Sul")));
 }

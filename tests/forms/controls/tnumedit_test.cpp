@@ -57,8 +57,8 @@ TEST_F(NumEditWindow, ValueParsesDigitsAndTheFirstSeparatorOnly) {
         const char* text;
         double value;
     } cases[] = {
-        {"12,50", 12.5}, {"1.234,5", 1234.5}, {"-1.234,5", -1234.5}, {"1,2,3", 1.23},
-        {"abc", 0},      {"-", 0},            {"", 0},              {"x-5", 5},
+        {"12,50", 12.5}, {"1.234,5", 1234.5}, {"-1.234,5", -1234.5}, {"1,2,3", 1.23}, {"abc", 0}, {"-", 0},
+        {"", 0},         {"x-5", 5},
     };
     for (const Case& c : cases) {
         edit->setText(QString::fromUtf8(c.text));

@@ -26,9 +26,7 @@ protected:
     QString erroDe(const QString& sql) {
         try {
             base.exec(sql);
-        } catch (const db::DatabaseError& e) {
-            return e.message();
-        }
+        } catch (const db::DatabaseError& e) { return e.message(); }
         ADD_FAILURE() << "no error from " << sql.toStdString();
         return {};
     }
@@ -66,7 +64,8 @@ TEST_F(ErrorTexts, BusyLockedReadOnlyAndFullDiskReadAsSentences) {
         {QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), ocupado},
         // The driver's own wording for a busy database.
         {QStringLiteral("The database is busy: another connection holds a lock that was not released in time "
-                        "(database is locked)"), ocupado},
+                        "(database is locked)"),
+         ocupado},
         {QString::fromUtf8(sqlite3_errstr(SQLITE_LOCKED)),
          QStringLiteral("Dados em alteração por outro usuário. Aguarde um instante e tente novamente.")},
         {QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)),

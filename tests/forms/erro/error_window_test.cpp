@@ -70,7 +70,8 @@ TEST_F(ModuloComErro, UniqueKeyErrorShowsTheTranslationAndCopiesTheRawMessage) {
     ASSERT_EQ(clipboard.history().size(), 1);
     const QByteArray bytes = clipboard.text().toUtf8();
     const QByteArray inicio = QByteArray("****** Mensagem Exibida ******\r\n") + kTraducaoChave.toUtf8() +
-                              "\r\n\r\n****** Mensagem T\xC3\xA9" "cnica ******\r\n" +
+                              "\r\n\r\n****** Mensagem T\xC3\xA9"
+                              "cnica ******\r\n" +
                               "UNIQUE constraint failed: usuario_empresa.usuario, usuario_empresa.codigo_empresa\r\n";
     EXPECT_TRUE(bytes.startsWith(inicio)) << bytes.toStdString();
     EXPECT_TRUE(bytes.endsWith("\r\n"));

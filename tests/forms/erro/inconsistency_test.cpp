@@ -117,10 +117,12 @@ TEST_F(ModuloComErro, ClearingRunsWhenListingFails) {
 
 TEST_F(ModuloComErro, ImprimePrintsTheWholeListStraightToThePrinter) {
     attach();
-    exec(QStringLiteral("insert into korva_fis.empresa (codigo_empresa, razao_social) values (1, 'Frigorífico Modelo')"));
+    exec(QStringLiteral(
+        "insert into korva_fis.empresa (codigo_empresa, razao_social) values (1, 'Frigorífico Modelo')"));
     DataModule_Library->SetEmpresa(1);
-    const QString longa = QStringLiteral("Conta contábil 3.1.02 sem contrapartida no plano de contas da empresa; ")
-                              .repeated(5) + QStringLiteral("FIMDADESCRICAO");
+    const QString longa =
+        QStringLiteral("Conta contábil 3.1.02 sem contrapartida no plano de contas da empresa; ").repeated(5) +
+        QStringLiteral("FIMDADESCRICAO");
     pendentes(2, longa);
     exec(QStringLiteral("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
 
@@ -140,7 +142,8 @@ TEST_F(ModuloComErro, ImprimePrintsTheWholeListStraightToThePrinter) {
               QStringLiteral("Empresa: FRIGORíFICO MODELO"));
     const QStringList periodo = korva::testing::linesWith(texto, QStringLiteral("Período:"));
     ASSERT_EQ(periodo.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Período: (\\d\\d/\\d\\d/\\d{4}) a \\1$")).match(periodo[0]).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Período: (\\d\\d/\\d\\d/\\d{4}) a \\1$")).match(periodo[0]).hasMatch())
         << periodo[0].toStdString();
     EXPECT_EQ(korva::testing::linesWith(texto, QStringLiteral("Documento")).value(0),
               QStringLiteral("Empresa Data Chave Espécie Documento Descrição"));

@@ -48,8 +48,10 @@ void ModuloComErro::TearDown() {
     clipboardScope.reset();
     boxesScope.reset();
     hostConnection.reset();
-    if (savedSettings_.isEmpty()) qunsetenv("KORVA_SETTINGS");
-    else qputenv("KORVA_SETTINGS", savedSettings_);
+    if (savedSettings_.isEmpty())
+        qunsetenv("KORVA_SETTINGS");
+    else
+        qputenv("KORVA_SETTINGS", savedSettings_);
 }
 
 void ModuloComErro::attach() { DBSync(hostConnection->handle()); }

@@ -20,7 +20,8 @@ struct ListingReport {
         const FontSpec font{QStringLiteral("Arial"), 9};
         report.setDocumentName(QStringLiteral("Listagem"));
         report.pageHeader().setHeightMm(10);
-        report.pageHeader().add<Label>(QStringLiteral("titulo"), MmRect{0, 1, 120, 6}, QStringLiteral("Listagem de teste"),
+        report.pageHeader().add<Label>(QStringLiteral("titulo"), MmRect{0, 1, 120, 6},
+                                       QStringLiteral("Listagem de teste"),
                                        FontSpec{QStringLiteral("Arial"), 14, true});
         report.detail().setHeightMm(5);
         report.detail().add<DataText>(QStringLiteral("linha"), MmRect{10, 0.5, 80, 4}, QStringLiteral("LINHA"), font);

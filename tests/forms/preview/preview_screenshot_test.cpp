@@ -67,7 +67,8 @@ TEST(PreviewScreenshots, R201DemoReportAtPageWidthAndWithThumbnailsAndASearchHit
     relatorio.Q_Empresa.open();
     RelatorioSaldoProduzirCaptions legendas;
     legendas.usuario = UsuarioBanco();
-    legendas.empresa = QStringLiteral("(1) ") + relatorio.Q_Empresa.fieldByName(QStringLiteral("razao_social")).asString();
+    legendas.empresa =
+        QStringLiteral("(1) ") + relatorio.Q_Empresa.fieldByName(QStringLiteral("razao_social")).asString();
     legendas.dataInicial = QStringLiteral("30/03/2024");
     legendas.dataFinal = QStringLiteral("28/06/2024");
     legendas.dataBase = QStringLiteral("28/06/2024");

@@ -154,8 +154,9 @@ TEST_F(PreviewWindow, ZoomItemsChosenByKeyboardSetTheViewerAndGiveTheFocusBack) 
         Z setting;
         int percentage;
     } items[] = {
-        {"Página Inteira", Z::WholePage, 0}, {"Tamanho Normal", Z::Percentage, 100}, {"10%", Z::Percentage, 10},
-        {"25%", Z::Percentage, 25},          {"50%", Z::Percentage, 50},             {"75%", Z::Percentage, 75},
+        {"Página Inteira", Z::WholePage, 0}, {"Tamanho Normal", Z::Percentage, 100},
+        {"10%", Z::Percentage, 10},          {"25%", Z::Percentage, 25},
+        {"50%", Z::Percentage, 50},          {"75%", Z::Percentage, 75},
         {"100%", Z::Percentage, 100},        {"150%", Z::Percentage, 150},
     };
     for (const Item& item : items) {
@@ -167,7 +168,8 @@ TEST_F(PreviewWindow, ZoomItemsChosenByKeyboardSetTheViewerAndGiveTheFocusBack) 
         EXPECT_EQ(viewer().zoomSetting(), item.setting);
         if (item.setting == Z::Percentage) {
             EXPECT_EQ(viewer().zoomPercentage(), item.percentage);
-            EXPECT_DOUBLE_EQ(viewer().scale(), viewer().logicalDpiX() * item.percentage / 100.0 / report::kUnitsPerInch);
+            EXPECT_DOUBLE_EQ(viewer().scale(),
+                             viewer().logicalDpiX() * item.percentage / 100.0 / report::kUnitsPerInch);
         } else {
             const QSizeF page = listing.report.page().paperMm() * report::kUnitsPerMm * viewer().scale();
             EXPECT_LE(page.height(), viewer().viewport()->height() - 2 * viewer().deadSpace() + 1);
@@ -281,7 +283,8 @@ TEST_F(PreviewWindow, ClosingWhileGeneratingStopsTheEngineAndCloses) {
             Counting(report::PageSink& t, int& c) : to(t), count(c) {}
             void addPage(report::Page page) override {
                 ++count;
-                if (count == 3) QTimer::singleShot(0, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+                if (count == 3)
+                    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
                 to.addPage(std::move(page));
             }
             void finish() override { to.finish(); }

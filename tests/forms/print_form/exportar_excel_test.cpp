@@ -17,9 +17,7 @@ namespace {
 QJsonArray rowsOf(const QJsonObject& book, int sheet = 0) {
     return book[QStringLiteral("sheets")].toArray()[sheet].toObject()[QStringLiteral("rows")].toArray();
 }
-QJsonObject cell(const QJsonArray& rows, int row, int column) {
-    return rows[row].toArray()[column].toObject();
-}
+QJsonObject cell(const QJsonArray& rows, int row, int column) { return rows[row].toArray()[column].toObject(); }
 bool isEmptyCell(const QJsonArray& rows, int row, int column) {
     const QJsonArray r = rows[row].toArray();
     return column >= r.size() || r[column].isNull();
@@ -79,10 +77,10 @@ TEST_F(ExportarExcel, WidensColumnsForNamesByThreeAndForValuesByTen) {
     };
     EXPECT_FALSE(widths.contains(QStringLiteral("A"))); // "CODIGO" and "00123" fit the default width
     EXPECT_FALSE(widths.contains(QStringLiteral("B")));
-    expectWidth("C", 10 + 10);        // "3000000000"
-    expectWidth("D", 13 + 3);         // "DATA_PRODUCAO"; "28/06/2024" then fits
-    expectWidth("E", 19 + 10);        // "28/06/2024 14:30:00"
-    expectWidth("F", 22 + 10);        // "Carne bovina desossada"
+    expectWidth("C", 10 + 10); // "3000000000"
+    expectWidth("D", 13 + 3);  // "DATA_PRODUCAO"; "28/06/2024" then fits
+    expectWidth("E", 19 + 10); // "28/06/2024 14:30:00"
+    expectWidth("F", 22 + 10); // "Carne bovina desossada"
 }
 
 TEST_F(ExportarExcel, ExportsTheLeadingColumnsAskedFor) {
@@ -122,7 +120,8 @@ TEST_F(ExportarExcel, AnsweringNoLeavesTheExistingFileAsItWasAndSaysNothingMore)
     EXPECT_EQ(bytesOf(path), before);
     ASSERT_EQ(boxes_.shown().size(), 1u);
     const MessageBoxRequest& question = boxes_.last();
-    EXPECT_EQ(question.text, QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"));
+    EXPECT_EQ(question.text,
+              QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"));
     EXPECT_EQ(question.title, QStringLiteral("Aviso"));
     EXPECT_EQ(question.icon, MessageIcon::Warning);
     EXPECT_EQ(question.buttons, MessageButton::Yes | MessageButton::No);

@@ -57,7 +57,8 @@ TEST_F(ExportarPdf, AnsweringNoToTheOverwriteQuestionKeepsTheFileByteForByte) {
     exportacao::exportar_pdf(r.report, r.rows, path);
     EXPECT_EQ(bytesOf(path), before);
     ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_EQ(boxes_.last().text, QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"));
+    EXPECT_EQ(boxes_.last().text,
+              QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"));
     EXPECT_EQ(boxes_.last().icon, MessageIcon::Warning);
 
     boxes_.scriptAnswer(MessageButton::Yes);

@@ -33,10 +33,14 @@ ProgramRun r201(const QStringList& arguments) {
 }
 
 QStringList reportArgs(const QString& db, const QString& format, const QString& output) {
-    return {QStringLiteral("--db"), db, QStringLiteral("--user"), QStringLiteral("planta"), QStringLiteral("--company"),
-            QStringLiteral("1"), QStringLiteral("--from"), QStringLiteral("2024-03-30"), QStringLiteral("--to"),
-            QStringLiteral("2024-06-28"), QStringLiteral("--base-date"), QStringLiteral("2024-06-28"),
-            QStringLiteral("--format"), format, QStringLiteral("--output"), output};
+    return {QStringLiteral("--db"),        db,
+            QStringLiteral("--user"),      QStringLiteral("planta"),
+            QStringLiteral("--company"),   QStringLiteral("1"),
+            QStringLiteral("--from"),      QStringLiteral("2024-03-30"),
+            QStringLiteral("--to"),        QStringLiteral("2024-06-28"),
+            QStringLiteral("--base-date"), QStringLiteral("2024-06-28"),
+            QStringLiteral("--format"),    format,
+            QStringLiteral("--output"),    output};
 }
 
 } // namespace
@@ -45,7 +49,7 @@ TEST(R201Xlsx, WritesTheReportRowsAsTypedCellsThatMatchTheCsv) {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("demo"));
     const ProgramRun made = r201({QStringLiteral("demo-db"), db, QStringLiteral("--boxes"), QStringLiteral("3000"),
-                           QStringLiteral("--user"), QStringLiteral("planta")});
+                                  QStringLiteral("--user"), QStringLiteral("planta")});
     ASSERT_EQ(made.status, 0) << made.err.toStdString();
     const QString xlsx = dir.filePath(QStringLiteral("saldo.xlsx"));
     const ProgramRun run = r201(reportArgs(db, QStringLiteral("xlsx"), xlsx));
@@ -95,7 +99,8 @@ TEST(R201Xlsx, WritesTheReportRowsAsTypedCellsThatMatchTheCsv) {
 
 TEST(R201Xlsx, RefusesStandardOutputForAWorkbook) {
     QTemporaryDir dir;
-    const ProgramRun run = r201(reportArgs(dir.filePath(QStringLiteral("none")), QStringLiteral("xlsx"), QStringLiteral("-")));
+    const ProgramRun run =
+        r201(reportArgs(dir.filePath(QStringLiteral("none")), QStringLiteral("xlsx"), QStringLiteral("-")));
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(run.err.contains(QStringLiteral("workbook needs a file name"))) << run.err.toStdString();
 }

@@ -76,7 +76,8 @@ public:
 // Records what reaches the application's exception event.
 struct ExceptionEvent {
     ExceptionEvent() {
-        ModuleApplication::instance().setExceptionHandler([this](const std::exception& e) { seen.push_back(e.what()); });
+        ModuleApplication::instance().setExceptionHandler(
+            [this](const std::exception& e) { seen.push_back(e.what()); });
     }
     ~ExceptionEvent() { ModuleApplication::instance().clearExceptionHandler(); }
     std::vector<std::string> seen;
@@ -147,8 +148,8 @@ TEST(TF_Print_Form5, CaptionsHintsAndMessageDialogTextsFollowTheLanguageLive) {
     } cases[] = {
         {2, "Reporte", "&Ver", "Vea el informe en video", "&Imprime", "Imprimir el informe", "&Envia", "Enviar correo",
          "&Salir", "Cierre la ventana", "Advertencia", "&Sí", "&Pasar por alto"},
-        {3, "Report", "&View", "View the report on video", "&Print", "Print the report", "&Send", "Send E-mail", "E&xit",
-         "Close the window", "Warning", "&Yes", "&Ignore"},
+        {3, "Report", "&View", "View the report on video", "&Print", "Print the report", "&Send", "Send E-mail",
+         "E&xit", "Close the window", "Warning", "&Yes", "&Ignore"},
         {1, "Relatorio", "&Visualiza", "Exibir o relatório em vídeo", "&Imprime", "Imprimir o relatório", "&Envia",
          "Enviar E-mail", "&Sair", "Fechar a janela", "Aviso", "&Sim", "&Ignorar"},
     };
@@ -392,9 +393,9 @@ TEST(TF_Print_Form5, TheDesktopMessageBoxShowsItsButtonsInTheWindowsLanguage) {
         box->button(QMessageBox::No)->click();
     });
     QtMessageBoxService desktop;
-    const MessageButton answer = desktop.show({QStringLiteral("¿Sobrescribir?"), messageDialogTexts().titleFor(MessageIcon::Warning),
-                                               MessageIcon::Warning, MessageButton::Yes | MessageButton::No,
-                                               MessageButton::No});
+    const MessageButton answer =
+        desktop.show({QStringLiteral("¿Sobrescribir?"), messageDialogTexts().titleFor(MessageIcon::Warning),
+                      MessageIcon::Warning, MessageButton::Yes | MessageButton::No, MessageButton::No});
     idiomas.setActiveLanguage(1);
     EXPECT_EQ(answer, MessageButton::No);
     EXPECT_EQ(title, QStringLiteral("Advertencia"));

@@ -27,9 +27,7 @@ TEST(XlsxWorkbook, ARefusedCellNamesItselfAndLeavesTheEarlierFileWithNoTemporary
         sheet.writeString(1, 2, QString(40000, u'x')); // beyond what a cell holds
         book.save();
         FAIL() << "the long text was accepted";
-    } catch (const korva::Exception& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("C2"))) << e.what();
-    }
+    } catch (const korva::Exception& e) { EXPECT_TRUE(e.message().contains(QStringLiteral("C2"))) << e.what(); }
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier"));

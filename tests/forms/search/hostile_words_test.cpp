@@ -77,8 +77,7 @@ protected:
             });
             open();
             QStringList achadas;
-            for (int r = 0; r < dialog.model().rowCount(); ++r)
-                achadas << dialog.model().text(r, descricao);
+            for (int r = 0; r < dialog.model().rowCount(); ++r) achadas << dialog.model().text(r, descricao);
             const std::string nome = palavra.left(60).toStdString();
             EXPECT_LE(digitada.size(), 4000) << nome;
             EXPECT_EQ(achadas, esperadas(digitada, false)) << nome;
@@ -89,32 +88,36 @@ protected:
     }
 };
 
-const QString kProdutos = QStringLiteral(
-    "select codigo_produto \"Código\", descricao \"Descrição\", 1 \"Tipo\" from korva_ven.produto");
+const QString kProdutos =
+    QStringLiteral("select codigo_produto \"Código\", descricao \"Descrição\", 1 \"Tipo\" from korva_ven.produto");
 
 TEST_F(PalavrasHostis, SingleChoiceDialog) {
     TF_PesquisaGlobal5 dialog;
-    confere(dialog, [&] { dialog.Open(kProdutos, 1, 2, 3, pgStyle::pgWordSearch, QString()); }, 1);
+    confere(
+        dialog, [&] { dialog.Open(kProdutos, 1, 2, 3, pgStyle::pgWordSearch, QString()); }, 1);
 }
 
 TEST_F(PalavrasHostis, MultiChoiceDialog) {
     TF_PesquisaMultiplaSelecao5 dialog;
-    confere(dialog, [&] { dialog.Open(kProdutos, 1, 2, 3, pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao, {}); }, 1);
+    confere(
+        dialog, [&] { dialog.Open(kProdutos, 1, 2, 3, pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao, {}); }, 1);
 }
 
 TEST_F(PalavrasHostis, SecondSearchDialog) {
     TF_PesquisaGlobal2 dialog;
-    confere(dialog, [&] { dialog.Open(kProdutos, 1, 2, 1, pgStyle::pgWordSearch); }, 1);
+    confere(
+        dialog, [&] { dialog.Open(kProdutos, 1, 2, 1, pgStyle::pgWordSearch); }, 1);
 }
 
 TEST_F(PalavrasHostis, ReportSearchDialog) {
     TF_PesquisaGlobal5Report dialog;
-    confere(dialog,
-            [&] {
-                dialog.parametrosPesquisa.Sql = kProdutos;
-                dialog.Open();
-            },
-            1);
+    confere(
+        dialog,
+        [&] {
+            dialog.parametrosPesquisa.Sql = kProdutos;
+            dialog.Open();
+        },
+        1);
 }
 
 TEST_F(PalavrasHostis, ParameterDialog) {
@@ -132,8 +135,7 @@ TEST_F(PalavrasHostis, ParameterDialog) {
         });
         dialog.Open();
         QStringList achadas;
-        for (int r = 0; r < dialog.model().rowCount(); ++r)
-            achadas << dialog.model().text(r, 1);
+        for (int r = 0; r < dialog.model().rowCount(); ++r) achadas << dialog.model().text(r, 1);
         const std::string nome = palavra.left(60).toStdString();
         // Bound as a value: even a NUL only makes a pattern no row matches.
         QStringList esperado;

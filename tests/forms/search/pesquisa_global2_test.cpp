@@ -14,8 +14,8 @@
 namespace korva::test {
 namespace {
 
-const QString kProdutos = QStringLiteral(
-    "select ROWID, codigo_produto \"Código\", descricao \"Descrição\" from korva_ven.produto");
+const QString kProdutos =
+    QStringLiteral("select ROWID, codigo_produto \"Código\", descricao \"Descrição\" from korva_ven.produto");
 
 class PesquisaGlobal2 : public SearchDatabase {
 protected:
@@ -39,7 +39,8 @@ TEST_F(PesquisaGlobal2, SearchesInItsOwnOperatorOrderAndEnterOnTheGridReturnsThe
         QTest::keyClick(dialog.DBGrid1, Qt::Key_Down);
         QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
     });
-    EXPECT_EQ(dialog.Open(kProdutos, 3, 3, 2, pgStyle::pgWordSearch).toText(), QStringLiteral("Carne \"especial\" -- moída"));
+    EXPECT_EQ(dialog.Open(kProdutos, 3, 3, 2, pgStyle::pgWordSearch).toText(),
+              QStringLiteral("Carne \"especial\" -- moída"));
 }
 
 TEST_F(PesquisaGlobal2, ASearchFindingOneRowLeavesTheChoiceToTheUser) {

@@ -15,9 +15,9 @@ namespace korva::test {
 namespace {
 
 // Products 3 and 8 inactive.
-const QString kComAtivo = QStringLiteral(
-    "select 0 SEL, codigo_produto CODIGO, descricao DESCRICAO, "
-    "case when sequencial_produto in (3, 8) then 0 else 1 end ATIVO from korva_ven.produto");
+const QString kComAtivo =
+    QStringLiteral("select 0 SEL, codigo_produto CODIGO, descricao DESCRICAO, "
+                   "case when sequencial_produto in (3, 8) then 0 else 1 end ATIVO from korva_ven.produto");
 
 class PesquisaGlobal5Report : public SearchDatabase {
 protected:
@@ -25,21 +25,19 @@ protected:
 
     QStringList codigosNaGrade() {
         QStringList out;
-        for (int r = 0; r < dialog.model().rowCount(); ++r)
-            out << dialog.model().text(r, 1);
+        for (int r = 0; r < dialog.model().rowCount(); ++r) out << dialog.model().text(r, 1);
         return out;
     }
     void marca(int row) {
         const QModelIndex cell = dialog.model().index(row, TF_PesquisaGlobal5Report::grdColunSelecionado);
-        QTest::mouseClick(dialog.cxGrid1->viewport(), Qt::LeftButton, {},
-                          dialog.cxGrid1->visualRect(cell).center());
+        QTest::mouseClick(dialog.cxGrid1->viewport(), Qt::LeftButton, {}, dialog.cxGrid1->visualRect(cell).center());
     }
 };
 
 TEST_F(PesquisaGlobal5Report, MarkedRowsComeBackInRowOrder) {
-    dialog.parametrosPesquisa.Sql = QStringLiteral(
-        "select 0 SEL, codigo_produto CODIGO, descricao DESCRICAO from korva_ven.produto "
-        "where sequencial_produto in (2, 4, 9)");
+    dialog.parametrosPesquisa.Sql =
+        QStringLiteral("select 0 SEL, codigo_produto CODIGO, descricao DESCRICAO from korva_ven.produto "
+                       "where sequencial_produto in (2, 4, 9)");
     dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
     quandoAberto(&dialog, [&] {
         EXPECT_TRUE(dialog.pnlAtivo->isHidden());
@@ -109,7 +107,8 @@ TEST_F(PesquisaGlobal5Report, ActivityBoxesFilterColourAndRefuseAnEmptyChoice) {
 }
 
 TEST_F(PesquisaGlobal5Report, SingleChoiceReturnsOneTextAndCancelNothing) {
-    dialog.parametrosPesquisa.Sql = QStringLiteral("select codigo_produto CODIGO, descricao DESCRICAO from korva_ven.produto");
+    dialog.parametrosPesquisa.Sql =
+        QStringLiteral("select codigo_produto CODIGO, descricao DESCRICAO from korva_ven.produto");
     dialog.parametrosPesquisa.ResultField = 2;
     quandoAberto(&dialog, [&] {
         EXPECT_TRUE(dialog.pnlMultiplasSelecao->isHidden());
@@ -123,7 +122,8 @@ TEST_F(PesquisaGlobal5Report, SingleChoiceReturnsOneTextAndCancelNothing) {
     });
     EXPECT_EQ(dialog.Open(), QStringList{QStringLiteral("costela suína")});
 
-    dialog.parametrosPesquisa.Sql = QStringLiteral("select codigo_produto CODIGO, descricao DESCRICAO from korva_ven.produto");
+    dialog.parametrosPesquisa.Sql =
+        QStringLiteral("select codigo_produto CODIGO, descricao DESCRICAO from korva_ven.produto");
     dialog.parametrosPesquisa.ResultField = 2;
     quandoAberto(&dialog, [&] { QTest::keyClick(dialog.cxGrid1, Qt::Key_Escape); });
     EXPECT_FALSE(dialog.Open().has_value());
@@ -131,8 +131,8 @@ TEST_F(PesquisaGlobal5Report, SingleChoiceReturnsOneTextAndCancelNothing) {
 }
 
 TEST_F(PesquisaGlobal5Report, AnErrorBeforeTheChoiceReturnsNothingSilently) {
-    const QString onzeColunas = QStringLiteral(
-        "select 1 A, 2 B, 3 C, 4 D, 5 E, 6 F, 7 G, 8 H, 9 I, 10 J, 11 K from korva.dual");
+    const QString onzeColunas =
+        QStringLiteral("select 1 A, 2 B, 3 C, 4 D, 5 E, 6 F, 7 G, 8 H, 9 I, 10 J, 11 K from korva.dual");
     const QString erradaSql = QStringLiteral("select coluna_que_nao_existe from korva.dual");
     for (const QString& sql : {onzeColunas, erradaSql}) {
         dialog.parametrosPesquisa.Sql = sql;
@@ -146,7 +146,8 @@ TEST_F(PesquisaGlobal5Report, AnErrorBeforeTheChoiceReturnsNothingSilently) {
 // The search run when the dialog shows fails (the activity column named does
 // not exist): the dialog closes, Open returns nothing, and no message is shown.
 TEST_F(PesquisaGlobal5Report, AnErrorOfTheSearchOnShowReturnsNothingSilently) {
-    dialog.parametrosPesquisa.Sql = QStringLiteral("select codigo_produto CODIGO, descricao DESCRICAO from korva_ven.produto");
+    dialog.parametrosPesquisa.Sql =
+        QStringLiteral("select codigo_produto CODIGO, descricao DESCRICAO from korva_ven.produto");
     dialog.parametrosPesquisa.nomeCampoAtivo = QStringLiteral("SEM_TAL_COLUNA");
     EXPECT_FALSE(dialog.Open().has_value());
     EXPECT_FALSE(dialog.isVisible());

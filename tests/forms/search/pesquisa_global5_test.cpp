@@ -18,8 +18,8 @@
 namespace korva::test {
 namespace {
 
-const QString kProdutos = QStringLiteral(
-    "select ROWID, codigo_produto \"Código\", descricao \"Descrição\" from korva_ven.produto");
+const QString kProdutos =
+    QStringLiteral("select ROWID, codigo_produto \"Código\", descricao \"Descrição\" from korva_ven.produto");
 
 class PesquisaGlobal5 : public SearchDatabase {
 protected:
@@ -27,13 +27,13 @@ protected:
 
     QStringList descricoesNaGrade() {
         QStringList out;
-        for (int r = 0; r < dialog.model().rowCount(); ++r)
-            out << dialog.model().text(r, 2);
+        for (int r = 0; r < dialog.model().rowCount(); ++r) out << dialog.model().text(r, 2);
         return out;
     }
     void clicaTitulo(int column) {
         QHeaderView* header = dialog.DBGrid1->horizontalHeader();
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 };
@@ -54,7 +54,8 @@ TEST_F(PesquisaGlobal5, WrapsTheQuerySearchesOnTheChosenColumnAndReturnsTheChose
         digitaEPressionaEnter(dialog.Word_Search, QStringLiteral("costela"));
         EXPECT_EQ(dialog.Query().sql().at(4), QStringLiteral("WHERE Upper(\"Descrição\") LIKE '%COSTELA%' "));
         EXPECT_TRUE(dialog.isVisible()) << "two rows: the user chooses";
-        EXPECT_EQ(descricoesNaGrade(), (QStringList{QStringLiteral("Costela bovina"), QStringLiteral("costela suína")}));
+        EXPECT_EQ(descricoesNaGrade(),
+                  (QStringList{QStringLiteral("Costela bovina"), QStringLiteral("costela suína")}));
         EXPECT_EQ(dialog.currentRow(), 0);
         EXPECT_EQ(dialog.focusWidget(), dialog.Word_Search) << "the silent abort skips the move to the grid";
         salvaTela(&dialog, QStringLiteral("pesquisa_global5_busca"));
@@ -113,9 +114,10 @@ TEST_F(PesquisaGlobal5, TitleClickSortsAscendingAndASearchKeepsTheSort) {
 
         dialog.RadioIdentico->setChecked(true);
         digitaEPressionaEnter(dialog.Word_Search, QStringLiteral("o"));
-        EXPECT_EQ(dialog.Query().sql().mid(3),
-                  (QStringList{QStringLiteral("/* Clausula WHERE */"), QStringLiteral("WHERE \"Descrição\" LIKE '%o%' "),
-                               QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"Descrição\"")}));
+        EXPECT_EQ(
+            dialog.Query().sql().mid(3),
+            (QStringList{QStringLiteral("/* Clausula WHERE */"), QStringLiteral("WHERE \"Descrição\" LIKE '%o%' "),
+                         QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"Descrição\"")}));
         EXPECT_EQ(descricoesNaGrade(),
                   (QStringList{QStringLiteral("Bife d'ancho"), QStringLiteral("Carne \"especial\" -- moída"),
                                QStringLiteral("Costela bovina"), QStringLiteral("Cupim c:\\corte; dianteiro"),

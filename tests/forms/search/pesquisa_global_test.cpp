@@ -26,13 +26,13 @@ protected:
     }
     QStringList coluna(int field) {
         QStringList out;
-        for (int r = 0; r < dialog.model().rowCount(); ++r)
-            out << dialog.model().text(r, field);
+        for (int r = 0; r < dialog.model().rowCount(); ++r) out << dialog.model().text(r, field);
         return out;
     }
     void clicaTitulo(int column) {
         QHeaderView* header = dialog.DBGrid1->horizontalHeader();
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 };

@@ -14,15 +14,16 @@ namespace korva::test {
 namespace {
 
 // Product codes as text, and a product whose code is Null.
-const QString kProdutos = QStringLiteral(
-    "select ROWID, codigo_produto \"Código\", descricao \"Descrição\" from korva_ven.produto "
-    "union all select null, null, 'Zebu sem código' from korva.dual");
+const QString kProdutos =
+    QStringLiteral("select ROWID, codigo_produto \"Código\", descricao \"Descrição\" from korva_ven.produto "
+                   "union all select null, null, 'Zebu sem código' from korva.dual");
 
 class PesquisaMultiplaSelecao5 : public SearchDatabase {
 protected:
     TF_PesquisaMultiplaSelecao5 dialog;
 
-    std::optional<QStringList> abre(pgStyleMultiplaSelecao style = pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao) {
+    std::optional<QStringList>
+    abre(pgStyleMultiplaSelecao style = pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao) {
         return dialog.Open(kProdutos, 2, 3, 3, style, QString());
     }
     void clicaLinha(int row, Qt::KeyboardModifiers mods) {
@@ -66,9 +67,9 @@ TEST_F(PesquisaMultiplaSelecao5, SelectAllAfterASearchReturnsEverySearchedRowANu
         QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
     });
     // Upper("Descrição") LIKE '%O%': every row with an o, in code order, the Null code last.
-    EXPECT_EQ(abre(), (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("104"),
-                                   QStringLiteral("105"), QStringLiteral("106"), QStringLiteral("107"),
-                                   QStringLiteral("109"), QString()}));
+    EXPECT_EQ(abre(),
+              (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("104"), QStringLiteral("105"),
+                           QStringLiteral("106"), QStringLiteral("107"), QStringLiteral("109"), QString()}));
 }
 
 TEST_F(PesquisaMultiplaSelecao5, ASearchFindingOneRowReturnsThatRow) {

@@ -23,8 +23,7 @@ TEST(Predicado, BuildsEachOperatorsComparisonFromTheTrimmedValue) {
         {">=", QStringLiteral("''"), QStringLiteral(">= '''''' ")},
         {"Contendo", QStringLiteral("5%_"), QStringLiteral("LIKE '%5%_%' ")}, // wildcards stay
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Predicado(QString::fromUtf8(c.operador), c.valor), c.esperado) << c.operador;
+    for (const auto& c : cases) EXPECT_EQ(Predicado(QString::fromUtf8(c.operador), c.valor), c.esperado) << c.operador;
 }
 
 TEST(Predicado, RefusesAnOperatorOutsideTheList) {

@@ -67,8 +67,7 @@ public:
     QuandoModal& operator=(const QuandoModal&) = delete;
     bool ran() const { return ran_; }
 
-    template <typename W>
-    static bool is(QWidget* w) { return qobject_cast<W*>(w) != nullptr; }
+    template <typename W> static bool is(QWidget* w) { return qobject_cast<W*>(w) != nullptr; }
 
 private:
     QWidget* visibleTarget() const;

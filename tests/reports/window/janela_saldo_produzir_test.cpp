@@ -37,12 +37,12 @@ QString escalar(const QString& sql) {
 
 // The newest receiving order of company 1 with its supplier's name.
 std::pair<QString, QString> ordemComFornecedor() {
-    const QString ordem = escalar(QStringLiteral(
-        "select max(p.id_recepcao_produto) from korva_ven.recepcao_produto p, korva_ven.entidade e"
-        " where p.id_entidade = e.id_entidade and p.codigo_empresa = 1"));
-    const QString nome = escalar(QStringLiteral(
-        "select e.nome from korva_ven.recepcao_produto p, korva_ven.entidade e"
-        " where p.id_entidade = e.id_entidade and p.id_recepcao_produto = ") + ordem);
+    const QString ordem = escalar(
+        QStringLiteral("select max(p.id_recepcao_produto) from korva_ven.recepcao_produto p, korva_ven.entidade e"
+                       " where p.id_entidade = e.id_entidade and p.codigo_empresa = 1"));
+    const QString nome = escalar(QStringLiteral("select e.nome from korva_ven.recepcao_produto p, korva_ven.entidade e"
+                                                " where p.id_entidade = e.id_entidade and p.id_recepcao_produto = ") +
+                                 ordem);
     return {ordem, nome};
 }
 
@@ -103,16 +103,22 @@ TEST_F(JanelaSaldoProduzir, ChecksStopTheRunWithTheirMessage) {
         MessageIcon icone; // of the last message
     };
     const std::vector<Caso> casos = {
-        {"no base date", [](auto& j) { j.edtDataBase->clear(); }, {"Data Base não Informada!"},
+        {"no base date",
+         [](auto& j) { j.edtDataBase->clear(); },
+         {"Data Base não Informada!"},
          MessageIcon::Information},
         {"final date before initial",
          [](auto& j) { j.edtDataFinal->setText(QStringLiteral("28/05/2024")); },
-         {"Atenção! A Data Inicial não pode ser maior que a Data Final"}, MessageIcon::Warning},
+         {"Atenção! A Data Inicial não pode ser maior que a Data Final"},
+         MessageIcon::Warning},
         {"only an invalid product line",
          [](auto& j) { j.memoProduto->setPlainText(QStringLiteral("abc")); },
-         {"Campo Inválido: abc", "Não há dados para a Impressão do Relatório! "}, MessageIcon::Information},
-        {"a SIF nobody has", [](auto& j) { j.MemoSIF->setPlainText(QStringLiteral("987654")); },
-         {"Não há dados para a Impressão do Relatório! "}, MessageIcon::Information},
+         {"Campo Inválido: abc", "Não há dados para a Impressão do Relatório! "},
+         MessageIcon::Information},
+        {"a SIF nobody has",
+         [](auto& j) { j.MemoSIF->setPlainText(QStringLiteral("987654")); },
+         {"Não há dados para a Impressão do Relatório! "},
+         MessageIcon::Information},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -124,9 +130,7 @@ TEST_F(JanelaSaldoProduzir, ChecksStopTheRunWithTheirMessage) {
         QuandoModal preview(QuandoModal::is<TF_Preview>, [](QWidget* w) { w->close(); });
         clica(janela->B_Visualiza);
         EXPECT_EQ(mensagens(), c.mensagens);
-        if (!caixas.shown().empty()) {
-            EXPECT_EQ(caixas.last().icon, c.icone);
-        }
+        if (!caixas.shown().empty()) { EXPECT_EQ(caixas.last().icon, c.icone); }
         // A box waits for a person: never under the hourglass of the work.
         for (Qt::CursorShape cursor : caixas.cursors()) EXPECT_EQ(cursor, Qt::ArrowCursor);
         EXPECT_FALSE(preview.ran());
@@ -152,8 +156,8 @@ TEST_F(JanelaSaldoProduzir, BoxTitlesFollowTheLanguageAndTheCaptionStays) {
         const char* informacao;
         const char* aviso;
     };
-    for (const Caso& c : {Caso{1, "Informação", "Aviso"}, Caso{2, "Información", "Advertencia"},
-                          Caso{3, "Information", "Warning"}}) {
+    for (const Caso& c :
+         {Caso{1, "Informação", "Aviso"}, Caso{2, "Información", "Advertencia"}, Caso{3, "Information", "Warning"}}) {
         SCOPED_TRACE(c.idioma);
         idiomas.setActiveLanguage(c.idioma);
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("R201 - Relatório de Saldo a Produzir"));
@@ -225,7 +229,8 @@ TEST_F(JanelaSaldoProduzir, F3SearchesTheReceivingOrderAndFillsTheSupplier) {
     QTest::keyClick(janela->edtOrdemRecebimento, Qt::Key_F3);
     F_PesquisaGlobal5 = nullptr;
     ASSERT_TRUE(escolhe.ran());
-    EXPECT_THAT(sql.toStdString(), ::testing::HasSubstr("AND p.codigo_empresa = 1  Order by p.id_recepcao_produto desc"));
+    EXPECT_THAT(sql.toStdString(),
+                ::testing::HasSubstr("AND p.codigo_empresa = 1  Order by p.id_recepcao_produto desc"));
     EXPECT_EQ(janela->edtOrdemRecebimento->text(), ordem);
     EXPECT_EQ(janela->lblOrdemRecebimento->text(), fornecedor);
 }
@@ -327,11 +332,14 @@ TEST_F(JanelaSaldoProduzir, PrintsTheSamePagesAsTheBatchTool) {
         clica(janela->B_Imprime);
 
         const QString doLote = saida.filePath(QStringLiteral("lote.pdf"));
-        QStringList argumentos = {QStringLiteral("--db"), demoDir(), QStringLiteral("--user"), QStringLiteral("tester"),
-                                  QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"),
-                                  QStringLiteral("2024-05-29"), QStringLiteral("--to"), QStringLiteral("2024-06-28"),
-                                  QStringLiteral("--base-date"), QStringLiteral("2024-06-28"), QStringLiteral("--format"),
-                                  QStringLiteral("pdf"), QStringLiteral("--output"), doLote};
+        QStringList argumentos = {QStringLiteral("--db"),        demoDir(),
+                                  QStringLiteral("--user"),      QStringLiteral("tester"),
+                                  QStringLiteral("--company"),   QStringLiteral("1"),
+                                  QStringLiteral("--from"),      QStringLiteral("2024-05-29"),
+                                  QStringLiteral("--to"),        QStringLiteral("2024-06-28"),
+                                  QStringLiteral("--base-date"), QStringLiteral("2024-06-28"),
+                                  QStringLiteral("--format"),    QStringLiteral("pdf"),
+                                  QStringLiteral("--output"),    doLote};
         argumentos += c.argumentos;
         QProcess r201;
         r201.start(QStringLiteral(R201_PROGRAM), argumentos);
@@ -344,8 +352,12 @@ TEST_F(JanelaSaldoProduzir, PrintsTheSamePagesAsTheBatchTool) {
         EXPECT_EQ(janelaTexto, loteTexto);
         if (janelaTexto != loteTexto) {
             QFile a(saida.filePath(QStringLiteral("a.txt"))), b(saida.filePath(QStringLiteral("b.txt")));
-            a.open(QIODevice::WriteOnly); a.write(janelaTexto.toUtf8()); a.close();
-            b.open(QIODevice::WriteOnly); b.write(loteTexto.toUtf8()); b.close();
+            a.open(QIODevice::WriteOnly);
+            a.write(janelaTexto.toUtf8());
+            a.close();
+            b.open(QIODevice::WriteOnly);
+            b.write(loteTexto.toUtf8());
+            b.close();
             QProcess diff;
             diff.start(QStringLiteral("diff"), {a.fileName(), b.fileName()});
             diff.waitForFinished();

@@ -14,10 +14,10 @@ namespace korva::dialect {
 // only names tables to its left (preserved tables first, otherwise the
 // written order).
 struct OuterJoinPlan {
-    bool rewriteFrom = false;               // false: FROM stays as written
-    std::vector<std::size_t> order;         // FROM item indexes in output order
+    bool rewriteFrom = false;                 // false: FROM stays as written
+    std::vector<std::size_t> order;           // FROM item indexes in output order
     std::vector<std::vector<std::size_t>> on; // per FROM item: conjunct indexes of its ON
-    std::vector<bool> residual;             // per conjunct: stays in WHERE
+    std::vector<bool> residual;               // per conjunct: stays in WHERE
     std::vector<std::string> warnings;
 };
 

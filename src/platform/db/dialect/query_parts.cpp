@@ -9,8 +9,7 @@ struct Split {
     bool hasOr = false;
 };
 
-Split scanLevel(const TokenStream& ts, std::size_t begin, std::size_t end)
-{
+Split scanLevel(const TokenStream& ts, std::size_t begin, std::size_t end) {
     Split s;
     int depth = 0;
     bool between = false;
@@ -36,12 +35,10 @@ Split scanLevel(const TokenStream& ts, std::size_t begin, std::size_t end)
 }
 
 void splitInto(const TokenStream& ts, std::size_t begin, std::size_t end, std::size_t separator,
-               std::vector<std::size_t> dropped, std::vector<Conjunct>& out, int level)
-{
+               std::vector<std::size_t> dropped, std::vector<Conjunct>& out, int level) {
     Split s = scanLevel(ts, begin, end);
     std::vector<std::size_t> bounds{begin};
-    for (std::size_t a : s.ands)
-        bounds.push_back(a + 1);
+    for (std::size_t a : s.ands) bounds.push_back(a + 1);
     for (std::size_t p = 0; p < bounds.size(); ++p) {
         std::size_t pb = bounds[p];
         std::size_t pe = p + 1 < bounds.size() ? bounds[p + 1] - 1 : end;
@@ -54,8 +51,7 @@ void splitInto(const TokenStream& ts, std::size_t begin, std::size_t end, std::s
                 drops.push_back(pb);
                 std::size_t before = out.size();
                 splitInto(ts, pb + 1, pe - 1, sep, drops, out, level + 1);
-                if (out.size() > before)
-                    out.back().dropped.push_back(pe - 1);
+                if (out.size() > before) out.back().dropped.push_back(pe - 1);
                 continue;
             }
         }
@@ -65,16 +61,13 @@ void splitInto(const TokenStream& ts, std::size_t begin, std::size_t end, std::s
 
 } // namespace
 
-std::size_t dottedNameEnd(const TokenStream& ts, std::size_t i)
-{
+std::size_t dottedNameEnd(const TokenStream& ts, std::size_t i) {
     std::size_t e = i + 1;
-    while (ts.isOp(e, ".") && ts.isName(e + 1))
-        e += 2;
+    while (ts.isOp(e, ".") && ts.isName(e + 1)) e += 2;
     return e;
 }
 
-std::vector<FromItem> splitFromItems(const TokenStream& ts, std::size_t begin, std::size_t end)
-{
+std::vector<FromItem> splitFromItems(const TokenStream& ts, std::size_t begin, std::size_t end) {
     std::vector<FromItem> items;
     std::size_t start = begin;
     std::size_t comma = TokenStream::npos;
@@ -96,8 +89,7 @@ std::vector<FromItem> splitFromItems(const TokenStream& ts, std::size_t begin, s
                 afterName = ts.match(start) + 1;
             } else if (ts.isName(start)) {
                 afterName = dottedNameEnd(ts, start);
-                for (std::size_t i = start; i < afterName; i += 2)
-                    parts.push_back(ts.nameKey(i));
+                for (std::size_t i = start; i < afterName; i += 2) parts.push_back(ts.nameKey(i));
             }
             bool hasAlias = afterName + 1 == stop && ts.isName(afterName);
             if (hasAlias)
@@ -105,14 +97,11 @@ std::vector<FromItem> splitFromItems(const TokenStream& ts, std::size_t begin, s
             else if (!parts.empty() && afterName == stop) {
                 item.names.push_back(parts.back());
                 std::string full;
-                for (const auto& p : parts)
-                    appendPart(full, ".", p);
-                if (parts.size() > 1)
-                    item.names.push_back(full);
+                for (const auto& p : parts) appendPart(full, ".", p);
+                if (parts.size() > 1) item.names.push_back(full);
             }
             std::string fullName;
-            for (const auto& p : parts)
-                appendPart(fullName, ".", p);
+            for (const auto& p : parts) appendPart(fullName, ".", p);
             // Only DUAL itself or with an alias: other text after it is left for the
             // engine to refuse, never dropped with the table.
             item.dual = (fullName == "dual" || fullName == "sys.dual") && (afterName == stop || hasAlias);
@@ -135,8 +124,7 @@ std::vector<FromItem> splitFromItems(const TokenStream& ts, std::size_t begin, s
     return items;
 }
 
-std::vector<Conjunct> splitConjuncts(const TokenStream& ts, std::size_t whereToken, std::size_t end)
-{
+std::vector<Conjunct> splitConjuncts(const TokenStream& ts, std::size_t whereToken, std::size_t end) {
     std::vector<Conjunct> out;
     splitInto(ts, whereToken + 1, end, whereToken, {}, out, 0);
     return out;

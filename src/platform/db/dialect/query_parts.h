@@ -37,10 +37,8 @@ std::vector<FromItem> splitFromItems(const TokenStream& ts, std::size_t begin, s
 std::vector<Conjunct> splitConjuncts(const TokenStream& ts, std::size_t whereToken, std::size_t end);
 
 // Appends `part` to `name`, with `separator` between when `name` is not empty.
-inline void appendPart(std::string& name, std::string_view separator, std::string_view part)
-{
-    if (!name.empty())
-        name += separator;
+inline void appendPart(std::string& name, std::string_view separator, std::string_view part) {
+    if (!name.empty()) name += separator;
     name += part;
 }
 

@@ -29,11 +29,7 @@ inline constexpr std::size_t postgresNameLimit = 63;
 class Rewriter {
 public:
     Rewriter(std::string_view sql, Target target, const Catalog& catalog)
-        : ts_(sql, tokenize(sql))
-        , target_(target)
-        , catalog_(catalog)
-    {
-    }
+        : ts_(sql, tokenize(sql)), target_(target), catalog_(catalog) {}
 
     Translation run();
 
@@ -50,9 +46,8 @@ private:
     template <class Body>
     // One output statement with its own parameter numbering. For the whole
     // text (not an element of a block) the comments after `end` are kept.
-    Statement statement(Statement::Kind kind, std::size_t end, bool wholeText, Body body)
-    {
-        Statement st {kind, {}, {}};
+    Statement statement(Statement::Kind kind, std::size_t end, bool wholeText, Body body) {
+        Statement st{kind, {}, {}};
         binds_ = &st.binds;
         params_.clear();
         SqlWriter out;
@@ -112,11 +107,8 @@ private:
     // Queries and their outer joins (rewriter_queries.cpp)
 
     struct Nesting {
-        Nesting(Rewriter& r, std::size_t at)
-            : r_(r)
-        {
-            if (++r_.nesting_ > maxNesting)
-                r_.fail("E_TOO_DEEP", r_.offsetOf(at), "the statement nests too deeply");
+        Nesting(Rewriter& r, std::size_t at) : r_(r) {
+            if (++r_.nesting_ > maxNesting) r_.fail("E_TOO_DEEP", r_.offsetOf(at), "the statement nests too deeply");
         }
         ~Nesting() { --r_.nesting_; }
         Rewriter& r_;

@@ -7,8 +7,7 @@
 
 namespace korva::dialect::rewriting {
 
-void Rewriter::dml(std::size_t begin, std::size_t end, SqlWriter& out)
-{
+void Rewriter::dml(std::size_t begin, std::size_t end, SqlWriter& out) {
     if (ts_.isKeyword(begin, "DELETE")) {
         deleteStatement(begin, end, out);
     } else if (ts_.isKeyword(begin, "INSERT")) {
@@ -29,21 +28,16 @@ void Rewriter::dml(std::size_t begin, std::size_t end, SqlWriter& out)
 // texts (a point or a comma before the decimals), as on the embedded engine,
 // where the table converts on insert. False when the statement is not of
 // that shape; nothing is written then.
-bool Rewriter::sessionPrivateInsert(std::size_t begin, std::size_t end, SqlWriter& out)
-{
+bool Rewriter::sessionPrivateInsert(std::size_t begin, std::size_t end, SqlWriter& out) {
     std::size_t k = begin + 1;
-    if (!ts_.isKeyword(k, "INTO") || !ts_.isName(k + 1) || !ts_.isOp(k + 2, ".") || !ts_.isName(k + 3))
-        return false;
-    if (!catalog_.sessionPrivateTables.count(ts_.nameKey(k + 1) + "." + ts_.nameKey(k + 3)))
-        return false;
+    if (!ts_.isKeyword(k, "INTO") || !ts_.isName(k + 1) || !ts_.isOp(k + 2, ".") || !ts_.isName(k + 3)) return false;
+    if (!catalog_.sessionPrivateTables.count(ts_.nameKey(k + 1) + "." + ts_.nameKey(k + 3))) return false;
     const std::size_t columnsOpen = k + 4;
     const std::size_t columnsClose = ts_.isOp(columnsOpen, "(") ? ts_.match(columnsOpen) : npos;
-    if (columnsClose == npos || columnsClose >= end || !ts_.isKeyword(columnsClose + 1, "VALUES"))
-        return false;
+    if (columnsClose == npos || columnsClose >= end || !ts_.isKeyword(columnsClose + 1, "VALUES")) return false;
     const std::size_t valuesOpen = columnsClose + 2;
     const std::size_t valuesClose = ts_.isOp(valuesOpen, "(") ? ts_.match(valuesOpen) : npos;
-    if (valuesClose == npos || valuesClose >= end)
-        return false;
+    if (valuesClose == npos || valuesClose >= end) return false;
 
     std::vector<std::string> columns;
     for (std::size_t i = columnsOpen + 1; i < columnsClose; ++i) {
@@ -62,8 +56,7 @@ bool Rewriter::sessionPrivateInsert(std::size_t begin, std::size_t end, SqlWrite
             i = ts_.match(i);
         }
     }
-    if (values.size() != columns.size())
-        return false;
+    if (values.size() != columns.size()) return false;
 
     emitRange(begin, valuesOpen + 1, out, false);
     for (std::size_t v = 0; v < values.size(); ++v) {
@@ -74,8 +67,7 @@ bool Rewriter::sessionPrivateInsert(std::size_t begin, std::size_t end, SqlWrite
             out.text("korva.texto_numero((");
         }
         emitRange(first, last, out, false);
-        if (number)
-            out.text(")::text)");
+        if (number) out.text(")::text)");
         emitToken(last, out); // "," or ")"
     }
     emitRange(valuesClose + 1, end, out, false);
@@ -84,8 +76,7 @@ bool Rewriter::sessionPrivateInsert(std::size_t begin, std::size_t end, SqlWrite
 
 // DELETE [FROM] table [alias] ...: FROM is required by both targets and
 // SQLite requires AS before the alias.
-void Rewriter::deleteStatement(std::size_t begin, std::size_t end, SqlWriter& out)
-{
+void Rewriter::deleteStatement(std::size_t begin, std::size_t end, SqlWriter& out) {
     emitToken(begin, out);
     std::size_t k = begin + 1;
     if (ts_.isKeyword(k, "FROM") && k < end)
@@ -96,8 +87,8 @@ void Rewriter::deleteStatement(std::size_t begin, std::size_t end, SqlWriter& ou
         std::size_t nameEnd = std::min(dottedNameEnd(ts_, k), end);
         emitRange(k, nameEnd, out, false);
         k = nameEnd;
-        if (k < end && ts_.isName(k) && !ts_.isKeyword(k, "WHERE") && !ts_.isKeyword(k, "RETURNING")
-            && !ts_.isKeyword(k, "LOG")) {
+        if (k < end && ts_.isName(k) && !ts_.isKeyword(k, "WHERE") && !ts_.isKeyword(k, "RETURNING") &&
+            !ts_.isKeyword(k, "LOG")) {
             out.text(" AS");
             emitToken(k++, out);
         }

@@ -3,32 +3,27 @@
 
 namespace korva::dialect::rewriting {
 
-bool Rewriter::isSetOperator(std::size_t i) const
-{
-    return ts_.isKeyword(i, "UNION") || ts_.isKeyword(i, "MINUS") || ts_.isKeyword(i, "INTERSECT")
-        || ts_.isKeyword(i, "EXCEPT");
+bool Rewriter::isSetOperator(std::size_t i) const {
+    return ts_.isKeyword(i, "UNION") || ts_.isKeyword(i, "MINUS") || ts_.isKeyword(i, "INTERSECT") ||
+           ts_.isKeyword(i, "EXCEPT");
 }
 
-std::size_t Rewriter::skipParens(std::size_t i) const
-{
+std::size_t Rewriter::skipParens(std::size_t i) const {
     std::size_t m = ts_.isOp(i, "(") ? ts_.match(i) : npos;
     return m == npos ? i : m;
 }
 
-void Rewriter::query(std::size_t begin, std::size_t end, SqlWriter& out)
-{
+void Rewriter::query(std::size_t begin, std::size_t end, SqlWriter& out) {
     Nesting guard(*this, begin);
     std::size_t orderBy = npos;
     std::size_t branchBegin = begin;
     for (std::size_t i = begin; i < end; ++i) {
         i = skipParens(i);
-        if (i >= end)
-            break;
+        if (i >= end) break;
         if (isSetOperator(i)) {
             branch(branchBegin, i, out);
             emitToken(i, out, ts_.isKeyword(i, "MINUS") ? std::string_view("EXCEPT") : ts_.text(i));
-            if (ts_.isKeyword(i + 1, "ALL") || ts_.isKeyword(i + 1, "DISTINCT"))
-                emitToken(++i, out);
+            if (ts_.isKeyword(i + 1, "ALL") || ts_.isKeyword(i + 1, "DISTINCT")) emitToken(++i, out);
             branchBegin = i + 1;
         } else if (ts_.isKeyword(i, "ORDER") && ts_.isKeyword(i + 1, "BY")) {
             orderBy = i;
@@ -36,14 +31,11 @@ void Rewriter::query(std::size_t begin, std::size_t end, SqlWriter& out)
         }
     }
     branch(branchBegin, orderBy == npos ? end : orderBy, out);
-    if (orderBy != npos)
-        orderByClause(orderBy, end, out);
+    if (orderBy != npos) orderByClause(orderBy, end, out);
 }
 
-void Rewriter::branch(std::size_t begin, std::size_t end, SqlWriter& out)
-{
-    if (begin >= end)
-        return;
+void Rewriter::branch(std::size_t begin, std::size_t end, SqlWriter& out) {
+    if (begin >= end) return;
     if (ts_.opensQuery(begin) && ts_.match(begin) == end - 1) {
         emitToken(begin, out);
         query(begin + 1, end - 1, out);
@@ -55,8 +47,7 @@ void Rewriter::branch(std::size_t begin, std::size_t end, SqlWriter& out)
     }
 }
 
-void Rewriter::orderByClause(std::size_t orderTok, std::size_t end, SqlWriter& out)
-{
+void Rewriter::orderByClause(std::size_t orderTok, std::size_t end, SqlWriter& out) {
     emitToken(orderTok, out);
     emitToken(orderTok + 1, out);
     std::size_t itemBegin = orderTok + 2;
@@ -84,45 +75,36 @@ void Rewriter::orderByClause(std::size_t orderTok, std::size_t end, SqlWriter& o
 
 // Oracle sorts NULLs last ascending and first descending; SQLite does
 // the opposite unless told.
-void Rewriter::orderItem(std::size_t begin, std::size_t end, SqlWriter& out)
-{
+void Rewriter::orderItem(std::size_t begin, std::size_t end, SqlWriter& out) {
     emitRange(begin, end, out, false);
-    if (target_ != Target::SQLite || begin >= end)
-        return;
+    if (target_ != Target::SQLite || begin >= end) return;
     for (std::size_t i = begin; i < end; ++i)
-        if (ts_.isKeyword(i, "NULLS"))
-            return;
+        if (ts_.isKeyword(i, "NULLS")) return;
     out.text(ts_.isKeyword(end - 1, "DESC") ? " NULLS FIRST" : " NULLS LAST");
 }
 
-std::size_t Rewriter::findKeyword(std::size_t begin, std::size_t end, std::initializer_list<const char*> words) const
-{
+std::size_t Rewriter::findKeyword(std::size_t begin, std::size_t end, std::initializer_list<const char*> words) const {
     for (std::size_t i = begin; i < end; ++i) {
         i = skipParens(i);
-        if (i >= end)
-            break;
+        if (i >= end) break;
         for (const char* w : words)
-            if (ts_.isKeyword(i, w))
-                return i;
+            if (ts_.isKeyword(i, w)) return i;
     }
     return npos;
 }
 
-bool Rewriter::hasOwnMarks(std::size_t begin, std::size_t end) const
-{
+bool Rewriter::hasOwnMarks(std::size_t begin, std::size_t end) const {
     for (std::size_t i = begin; i < end; ++i) {
         if (ts_.opensQuery(i) && ts_.match(i) != npos) {
             i = ts_.match(i);
             continue;
         }
-        if (ts_.isKind(i, Kind::OuterMark))
-            return true;
+        if (ts_.isKind(i, Kind::OuterMark)) return true;
     }
     return false;
 }
 
-void Rewriter::selectBlock(std::size_t begin, std::size_t end, SqlWriter& out)
-{
+void Rewriter::selectBlock(std::size_t begin, std::size_t end, SqlWriter& out) {
     std::size_t from = findKeyword(begin + 1, end, {"FROM"});
     if (from == npos) {
         emitRange(begin, end, out, false);
@@ -131,8 +113,7 @@ void Rewriter::selectBlock(std::size_t begin, std::size_t end, SqlWriter& out)
     std::size_t where = findKeyword(from + 1, end, {"WHERE"});
     std::size_t afterWhere = where == npos ? from + 1 : where + 1;
     std::size_t rest = findKeyword(afterWhere, end, {"GROUP", "HAVING", "CONNECT", "START", "MODEL", "WINDOW"});
-    if (rest == npos)
-        rest = end;
+    if (rest == npos) rest = end;
     std::size_t fromEnd = where != npos ? where : rest;
     std::size_t whereEnd = where != npos ? rest : npos;
 
@@ -142,8 +123,7 @@ void Rewriter::selectBlock(std::size_t begin, std::size_t end, SqlWriter& out)
     if (where == npos || !hasOwnMarks(where + 1, whereEnd)) {
         if (items.size() == 1 && items[0].dual) {
             dropToken(from, out); // FROM DUAL: the one-row table is not needed
-            for (std::size_t i = items[0].begin; i < items[0].end; ++i)
-                dropToken(i, out);
+            for (std::size_t i = items[0].begin; i < items[0].end; ++i) dropToken(i, out);
         } else {
             emitRange(from, fromEnd, out, false);
         }
@@ -181,16 +161,13 @@ void Rewriter::selectBlock(std::size_t begin, std::size_t end, SqlWriter& out)
     for (std::size_t ci = 0; ci < conjuncts.size(); ++ci) {
         const Conjunct& c = conjuncts[ci];
         if (!plan.residual[ci]) {
-            if (c.separator != where)
-                dropToken(c.separator, out);
-            for (std::size_t d : c.dropped)
-                dropToken(d, out);
+            if (c.separator != where) dropToken(c.separator, out);
+            for (std::size_t d : c.dropped) dropToken(d, out);
             continue;
         }
         if (first) {
             emitToken(where, out);
-            if (c.separator != where)
-                dropToken(c.separator, out);
+            if (c.separator != where) dropToken(c.separator, out);
             first = false;
         } else if (c.separator != where) {
             emitToken(c.separator, out);
@@ -198,15 +175,12 @@ void Rewriter::selectBlock(std::size_t begin, std::size_t end, SqlWriter& out)
             out.text(" AND");
         }
         for (std::size_t d : c.dropped)
-            if (d < c.begin)
-                dropToken(d, out);
+            if (d < c.begin) dropToken(d, out);
         emitRange(c.begin, c.end, out, true);
         for (std::size_t d : c.dropped)
-            if (d >= c.end)
-                dropToken(d, out);
+            if (d >= c.end) dropToken(d, out);
     }
-    if (first)
-        dropToken(where, out);
+    if (first) dropToken(where, out);
     emitRange(whereEnd, end, out, false);
 }
 

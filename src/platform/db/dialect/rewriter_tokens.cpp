@@ -4,8 +4,7 @@
 namespace korva::dialect::rewriting {
 
 // Leading trivia of token k, unless a wrapper printed it already.
-std::string_view Rewriter::lead(std::size_t k)
-{
+std::string_view Rewriter::lead(std::size_t k) {
     if (k == leadPrinted_) {
         leadPrinted_ = npos;
         return {};
@@ -14,33 +13,29 @@ std::string_view Rewriter::lead(std::size_t k)
 }
 
 // Prints the leading trivia of k now, ahead of text that wraps it.
-void Rewriter::leadFirst(std::size_t k, SqlWriter& out)
-{
+void Rewriter::leadFirst(std::size_t k, SqlWriter& out) {
     out.trivia(ts_.lead(k));
     leadPrinted_ = k;
 }
 
-void Rewriter::emitToken(std::size_t k, SqlWriter& out, std::string_view text)
-{
+void Rewriter::emitToken(std::size_t k, SqlWriter& out, std::string_view text) {
     out.trivia(lead(k));
     out.text(text);
     out.trivia(ts_.trail(k));
 }
 
-void Rewriter::dropToken(std::size_t k, SqlWriter& out)
-{
+void Rewriter::dropToken(std::size_t k, SqlWriter& out) {
     out.commentsOf(lead(k));
     out.commentsOf(ts_.trail(k));
 }
 
-std::string Rewriter::placeholder(const std::string& name)
-{
+std::string Rewriter::placeholder(const std::string& name) {
     auto it = params_.find(name);
     std::size_t index;
     if (it != params_.end()) {
         index = it->second;
     } else {
-        binds_->push_back(Bind {name, std::nullopt});
+        binds_->push_back(Bind{name, std::nullopt});
         index = binds_->size();
         params_.emplace(name, index);
     }
@@ -48,8 +43,7 @@ std::string Rewriter::placeholder(const std::string& name)
     return mark += std::to_string(index);
 }
 
-void Rewriter::passThrough(std::size_t begin, std::size_t end, SqlWriter& out)
-{
+void Rewriter::passThrough(std::size_t begin, std::size_t end, SqlWriter& out) {
     for (std::size_t k = begin; k < end; ++k) {
         if (ts_.isKind(k, Kind::Param))
             emitToken(k, out, placeholder(ts_.at(k).upper));

@@ -11,19 +11,16 @@ namespace {
 using Kind = Token::Kind;
 
 // The message never quotes the statement: it may hold the password.
-[[noreturn]] void fail(const TokenStream& ts, std::size_t at, const char* what)
-{
+[[noreturn]] void fail(const TokenStream& ts, std::size_t at, const char* what) {
     std::size_t offset = at < ts.size() ? ts.at(at).begin : ts.sql().size();
     throw TranslationError("E_UNSUPPORTED_STATEMENT", offset, what, ts.sql());
 }
 
-std::string unquote(std::string_view text, char quote)
-{
+std::string unquote(std::string_view text, char quote) {
     std::string out;
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
         out += text[i];
-        if (text[i] == quote && i + 2 < text.size() && text[i + 1] == quote)
-            ++i;
+        if (text[i] == quote && i + 2 < text.size() && text[i + 1] == quote) ++i;
     }
     return out;
 }
@@ -32,14 +29,11 @@ std::string unquote(std::string_view text, char quote)
 
 // SET ROLE role [IDENTIFIED BY password]. The password becomes a bound
 // value and never appears in the SQL text or in a message.
-Statement translateSetRole(const TokenStream& ts, Target target)
-{
+Statement translateSetRole(const TokenStream& ts, Target target) {
     std::size_t end = ts.size();
-    if (ts.isOp(end - 1, ";"))
-        --end;
+    if (ts.isOp(end - 1, ";")) --end;
     std::size_t k = 2;
-    if (!ts.isName(k))
-        fail(ts, k, "SET ROLE needs one role name");
+    if (!ts.isName(k)) fail(ts, k, "SET ROLE needs one role name");
     std::string role = ts.isKind(k, Kind::Ident) ? ts.at(k).upper : unquote(ts.text(k), '"');
     std::size_t roleToken = k++;
     Statement st{Statement::Kind::Session, {}, {}};
@@ -49,21 +43,12 @@ Statement translateSetRole(const TokenStream& ts, Target target)
             fail(ts, k, "SET ROLE takes one role and an optional IDENTIFIED BY");
         const std::size_t p = k + 2;
         switch (ts.at(p).kind) {
-        case Kind::Param:
-            password = Bind{ts.at(p).upper, std::nullopt};
-            break;
-        case Kind::QuotedIdent:
-            password = Bind{{}, unquote(ts.text(p), '"')};
-            break;
-        case Kind::String:
-            password = Bind{{}, unquote(ts.text(p), '\'')};
-            break;
+        case Kind::Param: password = Bind{ts.at(p).upper, std::nullopt}; break;
+        case Kind::QuotedIdent: password = Bind{{}, unquote(ts.text(p), '"')}; break;
+        case Kind::String: password = Bind{{}, unquote(ts.text(p), '\'')}; break;
         case Kind::Ident:
-        case Kind::Number:
-            password = Bind{{}, std::string(ts.text(p))};
-            break;
-        default:
-            fail(ts, p, "the password of SET ROLE is not a name or literal");
+        case Kind::Number: password = Bind{{}, std::string(ts.text(p))}; break;
+        default: fail(ts, p, "the password of SET ROLE is not a name or literal");
         }
     }
     if (target == Target::SQLite) {
@@ -77,8 +62,7 @@ Statement translateSetRole(const TokenStream& ts, Target target)
     } else {
         std::string name = ts.isKind(roleToken, Kind::Ident) ? ts.nameKey(roleToken) : role;
         std::string quoted = "\"";
-        for (char c : name)
-            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
         st.sql = "SET ROLE " + quoted + "\"";
     }
     return st;

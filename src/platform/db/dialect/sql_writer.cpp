@@ -6,22 +6,19 @@ namespace korva::dialect {
 
 namespace {
 
-bool isWordChar(char c)
-{
+bool isWordChar(char c) {
     auto u = static_cast<unsigned char>(c);
     return std::isalnum(u) || c == '_' || c == '$' || c == '#' || u >= 0x80;
 }
 
 // True when the trivia ends inside a line comment (no line break after it).
-bool endsInLineComment(std::string_view s)
-{
+bool endsInLineComment(std::string_view s) {
     std::size_t i = 0;
     bool open = false;
     while (i < s.size()) {
         if (s[i] == '-' && i + 1 < s.size() && s[i + 1] == '-') {
             std::size_t e = s.find_first_of("\r\n", i);
-            if (e == std::string_view::npos)
-                return true;
+            if (e == std::string_view::npos) return true;
             i = e;
             open = false;
         } else if (s[i] == '/' && i + 1 < s.size() && s[i + 1] == '*') {
@@ -39,48 +36,38 @@ bool endsInLineComment(std::string_view s)
 
 // A line comment written last must end before anything else follows it,
 // or it would swallow the rest of the statement.
-void SqlWriter::endPendingLineComment(std::string_view next)
-{
-    if (!needNewline_)
-        return;
-    if (next.front() != '\n' && next.front() != '\r')
-        out_ += '\n';
+void SqlWriter::endPendingLineComment(std::string_view next) {
+    if (!needNewline_) return;
+    if (next.front() != '\n' && next.front() != '\r') out_ += '\n';
     needNewline_ = false;
 }
 
-void SqlWriter::text(std::string_view s)
-{
-    if (s.empty())
-        return;
+void SqlWriter::text(std::string_view s) {
+    if (s.empty()) return;
     endPendingLineComment(s);
     if (!out_.empty()) {
         char last = out_.back();
         char first = s.front();
-        bool glue = (isWordChar(last) && isWordChar(first)) || (last == '-' && first == '-')
-            || (last == '/' && first == '*') || (last == '*' && first == '/');
-        if (glue)
-            out_ += ' ';
+        bool glue = (isWordChar(last) && isWordChar(first)) || (last == '-' && first == '-') ||
+                    (last == '/' && first == '*') || (last == '*' && first == '/');
+        if (glue) out_ += ' ';
     }
     out_ += s;
 }
 
-void SqlWriter::trivia(std::string_view s)
-{
-    if (s.empty())
-        return;
+void SqlWriter::trivia(std::string_view s) {
+    if (s.empty()) return;
     endPendingLineComment(s);
     out_ += s;
     needNewline_ = endsInLineComment(s);
 }
 
-void SqlWriter::commentsOf(std::string_view s)
-{
+void SqlWriter::commentsOf(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         if (s[i] == '-' && i + 1 < s.size() && s[i + 1] == '-') {
             std::size_t e = s.find_first_of("\r\n", i);
-            if (e == std::string_view::npos)
-                e = s.size();
+            if (e == std::string_view::npos) e = s.size();
             text(" ");
             trivia(s.substr(i, e - i));
             i = e;
@@ -96,10 +83,8 @@ void SqlWriter::commentsOf(std::string_view s)
     }
 }
 
-std::string SqlWriter::finish()
-{
-    if (needNewline_)
-        out_ += '\n';
+std::string SqlWriter::finish() {
+    if (needNewline_) out_ += '\n';
     needNewline_ = false;
     return std::move(out_);
 }

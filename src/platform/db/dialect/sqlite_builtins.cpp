@@ -15,27 +15,21 @@ namespace korva::dialect {
 
 namespace {
 
-void resultText(sqlite3_context* ctx, const std::string& text)
-{
+void resultText(sqlite3_context* ctx, const std::string& text) {
     sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 // A text argument that holds a number, as Oracle converts it; false otherwise.
-bool textAsNumber(const char* text, double& value)
-{
-    if (!text)
-        return false;
+bool textAsNumber(const char* text, double& value) {
+    if (!text) return false;
     char* end = nullptr;
     value = std::strtod(text, &end);
-    if (end == text)
-        return false;
-    while (*end == ' ')
-        ++end;
+    if (end == text) return false;
+    while (*end == ' ') ++end;
     return *end == '\0';
 }
 
-void oracleToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
+void oracleToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_value* x = argv[0];
     if (sqlite3_value_type(x) == SQLITE_NULL || (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
         sqlite3_result_null(ctx);
@@ -63,8 +57,8 @@ void oracleToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     std::string mask(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
     std::optional<std::string> text = type == SQLITE_INTEGER
-        ? formatOracleNumber(static_cast<std::int64_t>(sqlite3_value_int64(x)), mask)
-        : formatOracleNumber(real, mask);
+                                          ? formatOracleNumber(static_cast<std::int64_t>(sqlite3_value_int64(x)), mask)
+                                          : formatOracleNumber(real, mask);
     if (!text) {
         sqlite3_result_error(ctx, "oracle_to_char: number format not supported", -1);
         return;
@@ -74,8 +68,7 @@ void oracleToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 } // namespace
 
-void registerOracleBuiltins(sqlite3* db)
-{
+void registerOracleBuiltins(sqlite3* db) {
     if (sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) != SQLITE_OK)
         throw korva::Exception(QStringLiteral("Cannot make double-quoted names identifiers on this connection"));
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
@@ -83,8 +76,8 @@ void registerOracleBuiltins(sqlite3* db)
         int rc = sqlite3_create_function_v2(db, "oracle_to_char", argc, flags, nullptr, oracleToChar, nullptr, nullptr,
                                             nullptr);
         if (rc != SQLITE_OK)
-            throw korva::Exception(QStringLiteral("Cannot register oracle_to_char: %1")
-                                       .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+            throw korva::Exception(
+                QStringLiteral("Cannot register oracle_to_char: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
     }
 }
 

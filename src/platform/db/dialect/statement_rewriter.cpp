@@ -6,10 +6,8 @@ namespace korva::dialect {
 
 namespace rewriting {
 
-Translation Rewriter::run()
-{
-    if (ts_.size() == 0)
-        fail("E_EMPTY_STATEMENT", 0, "the statement is empty");
+Translation Rewriter::run() {
+    if (ts_.size() == 0) fail("E_EMPTY_STATEMENT", 0, "the statement is empty");
     Translation result;
     if (ts_.isKeyword(0, "SET") && ts_.isKeyword(1, "ROLE")) {
         result.statements.push_back(translateSetRole(ts_, target_));
@@ -19,8 +17,8 @@ Translation Rewriter::run()
     // would carry it in clear text to the database and into its errors.
     for (std::size_t i = 0; i < ts_.size(); ++i)
         if (ts_.isKeyword(i, "IDENTIFIED"))
-            fail(
-                "E_UNSUPPORTED_STATEMENT", offsetOf(i), "statements with IDENTIFIED BY are only supported as SET ROLE");
+            fail("E_UNSUPPORTED_STATEMENT", offsetOf(i),
+                 "statements with IDENTIFIED BY are only supported as SET ROLE");
     if (ts_.isKeyword(0, "BEGIN") || ts_.isKeyword(0, "DECLARE")) {
         requireBalanced();
         block(result);
@@ -44,34 +42,27 @@ Translation Rewriter::run()
     return result;
 }
 
-void Rewriter::fail(const char* code, std::size_t offset, const std::string& what) const
-{
+void Rewriter::fail(const char* code, std::size_t offset, const std::string& what) const {
     throw TranslationError(code, offset, what, ts_.sql());
 }
 
-void Rewriter::requireBalanced() const
-{
-    if (!ts_.balanced())
-        fail("E_SYNTAX", 0, "parentheses are not balanced");
+void Rewriter::requireBalanced() const {
+    if (!ts_.balanced()) fail("E_SYNTAX", 0, "parentheses are not balanced");
 }
 
 // End of a single statement: a final ";" is dropped; a ";" followed by
 // more text would make the database run only the first statement.
-std::size_t Rewriter::statementEnd() const
-{
+std::size_t Rewriter::statementEnd() const {
     std::size_t end = ts_.size();
-    if (ts_.isOp(end - 1, ";"))
-        --end;
+    if (ts_.isOp(end - 1, ";")) --end;
     for (std::size_t i = 0; i < end; ++i)
-        if (ts_.isOp(i, ";"))
-            fail("E_MULTIPLE_STATEMENTS", offsetOf(i), "only one statement may be given");
+        if (ts_.isOp(i, ";")) fail("E_MULTIPLE_STATEMENTS", offsetOf(i), "only one statement may be given");
     return end;
 }
 
 } // namespace rewriting
 
-Translation rewriteStatement(std::string_view sql, Target target, const Catalog& catalog)
-{
+Translation rewriteStatement(std::string_view sql, Target target, const Catalog& catalog) {
     return rewriting::Rewriter(sql, target, catalog).run();
 }
 

@@ -12,14 +12,14 @@ namespace korva::dialect {
 // trivia), so printing every token with its trivia gives back the input.
 struct Token {
     enum class Kind : std::uint8_t {
-        Ident,        // unquoted name; `upper` holds it folded
-        QuotedIdent,  // "Name"
-        String,       // '...' (an N'...' prefix is dropped on output)
+        Ident,       // unquoted name; `upper` holds it folded
+        QuotedIdent, // "Name"
+        String,      // '...' (an N'...' prefix is dropped on output)
         Number,
-        Param,        // :name; `upper` holds the name in lower case
-        Colon,        // "::", one literal colon
-        Op,           // operators and punctuation, one token each
-        OuterMark,    // "(+)" fused after a column reference
+        Param,     // :name; `upper` holds the name in lower case
+        Colon,     // "::", one literal colon
+        Op,        // operators and punctuation, one token each
+        OuterMark, // "(+)" fused after a column reference
     };
     Kind kind;
     std::uint32_t leadBegin; // start of the leading trivia

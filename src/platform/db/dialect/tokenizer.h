@@ -29,8 +29,7 @@ TokenList tokenize(std::string_view sql);
 std::vector<std::string> parameterNames(std::string_view sql);
 
 // The text of a token as written (the N of N'...' excluded).
-inline std::string_view tokenText(std::string_view sql, const Token& t)
-{
+inline std::string_view tokenText(std::string_view sql, const Token& t) {
     return sql.substr(t.textBegin, t.end - t.textBegin);
 }
 

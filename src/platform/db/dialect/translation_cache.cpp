@@ -4,8 +4,7 @@ namespace korva::dialect {
 
 namespace {
 
-std::string keyOf(std::string_view oracleSql, Target target)
-{
+std::string keyOf(std::string_view oracleSql, Target target) {
     std::string key;
     key.reserve(oracleSql.size() + 1);
     key += target == Target::SQLite ? 'S' : 'P';
@@ -16,15 +15,10 @@ std::string keyOf(std::string_view oracleSql, Target target)
 } // namespace
 
 TranslationCache::TranslationCache(Catalog catalog, std::size_t capacity)
-    : catalog_(std::move(catalog))
-    , capacity_(capacity == 0 ? 1 : capacity)
-{
-}
+    : catalog_(std::move(catalog)), capacity_(capacity == 0 ? 1 : capacity) {}
 
-std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracleSql, Target target)
-{
-    if (mayHoldSecret(oracleSql))
-        return std::make_shared<const Translation>(translate(oracleSql, target, catalog_));
+std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracleSql, Target target) {
+    if (mayHoldSecret(oracleSql)) return std::make_shared<const Translation>(translate(oracleSql, target, catalog_));
     std::string key = keyOf(oracleSql, target);
     {
         std::lock_guard lock(mutex_);
@@ -36,8 +30,7 @@ std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracle
     // Translated outside the lock: it is pure, and another thread's lookups need not wait.
     auto translation = std::make_shared<const Translation>(translate(oracleSql, target, catalog_));
     std::lock_guard lock(mutex_);
-    if (auto it = index_.find(key); it != index_.end())
-        return it->second->second; // another thread was quicker
+    if (auto it = index_.find(key); it != index_.end()) return it->second->second; // another thread was quicker
     recent_.emplace_front(std::move(key), translation);
     index_.emplace(recent_.front().first, recent_.begin());
     if (recent_.size() > capacity_) {
@@ -47,8 +40,7 @@ std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracle
     return translation;
 }
 
-std::size_t TranslationCache::size() const
-{
+std::size_t TranslationCache::size() const {
     std::lock_guard lock(mutex_);
     return recent_.size();
 }

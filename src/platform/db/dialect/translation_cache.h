@@ -31,7 +31,7 @@ private:
     const Catalog catalog_;
     const std::size_t capacity_;
     mutable std::mutex mutex_;
-    std::list<Entry> recent_; // most recently used first
+    std::list<Entry> recent_;                                                // most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> index_; // keys point into recent_
 };
 

@@ -4,8 +4,7 @@
 
 namespace korva::dialect {
 
-Translation translate(std::string_view oracleSql, Target target, const Catalog& catalog)
-{
+Translation translate(std::string_view oracleSql, Target target, const Catalog& catalog) {
     return rewriteStatement(oracleSql, target, catalog);
 }
 

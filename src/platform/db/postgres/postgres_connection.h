@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace korva::db::postgres {
 
 // Connection keywords and values for libpq; "dbname" may hold a whole
@@ -72,10 +71,10 @@ private:
     int openCursors_ = 0;
     bool cursorTransaction_ = false; // BEGIN sent by this connection for its cursors
     unsigned nextCursor_ = 0;
-    unsigned generation_ = 0;        // counts reconnections; cursors of an older one are gone
-    bool lossSeen_ = false;          // the session is known lost and not yet replaced
-    std::uint64_t lostInRun_ = 0;    // the run (RunScope) that found it lost, 0 for none
-    QString lossReason_;             // the server's or libpq's words for the loss
+    unsigned generation_ = 0;     // counts reconnections; cursors of an older one are gone
+    bool lossSeen_ = false;       // the session is known lost and not yet replaced
+    std::uint64_t lostInRun_ = 0; // the run (RunScope) that found it lost, 0 for none
+    QString lossReason_;          // the server's or libpq's words for the loss
 };
 
 } // namespace korva::db::postgres

@@ -8,9 +8,23 @@ namespace korva::db::postgres {
 
 namespace {
 
-enum : Oid { kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
-             kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
-             kTimestampTz = 1184, kNumeric = 1700 };
+enum : Oid {
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kBpchar = 1042,
+    kVarchar = 1043,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700
+};
 
 void appendValue(RowBuffer& rows, const PGresult* result, int row, int column, Oid type) {
     if (PQgetisnull(result, row, column)) {
@@ -20,23 +34,23 @@ void appendValue(RowBuffer& rows, const PGresult* result, int row, int column, O
     const char* text = PQgetvalue(result, row, column);
     const auto size = static_cast<std::size_t>(PQgetlength(result, row, column));
     switch (type) {
-    case kBool:
-        rows.appendInteger(text[0] == 't' ? 1 : 0);
-        return;
-    case kInt2: case kInt4: case kInt8: case kOid:
-        rows.appendInteger(std::strtoll(text, nullptr, 10));
-        return;
-    case kFloat4: case kFloat8:
-        rows.appendFloat(std::strtod(text, nullptr));
-        return;
+    case kBool: rows.appendInteger(text[0] == 't' ? 1 : 0); return;
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid: rows.appendInteger(std::strtoll(text, nullptr, 10)); return;
+    case kFloat4:
+    case kFloat8: rows.appendFloat(std::strtod(text, nullptr)); return;
     case kNumeric: {
         // A whole number fits an integer as the embedded engine gives it;
         // anything else is a floating value.
         bool whole = size > 0 && size < 19;
         for (std::size_t i = 0; whole && i < size; ++i)
             whole = (text[i] >= '0' && text[i] <= '9') || (i == 0 && text[i] == '-');
-        if (whole) rows.appendInteger(std::strtoll(text, nullptr, 10));
-        else rows.appendFloat(std::strtod(text, nullptr));
+        if (whole)
+            rows.appendInteger(std::strtoll(text, nullptr, 10));
+        else
+            rows.appendFloat(std::strtod(text, nullptr));
         return;
     }
     case kBytea: {
@@ -46,9 +60,7 @@ void appendValue(RowBuffer& rows, const PGresult* result, int row, int column, O
         PQfreemem(bytes);
         return;
     }
-    default:
-        rows.appendText(text, size);
-        return;
+    default: rows.appendText(text, size); return;
     }
 }
 
@@ -71,10 +83,19 @@ PostgresCursor::~PostgresCursor() { close(); }
 
 FieldKind PostgresCursor::columnKind(int column) const {
     switch (types_.at(static_cast<std::size_t>(column))) {
-    case kBool: case kInt2: case kInt4: case kInt8: case kOid: return FieldKind::Integer;
-    case kFloat4: case kFloat8: return FieldKind::Float;
-    case kText: case kBpchar: case kVarchar: return FieldKind::String;
-    case kDate: case kTimestamp: case kTimestampTz: return FieldKind::DateTime;
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid: return FieldKind::Integer;
+    case kFloat4:
+    case kFloat8: return FieldKind::Float;
+    case kText:
+    case kBpchar:
+    case kVarchar: return FieldKind::String;
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz: return FieldKind::DateTime;
     case kBytea: return FieldKind::Blob;
     default: return FieldKind::Unknown; // numeric: whole or not, as each value comes
     }
@@ -96,7 +117,8 @@ bool PostgresCursor::fetch(RowBuffer& rows) {
         }
         block_.reset();
         nextRow_ = 0;
-        block_ = connection_->runPlain(moduleText_, "FETCH FORWARD " + QByteArray::number(kFetchBlock) + " FROM " + name_);
+        block_ =
+            connection_->runPlain(moduleText_, "FETCH FORWARD " + QByteArray::number(kFetchBlock) + " FROM " + name_);
         if (PQntuples(block_.get()) == 0) {
             done_ = true;
             close();

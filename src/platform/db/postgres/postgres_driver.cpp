@@ -43,8 +43,7 @@ bool isServerConnectionString(const QString& name) {
 QString withoutPassword(const QString& connectionString) { return hidePasswords(connectionString); }
 
 PostgresDriver::PostgresDriver(std::shared_ptr<const PostgresProfile> profile)
-    : profile_(std::move(profile)),
-      translations_(std::make_shared<dialect::TranslationCache>(profile_->catalog)) {}
+    : profile_(std::move(profile)), translations_(std::make_shared<dialect::TranslationCache>(profile_->catalog)) {}
 
 PostgresDriver::~PostgresDriver() = default;
 
@@ -55,7 +54,8 @@ std::shared_ptr<Connection> PostgresDriver::connect(const StringList& params) {
     if (target.isEmpty()) refuse(QStringLiteral("No server connection string given (parameter SERVER NAME)"));
     if (!isServerConnectionString(target))
         refuse(QStringLiteral("'%1' is not a server connection string (postgresql://host:port/database or "
-                              "host=... dbname=...)").arg(target));
+                              "host=... dbname=...)")
+                   .arg(target));
 
     postgres::ConnectWords login;
     auto add = [&](const char* key, const QString& value) { login.words.emplace_back(key, value.toUtf8()); };

@@ -5,7 +5,8 @@
 
 namespace korva::db::postgres {
 
-std::shared_ptr<const dialect::Translation> translateForServer(dialect::TranslationCache& cache, const QString& moduleText) {
+std::shared_ptr<const dialect::Translation> translateForServer(dialect::TranslationCache& cache,
+                                                               const QString& moduleText) {
     try {
         return cache.get(moduleText.toStdString(), dialect::Target::PostgreSQL);
     } catch (const dialect::TranslationError& e) {

@@ -22,28 +22,24 @@ namespace api = korva::sqlite;
 bool bindValue(sqlite3_stmt* stmt, int index, const Variant& value) {
     using K = Variant::Kind;
     switch (value.kind()) {
-    case K::Null:
-        api::bindNull(stmt, index);
-        return true;
-    case K::SmallInt: case K::Integer: case K::ShortInt: case K::Byte: case K::Word:
-    case K::LongWord: case K::Int64:
-        api::bindInt64(stmt, index, value.toInteger());
-        return true;
+    case K::Null: api::bindNull(stmt, index); return true;
+    case K::SmallInt:
+    case K::Integer:
+    case K::ShortInt:
+    case K::Byte:
+    case K::Word:
+    case K::LongWord:
+    case K::Int64: api::bindInt64(stmt, index, value.toInteger()); return true;
     case K::UInt64:
-    case K::Single: case K::Double: case K::Currency:
-        api::bindDouble(stmt, index, value.toFloat());
-        return true;
-    case K::Date:
-        api::bindText(stmt, index, value.toDateTime().toIso());
-        return true;
-    case K::String: case K::UString: case K::OleStr:
-        api::bindText(stmt, index, value.toText());
-        return true;
-    case K::Boolean:
-        api::bindInt64(stmt, index, value.toBool() ? 1 : 0);
-        return true;
-    default:
-        return false;
+    case K::Single:
+    case K::Double:
+    case K::Currency: api::bindDouble(stmt, index, value.toFloat()); return true;
+    case K::Date: api::bindText(stmt, index, value.toDateTime().toIso()); return true;
+    case K::String:
+    case K::UString:
+    case K::OleStr: api::bindText(stmt, index, value.toText()); return true;
+    case K::Boolean: api::bindInt64(stmt, index, value.toBool() ? 1 : 0); return true;
+    default: return false;
     }
 }
 
@@ -51,10 +47,12 @@ QString textOf(std::string_view sql) { return QString::fromUtf8(sql.data(), qsiz
 
 bool connectionStillUsable(int code) {
     switch (code & 0xff) {
-    case SQLITE_CORRUPT: case SQLITE_NOTADB: case SQLITE_IOERR: case SQLITE_CANTOPEN: case SQLITE_FULL:
-        return false;
-    default:
-        return true;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL: return false;
+    default: return true;
     }
 }
 
@@ -69,9 +67,7 @@ SqliteConnection::SqliteConnection(korva::sqlite::ConnectionPtr db, QString user
 std::shared_ptr<const dialect::Translation> SqliteConnection::translate(const QString& moduleText) {
     try {
         return translations_->get(moduleText.toStdString(), dialect::Target::SQLite);
-    } catch (const dialect::TranslationError& e) {
-        throw DatabaseError(e.message(), {moduleText, {}, {}, 0, true});
-    }
+    } catch (const dialect::TranslationError& e) { throw DatabaseError(e.message(), {moduleText, {}, {}, 0, true}); }
 }
 
 SqliteConnection::~SqliteConnection() = default;
@@ -89,7 +85,8 @@ FieldKind SqliteConnection::columnKind(sqlite3_stmt* stmt, int column) {
         const char* table = sqlite3_column_table_name(stmt, column);
         const char* origin = sqlite3_column_origin_name(stmt, column);
         if (schemaName && table && origin &&
-            dateColumns(QString::fromUtf8(schemaName), QString::fromUtf8(table)).contains(QString::fromUtf8(origin).toLower()))
+            dateColumns(QString::fromUtf8(schemaName), QString::fromUtf8(table))
+                .contains(QString::fromUtf8(origin).toLower()))
             return FieldKind::DateTime;
         return FieldKind::String;
     }
@@ -133,7 +130,8 @@ void SqliteConnection::fail(const QString& moduleText, const std::string_view se
     fail(moduleText, sentText, sqlite3_extended_errcode(db_.get()), QString::fromUtf8(sqlite3_errmsg(db_.get())), code);
 }
 
-void SqliteConnection::fail(const QString& moduleText, const std::string_view sentText, const korva::sqlite::SqliteError& e) {
+void SqliteConnection::fail(const QString& moduleText, const std::string_view sentText,
+                            const korva::sqlite::SqliteError& e) {
     fail(moduleText, sentText, e.code(), e.engineMessage(), e.code());
 }
 
@@ -186,19 +184,20 @@ void SqliteConnection::fail(const QString& moduleText, const std::string_view se
     const int waitedMs = statementTimeout_.count() > 0 ? int(busyTimeout_.count()) : -1;
     QString message = statementFileFailure(db_.get(), code, engineMessage, waitedMs);
     if (message.isEmpty() && (code & 0xff) == SQLITE_LOCKED)
-        message = QStringLiteral("The database is busy: another connection holds a lock that was not released in time (%1)")
-                      .arg(engineMessage);
+        message =
+            QStringLiteral("The database is busy: another connection holds a lock that was not released in time (%1)")
+                .arg(engineMessage);
     if (message.isEmpty()) message = engineMessage;
-    throw DatabaseError(message, {moduleText, textOf(sentText), engineMessage, extendedCode,
-                                  connectionStillUsable(code)});
+    throw DatabaseError(message,
+                        {moduleText, textOf(sentText), engineMessage, extendedCode, connectionStillUsable(code)});
 }
 
 korva::sqlite::StatementPtr SqliteConnection::prepare(const QString& moduleText, const dialect::Statement& statement,
-                                          const ParameterLookup& params) {
+                                                      const ParameterLookup& params) {
     startStatement();
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db_.get(), statement.sql.data(), static_cast<int>(statement.sql.size()),
-                                      &raw, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(db_.get(), statement.sql.data(), static_cast<int>(statement.sql.size()), &raw, nullptr);
     korva::sqlite::StatementPtr stmt(raw);
     if (rc != SQLITE_OK) fail(moduleText, statement.sql, rc);
     for (std::size_t i = 0; i < statement.binds.size(); ++i) {
@@ -207,9 +206,7 @@ korva::sqlite::StatementPtr SqliteConnection::prepare(const QString& moduleText,
         if (bind.literal) {
             try {
                 api::bindText(stmt.get(), index, QString::fromStdString(*bind.literal));
-            } catch (const api::SqliteError& e) {
-                fail(moduleText, statement.sql, e);
-            }
+            } catch (const api::SqliteError& e) { fail(moduleText, statement.sql, e); }
             continue;
         }
         const QString parameter = QString::fromStdString(bind.parameter);
@@ -220,13 +217,12 @@ korva::sqlite::StatementPtr SqliteConnection::prepare(const QString& moduleText,
         bool bound = false;
         try {
             bound = bindValue(stmt.get(), index, *value);
-        } catch (const api::SqliteError& e) {
-            fail(moduleText, statement.sql, e);
-        }
+        } catch (const api::SqliteError& e) { fail(moduleText, statement.sql, e); }
         if (!bound)
-            throw DatabaseError(QStringLiteral("Parameter '%1' holds a value of kind %2, which cannot be sent to the database")
-                                    .arg(parameter, Variant::kindName(value->kind())),
-                                {moduleText, textOf(statement.sql), {}, 0, true});
+            throw DatabaseError(
+                QStringLiteral("Parameter '%1' holds a value of kind %2, which cannot be sent to the database")
+                    .arg(parameter, Variant::kindName(value->kind())),
+                {moduleText, textOf(statement.sql), {}, 0, true});
     }
     return stmt;
 }
@@ -235,8 +231,7 @@ qint64 SqliteConnection::runToEnd(const QString& moduleText, const dialect::Stat
                                   const ParameterLookup& params) {
     korva::sqlite::StatementPtr stmt = prepare(moduleText, statement, params);
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) fail(moduleText, statement.sql, rc);
     return sqlite3_changes64(db_.get());
 }
@@ -244,8 +239,9 @@ qint64 SqliteConnection::runToEnd(const QString& moduleText, const dialect::Stat
 std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& text, const ParameterLookup& params) {
     const std::shared_ptr<const dialect::Translation> translation = translate(text);
     if (translation->statements.size() != 1)
-        throw DatabaseError(QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
-                            {text, {}, {}, 0, true});
+        throw DatabaseError(
+            QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
+            {text, {}, {}, 0, true});
     korva::sqlite::StatementPtr stmt = prepare(text, translation->statements.front(), params);
     return std::make_unique<SqliteCursor>(shared_from_this(), std::move(stmt), text);
 }
@@ -257,16 +253,12 @@ qint64 SqliteConnection::execute(const QString& text, const ParameterLookup& par
     std::optional<api::Savepoint> savepoint;
     try {
         savepoint.emplace(db_.get(), "korva_block");
-    } catch (const api::SqliteError& e) {
-        fail(text, "SAVEPOINT korva_block", e);
-    }
+    } catch (const api::SqliteError& e) { fail(text, "SAVEPOINT korva_block", e); }
     qint64 changed = 0;
     for (const dialect::Statement& statement : translation->statements) changed += runToEnd(text, statement, params);
     try {
         savepoint->release();
-    } catch (const api::SqliteError& e) {
-        fail(text, "RELEASE korva_block", e);
-    }
+    } catch (const api::SqliteError& e) { fail(text, "RELEASE korva_block", e); }
     return changed;
 }
 

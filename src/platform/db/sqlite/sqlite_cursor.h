@@ -14,7 +14,8 @@ class SqliteConnection;
 // Holds the connection so that it outlives the statement.
 class SqliteCursor final : public Cursor {
 public:
-    SqliteCursor(std::shared_ptr<SqliteConnection> connection, korva::sqlite::StatementPtr statement, QString moduleText);
+    SqliteCursor(std::shared_ptr<SqliteConnection> connection, korva::sqlite::StatementPtr statement,
+                 QString moduleText);
 
     int columnCount() const override;
     QString columnName(int column) const override;

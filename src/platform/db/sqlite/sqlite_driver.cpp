@@ -25,12 +25,11 @@ void probe(sqlite3* db, const QString& file, const QString& schemaName, bool mus
     long long tables = 0;
     try {
         tables = api::queryInteger(db, QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(schemaName));
-    } catch (const api::SqliteError& e) {
-        refuse(sqlite::databaseFileFailure(db, file, e.code(), e.engineMessage()));
-    }
+    } catch (const api::SqliteError& e) { refuse(sqlite::databaseFileFailure(db, file, e.code(), e.engineMessage())); }
     if (mustHoldTables && tables == 0)
         refuse(QStringLiteral("The database file '%1' holds no tables (it is empty or was never set up); it is not "
-                              "a file of a host database").arg(file));
+                              "a file of a host database")
+                   .arg(file));
 }
 
 } // namespace
@@ -59,7 +58,8 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
         if (const QString problem = sqlite::databaseDirectoryProblem(path); !problem.isEmpty()) refuse(problem);
         const QDir dir(QDir(path).absolutePath());
         for (const QString& schemaName : profile_->schemas)
-            if (const QString problem = sqlite::databaseFileProblem(dir.filePath(schemaName + QStringLiteral(".sqlite")));
+            if (const QString problem =
+                    sqlite::databaseFileProblem(dir.filePath(schemaName + QStringLiteral(".sqlite")));
                 !problem.isEmpty())
                 refuse(problem);
     } else if (const QString problem = sqlite::databaseFileProblem(info.absoluteFilePath()); !problem.isEmpty()) {
@@ -96,7 +96,8 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
             if (!QFileInfo(file).isFile())
                 refuse(QStringLiteral("'%1' is not a database of this system: the file %2 is missing").arg(path, file));
             try {
-                api::StatementPtr attach = api::prepare(db.get(), QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(schemaName));
+                api::StatementPtr attach =
+                    api::prepare(db.get(), QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(schemaName));
                 api::bindText(attach.get(), 1, file);
                 api::step(db.get(), attach.get());
             } catch (const api::SqliteError& e) {
@@ -126,13 +127,12 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
     if (profile_->prepare) {
         try {
             connection->keep(profile_->prepare(handle, context));
-        } catch (const DatabaseError&) {
-            throw;
-        } catch (const api::SqliteError& e) {
+        } catch (const DatabaseError&) { throw; } catch (const api::SqliteError& e) {
             // A locked or damaged file met while preparing is named like one met by a statement.
             const QString failure = sqlite::statementFileFailure(handle, e.code(), e.engineMessage());
-            refuse(failure.isEmpty() ? QStringLiteral("Cannot prepare the connection to '%1': %2").arg(path, e.message())
-                                     : failure);
+            refuse(failure.isEmpty()
+                       ? QStringLiteral("Cannot prepare the connection to '%1': %2").arg(path, e.message())
+                       : failure);
         } catch (const Exception& e) {
             refuse(QStringLiteral("Cannot prepare the connection to '%1': %2").arg(path, e.message()));
         }

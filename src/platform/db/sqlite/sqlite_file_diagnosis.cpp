@@ -85,7 +85,8 @@ QString waitedText(int ms) {
 }
 
 QString damagedFileMessage(const QString& path, const QString& engineMessage) {
-    return QStringLiteral("The database file '%1' is damaged (%2); %3").arg(path, engineMessage, integrityCheckHint(path));
+    return QStringLiteral("The database file '%1' is damaged (%2); %3")
+        .arg(path, engineMessage, integrityCheckHint(path));
 }
 
 struct AttachedFile {
@@ -178,21 +179,18 @@ QString databaseFileFailure(sqlite3* db, const QString& path, int code, const QS
     case SQLITE_LOCKED:
         return QStringLiteral("The database file '%1' is locked by another program; %2 for it to be released (%3)")
             .arg(path, waitedText(busyTimeoutMs(db)), engineMessage);
-    case SQLITE_NOTADB:
-        return QStringLiteral("The file '%1' is not a database file").arg(path);
-    case SQLITE_CORRUPT:
-        return damagedFileMessage(path, engineMessage);
-    case SQLITE_PERM:
-        return QStringLiteral("Permission denied: cannot read the database file '%1'").arg(path);
-    default:
-        break;
+    case SQLITE_NOTADB: return QStringLiteral("The file '%1' is not a database file").arg(path);
+    case SQLITE_CORRUPT: return damagedFileMessage(path, engineMessage);
+    case SQLITE_PERM: return QStringLiteral("Permission denied: cannot read the database file '%1'").arg(path);
+    default: break;
     }
     // The file may have changed since it was checked; say what it is now.
     if (const QString problem = databaseFileProblem(path); !problem.isEmpty()) return problem;
     if (systemError == EACCES || systemError == EPERM)
         return QStringLiteral("Permission denied: cannot open the database file '%1'").arg(path);
     if (systemError != 0)
-        return QStringLiteral("Cannot read the database file '%1': %2 (%3)").arg(path, systemReason(systemError), engineMessage);
+        return QStringLiteral("Cannot read the database file '%1': %2 (%3)")
+            .arg(path, systemReason(systemError), engineMessage);
     return QStringLiteral("Cannot read the database file '%1': %2").arg(path, engineMessage);
 }
 
@@ -207,7 +205,8 @@ QString damagedDatabaseMessage(sqlite3* db, const QString& engineMessage) {
         if (!ok) damaged << file.path;
     }
     if (damaged.isEmpty())
-        return QStringLiteral("%1; check the database files with: sqlite3 FILE 'PRAGMA integrity_check'").arg(engineMessage);
+        return QStringLiteral("%1; check the database files with: sqlite3 FILE 'PRAGMA integrity_check'")
+            .arg(engineMessage);
     if (damaged.size() == 1) return damagedFileMessage(damaged.front(), engineMessage);
     QStringList hints;
     for (const QString& file : damaged) hints << integrityCheckHint(file);
@@ -246,9 +245,8 @@ QString writeFailureReason(const QString& path, int code, int systemError, const
     // SQLite reads errno only after its own clean-up when a file cannot be
     // made, so a file system without room left is asked directly.
     struct statvfs space {};
-    const bool noRoom =
-        ::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &space) == 0 &&
-        (space.f_bavail == 0 || (space.f_files > 0 && space.f_favail == 0));
+    const bool noRoom = ::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &space) == 0 &&
+                        (space.f_bavail == 0 || (space.f_files > 0 && space.f_favail == 0));
     if ((code & 0xff) == SQLITE_FULL || systemError == ENOSPC || noRoom)
         return QStringLiteral("the disk is full (%1)").arg(systemReason(ENOSPC));
     if (systemError != 0) return systemReason(systemError);

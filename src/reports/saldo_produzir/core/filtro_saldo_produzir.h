@@ -12,13 +12,13 @@ struct FiltroSaldoProduzir {
     double codigoEmpresa = 0;
     DateTime dataInicial;
     DateTime dataFinal;
-    DateTime dataBase;          // zero or less: not given
-    QString produtos;           // one product code per line, as typed
-    QString sifs;               // one SIF number per line, as typed
-    QString tipoDocumento;      // empty: every document type
-    QString numeroDocumento;    // blank: every document number
+    DateTime dataBase;                              // zero or less: not given
+    QString produtos;                               // one product code per line, as typed
+    QString sifs;                                   // one SIF number per line, as typed
+    QString tipoDocumento;                          // empty: every document type
+    QString numeroDocumento;                        // blank: every document number
     QString ordemRecebimento = QStringLiteral("0"); // "0": every receiving order; labels the report only
-    bool subtotais = false;     // per-product subtotals
+    bool subtotais = false;                         // per-product subtotals
 };
 
 } // namespace korva

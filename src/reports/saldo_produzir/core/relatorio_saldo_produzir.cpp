@@ -19,12 +19,19 @@ RelatorioSaldoProduzir::RelatorioSaldoProduzir(AvisosSaldoProduzir& avisos, cons
 }
 
 const QStringList& RelatorioSaldoProduzir::colunas() {
-    static const QStringList nomes = {
-        QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DESCRICAO"), QStringLiteral("SIF"),
-        QStringLiteral("ID_RECEPCAO_PRODUTO"), QStringLiteral("ID_RECEPCAO_ITEM_RASTREADO"),
-        QStringLiteral("TIPO_CERTIFICADO"), QStringLiteral("CERTIFICADO_SANITARIO"), QStringLiteral("DATA_PRODUCAO"),
-        QStringLiteral("RECEBIDO"), QStringLiteral("EXPEDIDO"), QStringLiteral("PESO"), QStringLiteral("PRODUZIDO"),
-        QStringLiteral("APRODUZIR")};
+    static const QStringList nomes = {QStringLiteral("CODIGO_PRODUTO"),
+                                      QStringLiteral("DESCRICAO"),
+                                      QStringLiteral("SIF"),
+                                      QStringLiteral("ID_RECEPCAO_PRODUTO"),
+                                      QStringLiteral("ID_RECEPCAO_ITEM_RASTREADO"),
+                                      QStringLiteral("TIPO_CERTIFICADO"),
+                                      QStringLiteral("CERTIFICADO_SANITARIO"),
+                                      QStringLiteral("DATA_PRODUCAO"),
+                                      QStringLiteral("RECEBIDO"),
+                                      QStringLiteral("EXPEDIDO"),
+                                      QStringLiteral("PESO"),
+                                      QStringLiteral("PRODUZIDO"),
+                                      QStringLiteral("APRODUZIR")};
     return nomes;
 }
 
@@ -54,8 +61,10 @@ double RelatorioSaldoProduzir::preencheLista(int chave, const QString& texto, QS
             continue;
         }
         InsereClausulaIn(chave, Variant::fromDouble(numero), database);
-        if (cabecalho.isEmpty()) cabecalho = linha;
-        else cabecalho += QStringLiteral(", ") + linha.trimmed();
+        if (cabecalho.isEmpty())
+            cabecalho = linha;
+        else
+            cabecalho += QStringLiteral(", ") + linha.trimmed();
     }
     return filtra;
 }
@@ -67,7 +76,8 @@ void RelatorioSaldoProduzir::executa(const FiltroSaldoProduzir& filtro) {
         Abort();
     }
     if (filtro.dataFinal < filtro.dataInicial) {
-        avisos_.avisa(TipoAviso::Atencao, QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final"));
+        avisos_.avisa(TipoAviso::Atencao,
+                      QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final"));
         Abort();
     }
 
@@ -113,8 +123,7 @@ std::optional<QString> RelatorioSaldoProduzir::empresaOferecida(double codigo) {
 
 std::optional<QString> RelatorioSaldoProduzir::fornecedorOrdem(const FiltroSaldoProduzir& filtro) const {
     if (filtro.ordemRecebimento == QLatin1String("0")) return std::nullopt;
-    return nomeFornecedorOrdem(Q_RelatorioSaldoProduzir.databaseName(), filtro.codigoEmpresa,
-                               filtro.ordemRecebimento);
+    return nomeFornecedorOrdem(Q_RelatorioSaldoProduzir.databaseName(), filtro.codigoEmpresa, filtro.ordemRecebimento);
 }
 
 const QStringList& RelatorioSaldoProduzir::tiposDocumento() {

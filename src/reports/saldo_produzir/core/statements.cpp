@@ -41,7 +41,8 @@ const QStringList& textoRelatorioSaldoProduzir() {
         QStringLiteral("      ,l.numero_caixa"),
         QStringLiteral("      ,l.peso"),
         QStringLiteral("      ,ri.id_recepcao_item_rastreado"),
-        QStringLiteral("      ,case when (l.expedido = 1) and l.Id_Requisicao_Produto_Item IS NULL AND  (L.DATA_MOVIMENTACAO_SAIDA <= :DATA_BASE) then l.peso else 0 end expedido"),
+        QStringLiteral("      ,case when (l.expedido = 1) and l.Id_Requisicao_Produto_Item IS NULL AND  "
+                       "(L.DATA_MOVIMENTACAO_SAIDA <= :DATA_BASE) then l.peso else 0 end expedido"),
         QStringLiteral("  from korva_pcp.lote_entrada l"),
         QStringLiteral("      ,korva_ven.item_recepcao_produto irp"),
         QStringLiteral("      ,korva_ven.recepcao_produto r"),
@@ -49,16 +50,19 @@ const QStringList& textoRelatorioSaldoProduzir() {
         QStringLiteral("      ,korva_pcp.recepcao_item_rastreado ri"),
         QStringLiteral("      ,korva_mat.fornecedor              f"),
         QStringLiteral(" where f.id_entidade(+)  = r.id_entidade"),
-        QStringLiteral("   and ((:FILTRA_PRODUTOS = 1) AND (PR.CODIGO_PRODUTO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1))"),
+        QStringLiteral("   and ((:FILTRA_PRODUTOS = 1) AND (PR.CODIGO_PRODUTO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN "
+                       "WHERE CHAVE = 1))"),
         QStringLiteral("        OR  (:FILTRA_PRODUTOS = 0)"),
         QStringLiteral("       )"),
         QStringLiteral("   and pr.sequencial_produto = l.sequencial_produto"),
-        QStringLiteral("   AND ((:FILTRA_SIF = 1) AND (NVL(RI.SIF,F.SIF) IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2))"),
+        QStringLiteral("   AND ((:FILTRA_SIF = 1) AND (NVL(RI.SIF,F.SIF) IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN "
+                       "WHERE CHAVE = 2))"),
         QStringLiteral("        OR  (:FILTRA_SIF = 0)"),
         QStringLiteral("       )"),
         QStringLiteral("   and r.data_recepcao between :data_inicial and :data_final"),
         QStringLiteral("  /*TIPO_DOC(I)*/   AND nvl(ri.tipo , r.tipo_certificado )      = :TIPO_DOC /*TIPO_DOC(F)*/"),
-        QStringLiteral("  /*NUMERO_DOC(I)*/ AND nvl(ri.documento, r.certificado_sanitario ) = :NUMERO_DOC /*NUMERO_DOC(F)*/"),
+        QStringLiteral(
+            "  /*NUMERO_DOC(I)*/ AND nvl(ri.documento, r.certificado_sanitario ) = :NUMERO_DOC /*NUMERO_DOC(F)*/"),
         QStringLiteral("   and ri.id_recepcao_item_rastreado   = l.id_rastreio_origem"),
         QStringLiteral("   and l.id_item_recepcao_produto      = irp.id_item_recepcao_produto"),
         QStringLiteral("   and irp.id_recepcao_produto         = r.id_recepcao_produto"),

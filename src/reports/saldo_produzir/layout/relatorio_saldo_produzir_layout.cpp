@@ -60,8 +60,8 @@ void cabecalhoFiltros(Band& header) {
     const FontSpec italico = arial(7, false, true);
     for (const Filtro& f : filtros) {
         const QString nome = QString::fromLatin1(f.elemento);
-        header.add<Label>(nome + QStringLiteral("Titulo"), MmRect{0, f.top, 34.85, 3.0},
-                          QString::fromUtf8(f.titulo), italico, Qt::AlignRight);
+        header.add<Label>(nome + QStringLiteral("Titulo"), MmRect{0, f.top, 34.85, 3.0}, QString::fromUtf8(f.titulo),
+                          italico, Qt::AlignRight);
         // The design caption is the element's name; every run replaces it.
         header.add<Label>(nome, MmRect{35.64, f.top, f.largura, 3.0}, nome, italico);
     }
@@ -77,8 +77,8 @@ void cabecalhoColunas(Band& header) {
     header.add<Shape>(QStringLiteral("ppShapeOrdemRecebimento"), MmRect{58.208, 41.984, 93.663, 6.872}, std::nullopt);
     header.add<Label>(QStringLiteral("ppLblOrdemRecebimentoTitulo"), MmRect{58.208, 42.564, 93.663, 3.0},
                       QStringLiteral("Ordem Recebimento"), arial(7, true, true), Qt::AlignHCenter);
-    header.add<Shape>(QStringLiteral("ppShapeR201"), MmRect{187.900, 40.561, 9.329, 4.735},
-                      QColor(215, 215, 215), std::nullopt);
+    header.add<Shape>(QStringLiteral("ppShapeR201"), MmRect{187.900, 40.561, 9.329, 4.735}, QColor(215, 215, 215),
+                      std::nullopt);
     header.add<Label>(QStringLiteral("ppLblR201"), MmRect{187.900, 41.0, 9.0, 4.0}, QStringLiteral("R201"),
                       arial(9, true), Qt::AlignRight);
     regua(header, QStringLiteral("ppLineColunasTopo"), 45.584);
@@ -91,16 +91,11 @@ void cabecalhoColunas(Band& header) {
         Qt::Alignment alinhamento;
     };
     const Titulo titulos[] = {
-        {"Produto", 0.528, 12.700, Qt::AlignLeft},
-        {"Descrição", 14.284, 43.648, Qt::AlignLeft},
-        {"Id. Rastr.", 59.242, 11.654, Qt::AlignLeft},
-        {"SIF", 72.764, 7.679, Qt::AlignLeft},
-        {"Doc.", 80.769, 8.865, Qt::AlignLeft},
-        {"Origem", 87.810, 28.575, Qt::AlignLeft},
-        {"Produção", 120.156, 14.478, Qt::AlignLeft},
-        {"Recebido", 136.801, 13.758, Qt::AlignRight},
-        {"Produzido", 152.672, 14.023, Qt::AlignRight},
-        {"Expedido", 168.014, 13.229, Qt::AlignRight},
+        {"Produto", 0.528, 12.700, Qt::AlignLeft},       {"Descrição", 14.284, 43.648, Qt::AlignLeft},
+        {"Id. Rastr.", 59.242, 11.654, Qt::AlignLeft},   {"SIF", 72.764, 7.679, Qt::AlignLeft},
+        {"Doc.", 80.769, 8.865, Qt::AlignLeft},          {"Origem", 87.810, 28.575, Qt::AlignLeft},
+        {"Produção", 120.156, 14.478, Qt::AlignLeft},    {"Recebido", 136.801, 13.758, Qt::AlignRight},
+        {"Produzido", 152.672, 14.023, Qt::AlignRight},  {"Expedido", 168.014, 13.229, Qt::AlignRight},
         {"A Produzir", 182.563, 14.288, Qt::AlignRight},
     };
     int n = 0;
@@ -118,8 +113,8 @@ void detalhe(Band& detail) {
     auto texto = [&](const char* campo, double left, double width, Qt::Alignment alinhamento = Qt::AlignLeft,
                      const QString& formato = {}) -> DataText& {
         const QString f = QString::fromLatin1(campo);
-        return detail.add<DataText>(QStringLiteral("ppDB") + f, MmRect{left, top, width, altura}, f, fonte,
-                                    alinhamento, formato);
+        return detail.add<DataText>(QStringLiteral("ppDB") + f, MmRect{left, top, width, altura}, f, fonte, alinhamento,
+                                    formato);
     };
     texto("CODIGO_PRODUTO", 0.528, 12.700).setSuppressRepeats(true);
     DataText& descricao = texto("DESCRICAO", 14.284, 43.648);
@@ -199,7 +194,8 @@ void RelatorioSaldoProduzirReport::buildLayout() {
     summary.setHeightMm(4.498);
     regua(summary, QStringLiteral("ppLineTotalTopo"), 0.280);
     regua(summary, QStringLiteral("ppLineTotalBase"), 3.967);
-    summary.add<Label>(QStringLiteral("ppLblTotal"), MmRect{0.528, 0.7, 0, 3.0}, QStringLiteral("TOTAL"), arial(7, true));
+    summary.add<Label>(QStringLiteral("ppLblTotal"), MmRect{0.528, 0.7, 0, 3.0}, QStringLiteral("TOTAL"),
+                       arial(7, true));
     somas(summary, QStringLiteral("ppDBCalcTotal"), 0.7, 126.395, 23.813, nullptr);
 
     rodape(report_.pageFooter());

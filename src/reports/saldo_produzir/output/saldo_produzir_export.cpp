@@ -41,12 +41,9 @@ QString csvField(const db::Field& field) {
     if (field.isNull()) return {};
     switch (field.kind()) {
     case db::FieldKind::Integer:
-    case db::FieldKind::Float:
-        return numberText(field.asFloat());
-    case db::FieldKind::DateTime:
-        return isoText(field.asDateTime());
-    default:
-        break;
+    case db::FieldKind::Float: return numberText(field.asFloat());
+    case db::FieldKind::DateTime: return isoText(field.asDateTime());
+    default: break;
     }
     QString text = field.asString();
     if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r')) {
@@ -67,8 +64,10 @@ QString jsonString(const QString& text) {
         case u'\r': out += QStringLiteral("\\r"); break;
         case u'\t': out += QStringLiteral("\\t"); break;
         default:
-            if (c.unicode() < 0x20) out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-            else out += c;
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+            else
+                out += c;
         }
     }
     return out + u'"';
@@ -78,12 +77,9 @@ QString jsonField(const db::Field& field) {
     if (field.isNull()) return QStringLiteral("null");
     switch (field.kind()) {
     case db::FieldKind::Integer:
-    case db::FieldKind::Float:
-        return numberText(field.asFloat());
-    case db::FieldKind::DateTime:
-        return jsonString(isoText(field.asDateTime()));
-    default:
-        return jsonString(field.asString());
+    case db::FieldKind::Float: return numberText(field.asFloat());
+    case db::FieldKind::DateTime: return jsonString(isoText(field.asDateTime()));
+    default: return jsonString(field.asString());
     }
 }
 

@@ -4,9 +4,7 @@
 
 namespace korva {
 
-DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
-    setInputMask(QStringLiteral("99/99/9999;_"));
-}
+DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) { setInputMask(QStringLiteral("99/99/9999;_")); }
 
 bool DateEdit::isBlank() const {
     QString digits = text();

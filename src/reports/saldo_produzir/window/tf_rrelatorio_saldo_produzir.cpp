@@ -60,8 +60,7 @@ QLabel* rotulo(QWidget* parent, const QString& texto, int top, int right = 103) 
 } // namespace
 
 TF_RRelatorioSaldoProduzir::TF_RRelatorioSaldoProduzir(QWidget* parent, LanguageDispatcher* dispatcher)
-    : TF_Print_Form5(parent, dispatcher),
-      avisos_(std::make_unique<AvisosNaJanela>()),
+    : TF_Print_Form5(parent, dispatcher), avisos_(std::make_unique<AvisosNaJanela>()),
       nucleo_(std::make_unique<RelatorioSaldoProduzir>(*avisos_)) {
     setObjectName(QStringLiteral("F_RRelatorioSaldoProduzir"));
     // The window's own caption, the same in every language: registered with
@@ -148,8 +147,9 @@ void TF_RRelatorioSaldoProduzir::buildControls() {
     ckbIncluirSubtotalProduto->setGeometry(107, 321, 291, 17);
 
     // Tab order of the design: company, period, base date, lists, document, order, subtotals.
-    QWidget* ordem[] = {DBLookupComboBox1, edtDataInicial, edtDataFinal, edtDataBase, memoProduto, MemoSIF,
-                        cmbTipoCertificad, Edt_NumeroCertificado, edtOrdemRecebimento, ckbIncluirSubtotalProduto};
+    QWidget* ordem[] = {
+        DBLookupComboBox1, edtDataInicial,    edtDataFinal,          edtDataBase,         memoProduto,
+        MemoSIF,           cmbTipoCertificad, Edt_NumeroCertificado, edtOrdemRecebimento, ckbIncluirSubtotalProduto};
     for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
     connectGuarded(btnProduto, &QToolButton::clicked, this, [this] { btnProdutoClick(); });
@@ -270,8 +270,7 @@ void TF_RRelatorioSaldoProduzir::btnProdutoClick() {
     // Created for this one call with no owner, released however the call ends.
     const auto dialogo = std::make_unique<TF_PesquisaMultiplaSelecao5>(nullptr);
     const std::optional<QStringList> codigos =
-        dialogo->Open(textoPesquisaProduto(), 1, 2, 3, pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao,
-                      QString());
+        dialogo->Open(textoPesquisaProduto(), 1, 2, 3, pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao, QString());
     if (!codigos) return;
     for (const QString& codigo : *codigos) memoProduto->appendPlainText(codigo);
 }
@@ -296,9 +295,8 @@ void TF_RRelatorioSaldoProduzir::edtOrdemRecebimentoExit(QObject* /*Sender*/) {
         lblOrdemRecebimento->setText(QStringLiteral("< Todas >"));
         return;
     }
-    const std::optional<QString> nome =
-        nomeFornecedorOrdem(nucleo_->Q_RelatorioSaldoProduzir.databaseName(), empresaSelecionada(),
-                            edtOrdemRecebimento->text());
+    const std::optional<QString> nome = nomeFornecedorOrdem(nucleo_->Q_RelatorioSaldoProduzir.databaseName(),
+                                                            empresaSelecionada(), edtOrdemRecebimento->text());
     if (nome) {
         lblOrdemRecebimento->setText(*nome);
         return;
