@@ -1,6 +1,6 @@
 // The checked SQLite layer: a refused call throws with SQLite's code and text,
 // and the savepoint undoes what was not released.
-#include "platform/sqlite/sqlite_api.h"
+#include "platform/sqlite_api/sqlite_api.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sqlite/sqlite_api.h"
+#include "platform/sqlite_api/sqlite_api.h"
 #include "platform/db/driver.h"
 
 #include <memory>
