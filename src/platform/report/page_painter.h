@@ -7,8 +7,9 @@ class QPainter;
 
 namespace korva::report {
 
-// The one routine that draws a page: the preview, the printer, PDF files and
-// PNG images all go through it. It reads the page and never changes it.
+// Draws a page through Qt: the preview, the printer and PNG images go through
+// it (PDF files go through CairoPagePainter, which draws the same page with
+// cairo). It reads the page and never changes it.
 class PagePainter {
 public:
     // Paints `page` with its top-left corner at the painter's current origin,
