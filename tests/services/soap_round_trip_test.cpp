@@ -53,6 +53,29 @@ QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms, int offsetHours
 
 QString contract(const char* path) { return services::ns::kDataContractBase + QString::fromLatin1(path); }
 
+// Whether xmllint finds the message well-formed (written to `path` first).
+::testing::AssertionResult xmllintAccepts(const QByteArray& message, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
+    file.write(message);
+    file.close();
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+    if (!xmllint.waitForFinished(30000)) return ::testing::AssertionFailure() << "xmllint did not finish";
+    if (xmllint.exitCode() != 0) return ::testing::AssertionFailure() << xmllint.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// A message whose body element is the class's, with the given children (and
+// the namespace prefix "t" bound to the class's namespace).
+QByteArray message(const RemotableClass& cls, const QString& children) {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                          "<soap:Envelope xmlns:soap=\"%1\" xmlns:xsi=\"%2\"><soap:Body>"
+                          "<t:%3 xmlns:t=\"%4\">%5</t:%3></soap:Body></soap:Envelope>")
+        .arg(kSoapEnvelopeNs, kXsiNs, cls.xmlName(), cls.ns(), children)
+        .toUtf8();
+}
+
 // Writes the message, checks it with xmllint and lists its elements as
 // Python's ElementTree sees them ("{namespace}name", " nil", "=text").
 class RoundTrip : public ::testing::Test {
@@ -68,14 +91,7 @@ protected:
         EXPECT_EQ(writeSoapMessage(*back, cls.xmlName(), cls.ns()), xml);
 
         const QString path = dir.filePath(QStringLiteral("message.xml"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(xml);
-        file.close();
-        QProcess xmllint;
-        xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
-        ASSERT_TRUE(xmllint.waitForFinished(30000));
-        EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+        ASSERT_TRUE(xmllintAccepts(xml, path));
 
         QProcess python;
         python.start(
@@ -221,6 +237,67 @@ TEST_F(RoundTrip, TrackedTripWithNestedArraysRequiredValuesAndNillableNumbers) {
     EXPECT_THAT(elements, Contains(t + "Item"));
     for (const QString& e : elements)
         EXPECT_FALSE(e.startsWith(t + "EstimativaFim")) << "unassigned, neither optional nor nillable";
+}
+
+TEST_F(RoundTrip, RepeatedElementKeepsEveryItemInOrderWhereverOtherElementsComeBetween) {
+    const RemotableClass& cls = classOf("WS_PamCard", "requestTO");
+    const QString a = QStringLiteral("<fields><key>a</key><value>1</value></fields>");
+    const QString b = QStringLiteral("<fields><key>b</key><value>2</value></fields>");
+    const QString c = QStringLiteral("<fields><key>c</key><value xsi:nil=\"true\"/></fields>");
+    const QString context = QStringLiteral("<context>FindCard</context>");
+    for (const QString& children :
+         {a + context + b + c, context + a + b + c, a + b + context + c, a + b + c + context}) {
+        SCOPED_TRACE(children.toStdString());
+        const QByteArray in = message(cls, children);
+        ASSERT_TRUE(xmllintAccepts(in, dir.filePath(QStringLiteral("in.xml"))));
+        const std::unique_ptr<TRemotable> request = readSoapMessage(in, cls, cls.xmlName(), cls.ns());
+        EXPECT_EQ(request->text(QStringLiteral("context")), QStringLiteral("FindCard"));
+        const RemotableArray* fields = request->array(QStringLiteral("fields"));
+        ASSERT_NE(fields, nullptr);
+        QStringList keys;
+        for (std::size_t i = 0; i < fields->size(); ++i) keys.append(fields->objectAt(i)->text(QStringLiteral("key")));
+        EXPECT_EQ(keys, (QStringList{"a", "b", "c"}));
+
+        roundTrip(*request);
+        EXPECT_EQ(elements.mid(3), (QStringList{"context=FindCard", "fields", "key=a", "value=1", "fields", "key=b",
+                                                "value=2", "fields", "key=c", "value"}))
+            << "written back in sequence order, the items still in theirs";
+    }
+}
+
+TEST(SoapReader, ASingleElementGivenTwiceIsRefusedNamingIt) {
+    // Whatever the element holds, a second value is an error, never a
+    // silent replacement (the refused message leaves nothing behind).
+    struct Case {
+        const char* unit;
+        const char* cls;
+        const char* element;
+        const char* once;
+    };
+    const Case cases[] = {
+        {"WS_PamCard", "requestTO", "context", "<context>A</context>"},
+        {"WSMDFe", "MDFe2", "TransportadoraEmitente", "<t:TransportadoraEmitente/>"},
+        {"WSMDFe", "MDFe2", "ChavesDeCTe", "<t:ChavesDeCTe/>"},
+        {"WSMDFe", "MDFe2", "DataAutorizacao", "<t:DataAutorizacao>2026-12-16T14:05:07Z</t:DataAutorizacao>"},
+        {"WSMDFe", "MDFe2", "Chave", "<t:Chave xsi:nil=\"true\"/>"},
+        {"WSCargas", "FreteValor2", "FreteFilialEmissora", "<t:FreteFilialEmissora>1.5</t:FreteFilialEmissora>"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        const RemotableClass& cls = classOf(c.unit, c.cls);
+        const QString once = QString::fromLatin1(c.once);
+        EXPECT_NO_THROW(readSoapMessage(message(cls, once), cls, cls.xmlName(), cls.ns()));
+        const QByteArray twice = message(cls, once + once);
+        ASSERT_TRUE(xmllintAccepts(twice, dir.filePath(QStringLiteral("twice.xml"))));
+        try {
+            readSoapMessage(twice, cls, cls.xmlName(), cls.ns());
+            ADD_FAILURE() << "accepted twice";
+        } catch (const Exception& e) {
+            EXPECT_THAT(e.message().toStdString(),
+                        ::testing::HasSubstr("element " + std::string(c.element) + " appears more than once"));
+        }
+    }
 }
 
 TEST(SoapReader, RefusesMalformedXmlAndElementsOutsideTheirNamespace) {

@@ -19,9 +19,12 @@ namespace korva::soap {
 // property element repeated); enumerations travel by member name.
 QByteArray writeSoapMessage(const TRemotable& object, const QString& elementName, const QString& elementNs);
 
-// Reads a message written as above back into a new object of `cls`. Throws
-// korva::Exception naming the line and the element on any mismatch (not
-// well-formed, unexpected element or namespace, value of the wrong form).
+// Reads a message written as above back into a new object of `cls`. The
+// items of a repeated element are appended in order, also when other
+// elements come between them. Throws korva::Exception naming the line and the
+// element on any mismatch (not well-formed, unexpected element or namespace,
+// value of the wrong form, a single element given twice); what was read up to
+// then is freed.
 std::unique_ptr<TRemotable> readSoapMessage(const QByteArray& xml, const RemotableClass& cls,
                                             const QString& elementName, const QString& elementNs);
 

@@ -8,9 +8,29 @@
 
 #include <QXmlStreamReader>
 
+#include <utility>
+#include <vector>
+
 namespace korva::soap {
 
 namespace {
+
+// A value read from the message and not yet handed to the object or array
+// that keeps it: freed with what it holds when that hand-over throws.
+class PendingValue {
+public:
+    explicit PendingValue(Value value) : value_(std::move(value)) {}
+    ~PendingValue() { freeValue(value_); }
+    PendingValue(const PendingValue&) = delete;
+    PendingValue& operator=(const PendingValue&) = delete;
+
+    const Value& get() const { return value_; }
+    // Called once the new owner holds the value.
+    void handedOver() { value_ = Value{}; }
+
+private:
+    Value value_;
+};
 
 class Reader {
 public:
@@ -55,11 +75,13 @@ private:
 
     bool isNil() const { return r_.attributes().value(kXsiNs, QStringLiteral("nil")) == QLatin1String("true"); }
 
-    // Reads the child elements of the current element into the object, up to its end.
+    // Reads the child elements of the current element into the object, up to
+    // its end. The items of a repeated element are appended in order wherever
+    // they stand; any other element may come once.
     void children(TRemotable& object) {
         const RemotableClass& cls = object.remotableClass();
         const auto& props = cls.properties();
-        int lastIndex = -1;
+        std::vector<bool> seen(props.size(), false);
         while (r_.readNextStartElement()) {
             const int index = cls.indexOf(r_.name().toString());
             if (index < 0) fail(QStringLiteral("%1 has no element %2").arg(cls.className(), r_.name().toString()));
@@ -68,17 +90,24 @@ private:
             if (r_.namespaceUri() != expectedNs)
                 fail(QStringLiteral("element %1 in namespace '%2', expected '%3'")
                          .arg(p.name, r_.namespaceUri().toString(), expectedNs));
+            const auto slot = static_cast<std::size_t>(index);
             if (p.kind == ValueKind::Array && p.isUnbounded()) {
-                // Repeated element: the first occurrence starts the array.
-                if (index != lastIndex || !object.array(p.name)) {
-                    auto* array = new RemotableArray(*p.type);
-                    object.setValue(index, array);
+                if (!seen[slot]) { // the first occurrence starts the array
+                    PendingValue array(new RemotableArray(*p.type));
+                    object.setValue(index, array.get());
+                    array.handedOver();
                 }
-                object.array(p.name)->append(itemValue(p.type->itemKind, p.type->itemClass, p.type->itemEnum));
+                PendingValue item(itemValue(p.type->itemKind, p.type->itemClass, p.type->itemEnum));
+                std::get<RemotableArray*>(object.value(index))->append(item.get());
+                item.handedOver();
             } else {
-                object.setValue(index, propertyValue(p));
+                if (seen[slot])
+                    fail(QStringLiteral("%1: element %2 appears more than once").arg(cls.className(), p.name));
+                PendingValue value(propertyValue(p));
+                object.setValue(index, value.get());
+                value.handedOver();
             }
-            lastIndex = index;
+            seen[slot] = true;
         }
         if (r_.hasError()) fail(r_.errorString());
     }
@@ -104,7 +133,9 @@ private:
                 fail(QStringLiteral("array %1 expects items {%2}%3, found {%4}%5")
                          .arg(type.typeName, type.ns, type.itemName, r_.namespaceUri().toString(),
                               r_.name().toString()));
-            array->append(itemValue(type.itemKind, type.itemClass, type.itemEnum));
+            PendingValue item(itemValue(type.itemKind, type.itemClass, type.itemEnum));
+            array->append(item.get());
+            item.handedOver();
         }
         return array.release();
     }

@@ -8,19 +8,6 @@
 
 namespace korva::soap {
 
-namespace {
-
-// Takes what the field holds, clears the field, then frees it.
-template <typename T> void freeHeld(Value& field) {
-    if (auto* held = std::get_if<T*>(&field)) {
-        T* object = *held;
-        *held = nullptr;
-        delete object;
-    }
-}
-
-} // namespace
-
 Value TRemotable::defaultValue(const PropertyInfo& property) {
     switch (property.kind) {
     case ValueKind::Text:
@@ -50,13 +37,7 @@ TRemotable::TRemotable(const RemotableClass& cls) : class_(&cls) {
 }
 
 TRemotable::~TRemotable() {
-    for (Value& field : fields_) {
-        freeHeld<TRemotable>(field);
-        freeHeld<TXSDecimal>(field);
-        freeHeld<TXSDateTime>(field);
-        freeHeld<RemotableArray>(field);
-        if (auto* document = std::get_if<XmlDocumentRef>(&field)) document->reset();
-    }
+    for (Value& field : fields_) freeValue(field);
 }
 
 int TRemotable::indexOf(const QString& name) const {

@@ -34,4 +34,8 @@ using XmlDocumentRef = std::shared_ptr<XmlDocument>;
 using Value = std::variant<std::monostate, QString, std::int64_t, double, bool, EnumValue, TRemotable*, TXSDecimal*,
                            TXSDateTime*, RemotableArray*, XmlDocumentRef, korva::Variant>;
 
+// Frees the object, wrapper or array a value holds, clearing the value before
+// the free, and gives up a document reference; other values need no work.
+void freeValue(Value& value);
+
 } // namespace korva::soap
