@@ -80,13 +80,16 @@ QByteArray message(const RemotableClass& cls, const QString& children) {
 // Python's ElementTree sees them ("{namespace}name", " nil", "=text").
 class RoundTrip : public ::testing::Test {
 protected:
-    void roundTrip(const TRemotable& object) {
+    // `expected` is what reads back when it differs from the object written
+    // (a value the message cannot carry, such as an unset date-time).
+    void roundTrip(const TRemotable& object, const TRemotable* expected = nullptr) {
         const RemotableClass& cls = object.remotableClass();
         xml = writeSoapMessage(object, cls.xmlName(), cls.ns());
         const std::unique_ptr<TRemotable> back = readSoapMessage(xml, cls, cls.xmlName(), cls.ns());
         QString difference;
-        EXPECT_TRUE(sameContent(object, *back, &difference)) << "differs at " << difference.toStdString() << "\n"
-                                                             << xml.toStdString();
+        EXPECT_TRUE(sameContent(expected ? *expected : object, *back, &difference))
+            << "differs at " << difference.toStdString() << "\n"
+            << xml.toStdString();
         // Written again, the object read back gives the same text.
         EXPECT_EQ(writeSoapMessage(*back, cls.xmlName(), cls.ns()), xml);
 
@@ -262,6 +265,38 @@ TEST_F(RoundTrip, RepeatedElementKeepsEveryItemInOrderWhereverOtherElementsComeB
         EXPECT_EQ(elements.mid(3), (QStringList{"context=FindCard", "fields", "key=a", "value=1", "fields", "key=b",
                                                 "value=2", "fields", "key=c", "value"}))
             << "written back in sequence order, the items still in theirs";
+    }
+}
+
+TEST_F(RoundTrip, AnUnsetDateTimeIsLeftOutOrSentAsNilAndASetOneAsItsText) {
+    // An unset date-time (a wrapper holding no value) is written as the
+    // element's flags allow an absent value to be; it reads back unassigned.
+    struct Case {
+        const char* unit;
+        const char* cls;
+        const char* property;
+        QDateTime value; // invalid: unset
+        QString written; // the element as ElementTree lists it; empty: left out
+    };
+    const QString t = QLatin1Char('{') + services::ns::kTracking + QLatin1Char('}');
+    const QString m = QLatin1Char('{') + contract("Dominio.ObjetosDeValor.WebService.MDFe") + QLatin1Char('}');
+    const Case cases[] = {
+        {"WSIntegracaoRavex", "Viagem", "InicioCarregamento", {}, t + "InicioCarregamento nil"}, // nillable
+        {"WSIntegracaoRavex", "Viagem", "EstimativaFim", {}, {}},                                // required
+        {"WSMDFe", "MDFe2", "DataAutorizacao", {}, {}},                                          // optional
+        {"WSIntegracaoRavex", "Viagem", "InicioCarregamento", at(2026, 12, 17, 6, 0, 0, 0, -3),
+         t + "InicioCarregamento=2026-12-17T06:00:00-03:00"},
+        {"WSMDFe", "MDFe2", "DataAutorizacao", at(2026, 12, 16, 14, 5, 7, 250, 0),
+         m + "DataAutorizacao=2026-12-16T14:05:07.250Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + "." + c.property + " " + c.value.toString(Qt::ISODate).toStdString());
+        std::unique_ptr<TRemotable> object(make(c.unit, c.cls));
+        object->set(QString::fromLatin1(c.property), c.value.isValid() ? new TXSDateTime(c.value) : new TXSDateTime());
+        const std::unique_ptr<TRemotable> unassigned(make(c.unit, c.cls));
+        roundTrip(*object, c.value.isValid() ? nullptr : unassigned.get());
+        const QStringList named = elements.filter(QStringLiteral("}%1").arg(QLatin1String(c.property)));
+        EXPECT_EQ(named, c.written.isEmpty() ? QStringList() : QStringList{c.written});
     }
 }
 

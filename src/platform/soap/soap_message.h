@@ -14,7 +14,8 @@ namespace korva::soap {
 // the object is the body's one element; its elements are qualified by the
 // namespace of the type that declares them unless flagged unqualified; a
 // property that is not stored is left out; an unassigned object, wrapper or
-// array is sent as xsi:nil when nillable and left out otherwise; an array is
+// array (or a date-time wrapper holding no value) is sent as xsi:nil when
+// nillable and left out otherwise; an array is
 // a wrapper element with one item element per item (or, when unbounded, the
 // property element repeated); enumerations travel by member name.
 QByteArray writeSoapMessage(const TRemotable& object, const QString& elementName, const QString& elementNs);

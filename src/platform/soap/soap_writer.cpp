@@ -48,7 +48,9 @@ private:
     bool isUnassigned(const Value& v) const {
         if (auto* o = std::get_if<TRemotable*>(&v)) return *o == nullptr;
         if (auto* d = std::get_if<TXSDecimal*>(&v)) return *d == nullptr;
-        if (auto* t = std::get_if<TXSDateTime*>(&v)) return *t == nullptr;
+        // A date-time wrapper holding no value has no xs:dateTime form: it
+        // travels as an absent value would.
+        if (auto* t = std::get_if<TXSDateTime*>(&v)) return *t == nullptr || !(*t)->AsDateTime().isValid();
         if (auto* a = std::get_if<RemotableArray*>(&v)) return *a == nullptr;
         if (auto* x = std::get_if<XmlDocumentRef>(&v)) return !*x;
         return false;
