@@ -268,6 +268,24 @@ TEST_F(RoundTrip, RepeatedElementKeepsEveryItemInOrderWhereverOtherElementsComeB
     }
 }
 
+TEST_F(RoundTrip, IntegrationKindTravelsAsTheIntegerTheServiceSends) {
+    for (const std::int64_t kind : {std::int64_t{0}, std::int64_t{42}, std::int64_t{116}, std::int64_t{250}}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<TRemotable> vale(make("WSCargas", "ValePedagio2"));
+        EXPECT_EQ(propertyOf(*vale, "TipoIntegradora").kind, ValueKind::Integer);
+        vale->set(QStringLiteral("TipoIntegradora"), kind);
+        vale->set(QStringLiteral("NumeroValePedagio"), QStringLiteral("VP-77"));
+        vale->set(QStringLiteral("ValorTotalValePedagio"), new TXSDecimal(QStringLiteral("35.90")));
+        roundTrip(*vale);
+        const QString carga = contract("Dominio.ObjetosDeValor.WebService.Carga");
+        EXPECT_THAT(elements, Contains("{" + carga + "}TipoIntegradora=" + QString::number(kind)));
+    }
+    const RemotableClass& cls = classOf("WSCargas", "ValePedagio2");
+    const QByteArray byName = message(cls, QStringLiteral("<t:TipoIntegradora>Nenhum</t:TipoIntegradora>"));
+    ASSERT_TRUE(xmllintAccepts(byName, dir.filePath(QStringLiteral("in.xml"))));
+    EXPECT_THROW(readSoapMessage(byName, cls, cls.xmlName(), cls.ns()), Exception);
+}
+
 TEST_F(RoundTrip, AnUnsetDateTimeIsLeftOutOrSentAsNilAndASetOneAsItsText) {
     // An unset date-time (a wrapper holding no value) is written as the
     // element's flags allow an absent value to be; it reads back unassigned.
@@ -316,6 +334,7 @@ TEST(SoapReader, ASingleElementGivenTwiceIsRefusedNamingIt) {
         {"WSMDFe", "MDFe2", "DataAutorizacao", "<t:DataAutorizacao>2026-12-16T14:05:07Z</t:DataAutorizacao>"},
         {"WSMDFe", "MDFe2", "Chave", "<t:Chave xsi:nil=\"true\"/>"},
         {"WSCargas", "FreteValor2", "FreteFilialEmissora", "<t:FreteFilialEmissora>1.5</t:FreteFilialEmissora>"},
+        {"WSCargas", "ValePedagio2", "TipoIntegradora", "<t:TipoIntegradora>7</t:TipoIntegradora>"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

@@ -53,7 +53,12 @@ FreightCatalogue::FreightCatalogue(const QString& tableText) {
     for (const TableSection* section : table.sectionsNamed(QStringLiteral("enumerations")))
         for (const auto& row : section->rows) {
             FreightType t = typeOf({FreightKey::Kind::Enumeration, row.cells.value(0), section->argument});
-            t.members = splitList(row.cells.value(1));
+            if (row.cells.value(1) == QLatin1String("integer values"))
+                t.integerValues = true;
+            else
+                t.members = splitList(row.cells.value(1));
+            if (t.members.isEmpty() && !t.integerValues)
+                fail(row.line, QStringLiteral("enumeration %1 has no members").arg(t.key.xmlName));
             add(std::move(t));
         }
     for (const auto& row : table.section(QStringLiteral("arrays"))->rows)

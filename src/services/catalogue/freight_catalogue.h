@@ -36,8 +36,10 @@ struct FreightType {
     soap::ValueKind itemKind = soap::ValueKind::Object;
     std::optional<FreightKey> item;
     QString itemName;
-    // Enumerations.
+    // Enumerations: the member names, or, for one whose members are not
+    // known, values held and sent as the integers the service sends.
     QStringList members;
+    bool integerValues = false;
 };
 
 // The shared table of the freight services' types, read once.

@@ -212,10 +212,14 @@ private:
                 if (const auto kind = scalarKind(e.type)) {
                     p.kind = *kind;
                 } else {
-                    const FreightKey key = elementType(e, t->key)->key;
+                    const FreightType* type = elementType(e, t->key);
+                    const FreightKey key = type->key;
                     if (classOf_.contains(key)) {
                         p.kind = ValueKind::Object;
                         p.objectClass = classOf_.value(key);
+                    } else if (type->integerValues) {
+                        p.kind = ValueKind::Integer; // the enumeration's value as the service's integer
+                        p.type = infoOf_.value(key);
                     } else {
                         p.type = infoOf_.value(key);
                         p.kind = key.kind == FreightKey::Kind::Array ? ValueKind::Array : ValueKind::Enumeration;
