@@ -10,8 +10,10 @@ const BuiltUnit& DeclarationUnit::declarations() const {
 }
 
 void DeclarationUnit::initialization() {
-    if (counter_++ != 0) return;
-    registerAll();
+    // Counted once registered: a table that fails to build leaves the unit
+    // unstarted, so the next entry tries again instead of doing nothing.
+    if (counter_ == 0) registerAll();
+    ++counter_;
 }
 
 void DeclarationUnit::finalization() { --counter_; }
