@@ -227,6 +227,47 @@ TEST(Catalogue, SuffixedClassesKeepTheirXmlNamesAndNamespaces) {
               cargas.findClass(QStringLiteral("Protocolos4"))->ns());
 }
 
+TEST(Catalogue, ASuffixedArrayBringsThePlainArrayOfTheNamespaceItLeaves) {
+    // ArrayOfX2, 3 ... in a unit mean the unit also holds the plain ArrayOfX:
+    // the one namespace the suffixed arrays leave, among those of the item
+    // types the unit names.
+    struct Case {
+        const char* unit;
+        const char* array;
+        const char* path;
+        const char* itemClass;
+    };
+    const Case cases[] = {
+        {"WSCargas", "ArrayOfBlocoCarregamento", "Dominio.ObjetosDeValor.Embarcador.Carga.MontagemCarga",
+         "BlocoCarregamento3"},
+        {"WSCargas", "ArrayOfCTe", "Dominio.ObjetosDeValor.Embarcador.CTe", "CTe3"},
+        {"WSCargas", "ArrayOfMotorista", "Dominio.ObjetosDeValor.WebService.Rest", "Motorista4"},
+        {"WSCargas", "ArrayOfNotaFiscal", "Dominio.ObjetosDeValor.WebService.Carga", "NotaFiscal4"},
+        {"WSCargas", "ArrayOfObservacao", "Dominio.ObjetosDeValor.Embarcador.CTe", "Observacao3"},
+        {"WSCargas", "ArrayOfPedido", "Dominio.ObjetosDeValor.WebService.Carga", "Pedido7"},
+        {"WSCargas", "ArrayOfProduto", "Dominio.ObjetosDeValor.Embarcador.Pedido", "Produto3"},
+        {"WSCargas", "ArrayOfVeiculo", "Dominio.ObjetosDeValor.WebService.Rest", "Veiculo3"},
+        {"WSCTe", "ArrayOfMotorista", "Dominio.ObjetosDeValor.Embarcador.Carga", "Motorista4"},
+        {"WSCTe", "ArrayOfObservacao", "Dominio.ObjetosDeValor.Embarcador.CTe", "Observacao3"},
+        {"WSNFe", "ArrayOfNotaFiscal", "Dominio.ObjetosDeValor.Embarcador.NFe", "NotaFiscal4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + c.array);
+        const BuiltUnit& b = unit(c.unit);
+        const soap::TypeInfo* info = b.findInfo(QString::fromLatin1(c.array));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->xmlName, QLatin1String(c.array));
+        EXPECT_EQ(info->ns, contract(c.path));
+        ASSERT_NE(info->itemClass, nullptr);
+        EXPECT_EQ(info->itemClass, b.findClass(QString::fromLatin1(c.itemClass)));
+        EXPECT_EQ(info->itemClass->ns(), info->ns) << "the item type lives in the array's namespace";
+        EXPECT_EQ(info->itemName, info->itemClass->xmlName());
+        int registered = 0;
+        for (const TypeRegistration& r : b.types) registered += r.info == info;
+        EXPECT_EQ(registered, 1);
+    }
+}
+
 TEST(Catalogue, ElementListsGiveThePropertiesInSequenceOrderWithTheirFlags) {
     const soap::RemotableClass* mdfe = unit("WSMDFe").findClass(QStringLiteral("MDFe2"));
     ASSERT_NE(mdfe, nullptr);

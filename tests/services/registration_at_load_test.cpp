@@ -76,9 +76,9 @@ TEST_F(RegistrationAtLoad, EachUnitRegistersItsCountsInLoadOrder) {
         {"WSIntegracaoRavex", 3, 35, 16, 6, 0, 0, 35, 16, 6},
         {"WSIntegracaoSafeTrace", 1, 0, 0, 0, 0, 0, 0, 0, 0},
         {"WS_CEP", 1, 1, 1, 0, 0, 0, 1, 1, 0},
-        {"WSCargas", 1, 242, 42, 21, 101, 187, 468, 180, 117},
+        {"WSCargas", 1, 242, 49, 21, 101, 187, 468, 180, 117},
         {"WSNFe", 1, 76, 18, 6, 34, 82, 174, 80, 32},
-        {"WSCTe", 1, 96, 17, 8, 42, 110, 238, 111, 53},
+        {"WSCTe", 1, 96, 19, 8, 42, 110, 238, 111, 53},
         {"WSMDFe", 1, 48, 10, 7, 11, 28, 94, 49, 21},
         {"InvoiceCareServices1", 1, 0, 2, 0, 0, 0, 0, 2, 0},
         {"WS_MDE", 1, 1, 1, 0, 0, 0, 1, 1, 0},
@@ -118,8 +118,10 @@ TEST_F(RegistrationAtLoad, EachUnitRegistersItsCountsInLoadOrder) {
     EXPECT_EQ(callsNamed(QStringLiteral("RegisterMethodInfo")).size(), 189u);
     EXPECT_EQ(callsNamed(QStringLiteral("RegisterParamInfo")).size(), 409u);
     // The published total is 2,319; the catalogue yields the classes, type
-    // informations and item names above.
-    EXPECT_EQ(registryCalls().size(), 14u + 14u + 9u + 189u + 409u + 501u + 108u + 49u);
+    // informations and item names above: 117 type informations, the plain
+    // arrays that the suffixed ones imply included (seven in WSCargas, two in
+    // WSCTe, whose item classes the units already declare).
+    EXPECT_EQ(registryCalls().size(), 14u + 14u + 9u + 189u + 409u + 501u + 117u + 49u);
 }
 
 TEST_F(RegistrationAtLoad, WithinAUnitInterfacesComeFirstThenMethodsThenTypesEachWithItsItemNames) {

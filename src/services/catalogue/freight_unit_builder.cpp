@@ -43,6 +43,7 @@ public:
                 reach(keyOfClass(op.result));
             }
         for (const auto& [key, names] : suffixed_) reach(key);
+        reachPlainArrays();
         for (const FreightKey& key : held_) reach(key);
         declare();
         fill();
@@ -120,14 +121,32 @@ private:
         return false;
     }
 
-    // The one type of that XML name that the unit does not name with a suffix.
+    // The one type of that XML name that the unit does not name with a
+    // suffix. Where several arrays remain, the one whose item type the unit
+    // names among its suffixed classes: an array comes with its items.
     FreightKey uniqueUnsuffixed(const QString& xml, const QString& className) const {
-        std::vector<FreightKey> candidates;
+        std::vector<const FreightType*> candidates;
         for (const FreightType& t : catalogue_.types())
-            if (t.key.xmlName == xml && !isSuffixed(t.key)) candidates.push_back(t.key);
-        if (candidates.size() != 1)
+            if (t.key.xmlName == xml && !isSuffixed(t.key)) candidates.push_back(&t);
+        if (candidates.size() == 1) return candidates.front()->key;
+        std::vector<const FreightType*> withItems;
+        for (const FreightType* t : candidates)
+            if (t->key.kind == FreightKey::Kind::Array && t->item && isSuffixed(*t->item)) withItems.push_back(t);
+        if (withItems.size() != 1)
             fail(QStringLiteral("class %1 names %2 types").arg(className).arg(candidates.size()));
-        return candidates.front();
+        return withItems.front()->key;
+    }
+
+    // A suffixed array (ArrayOfX2, 3 ...) means the unit also holds the plain
+    // ArrayOfX, in the namespace the suffixed ones leave.
+    void reachPlainArrays() {
+        QSet<QString> plain;
+        for (const auto& [key, names] : suffixed_)
+            if (key.kind == FreightKey::Kind::Array && names.typeClass != key.xmlName) plain.insert(key.xmlName);
+        for (const auto& [key, names] : suffixed_) plain.remove(names.typeClass); // a suffix row may name it
+        QStringList sorted = plain.values();
+        sorted.sort();
+        for (const QString& name : sorted) reach(keyOfClass(name));
     }
 
     ClassNames namesOf(const FreightKey& key) const {
