@@ -268,6 +268,16 @@ TEST_F(RoundTrip, RepeatedElementKeepsEveryItemInOrderWhereverOtherElementsComeB
     }
 }
 
+TEST_F(RoundTrip, TextKeepsItsCarriageReturnsAndLineFeeds) {
+    // XML turns a raw carriage return into a line feed when read, so it
+    // travels as a character reference.
+    std::unique_ptr<TRemotable> field(make("WS_PamCard", "fieldTO"));
+    field->set(QStringLiteral("key"), QStringLiteral("linha 1\r\nlinha 2\rlinha 3\n\r"));
+    field->set(QStringLiteral("value"), QStringLiteral("\r"));
+    roundTrip(*field);
+    EXPECT_EQ(xml.count("&#13;"), 4);
+}
+
 TEST_F(RoundTrip, IntegrationKindTravelsAsTheIntegerTheServiceSends) {
     for (const std::int64_t kind : {std::int64_t{0}, std::int64_t{42}, std::int64_t{116}, std::int64_t{250}}) {
         SCOPED_TRACE(kind);

@@ -101,7 +101,22 @@ private:
             w_.writeEndElement();
             return;
         }
-        w_.writeTextElement(ns, name, scalarText(v, enumType));
+        w_.writeStartElement(ns, name);
+        characters(scalarText(v, enumType));
+        w_.writeEndElement();
+    }
+
+    // Text content with each carriage return written as a character
+    // reference: a raw one would reach the reader as a line feed (XML
+    // normalizes line ends), so the text would not read back as written.
+    void characters(const QString& text) {
+        qsizetype from = 0;
+        for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), from)) {
+            w_.writeCharacters(text.mid(from, cr - from));
+            w_.writeEntityReference(QStringLiteral("#13"));
+            from = cr + 1;
+        }
+        w_.writeCharacters(text.mid(from));
     }
 
     static QString scalarText(const Value& v, const TypeInfo* enumType) {
