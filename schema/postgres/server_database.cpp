@@ -36,6 +36,21 @@ END
 $$;
 )sql";
 
+// Membership lets the login enable the role. A login that already is a
+// member keeps it and grants nothing: granting needs the role's admin option,
+// which a login given the role by an administrator may lack. A superuser,
+// which the server counts as a member of every role, is given it all the
+// same. Runs inside the set-up's transaction, so a login left without the
+// role leaves no schemas behind either and the set-up can be run again once
+// the role can be given.
+void giveRoleToLogin(PGconn* conn) {
+    const ResultPtr member = query(conn, QStringLiteral("SELECT pg_has_role(current_user, 'korva_user', 'MEMBER') "
+                                                        "AND NOT rolsuper FROM pg_roles WHERE rolname = current_user"));
+    if (PQntuples(member.get()) == 1 && PQgetvalue(member.get(), 0, 0)[0] == 't') return;
+    check(conn, ResultPtr(PQexec(conn, "GRANT korva_user TO CURRENT_USER")),
+          QStringLiteral("Cannot give the role korva_user to the login %1").arg(QString::fromUtf8(PQuser(conn))));
+}
+
 // One value in COPY's text form.
 void appendCopyValue(QByteArray& line, sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
@@ -130,9 +145,8 @@ void createServerDatabase(const QString& connectionString) {
     for (const QString& schema : schemaNames()) exec(conn.get(), QStringLiteral("CREATE SCHEMA %1").arg(schema));
     for (const QString& schema : schemaNames()) exec(conn.get(), serverSchemaDdl(schema));
     exec(conn.get(), roleGrants());
+    giveRoleToLogin(conn.get());
     transaction.commit();
-    // Membership lets the login enable the role; a login that already has it keeps it.
-    execBestEffort(conn.get(), "GRANT korva_user TO CURRENT_USER");
 }
 
 void copyEmbeddedDatabase(const QString& dir, const QString& connectionString) {
