@@ -162,6 +162,30 @@ TEST_F(ServerFaults, ABackendEndedWhileAFilterListIsWrittenFailsTheRun) {
 // The batch tool hit in three places: the backend ended while list 1 or list 2
 // is written, and while the balance query waits for a table another session
 // holds. Each run ends with status 1 and the loss, and leaves no report.
+// Statements run while a list is open belong to the list's transaction, which
+// commits when the list closes; a commit the server refuses lost them, and the
+// next statement says so instead of going on as if they were saved.
+TEST_F(ServerFaults, ChangesLostWhenAnOpenListClosesAreReportedByTheNextStatement) {
+    admin(QStringLiteral("CREATE TABLE korva.lista_aberta AS SELECT generate_series(1, 3) AS n;"
+                         "CREATE TABLE korva.chave_adiada (id integer PRIMARY KEY DEFERRABLE INITIALLY DEFERRED);"
+                         "GRANT ALL ON korva.lista_aberta, korva.chave_adiada TO PUBLIC"));
+    db::Query lista;
+    lista.setText(QStringLiteral("select n from korva.lista_aberta order by n"));
+    lista.open();
+    ASSERT_FALSE(lista.eof());
+    db::Query grava;
+    grava.setText(QStringLiteral("insert into korva.chave_adiada (id) values (1)"));
+    grava.execSQL();
+    grava.execSQL(); // the key is checked only at commit
+    lista.close();
+    const db::DatabaseError e = errorOf([] { scalar(QStringLiteral("select count(*) from korva.chave_adiada")); });
+    EXPECT_TRUE(e.message().startsWith(
+        QStringLiteral("The changes made while a list was open were not saved when it was closed: duplicate key")))
+        << e.message().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from korva.chave_adiada")), QStringLiteral("0"))
+        << "reported once; the connection goes on";
+}
+
 TEST_F(ServerFaults, TheBatchToolEndsWithTheLossWhereverTheBackendEnds) {
     struct Case {
         const char* name;

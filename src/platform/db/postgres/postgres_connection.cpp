@@ -265,6 +265,7 @@ qint64 PostgresConnection::runOne(const QString& moduleText, const dialect::Stat
 
 qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& params) {
     reopenIfLost();
+    reportUncommitted();
     const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
     const dialect::Translation& translation = *translated;
     const bool inTransaction = PQtransactionStatus(conn_.get()) != PQTRANS_IDLE;
@@ -289,6 +290,7 @@ qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& p
 
 std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, const ParameterLookup& params) {
     reopenIfLost();
+    reportUncommitted();
     const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
     const dialect::Translation& translation = *translated;
     if (translation.statements.size() != 1)
@@ -348,11 +350,30 @@ void PostgresConnection::closeCursor(const QByteArray& name, unsigned generation
         }
         return;
     }
+    // A CLOSE that fails leaves the transaction failed, which the COMMIT below
+    // then reports; inside a transaction of the caller's, the caller's COMMIT does.
     api::execBestEffort(conn_.get(), ("CLOSE " + name).constData());
     if (openCursors_ == 0 && cursorTransaction_) {
-        api::execBestEffort(conn_.get(), "COMMIT");
         cursorTransaction_ = false;
+        // Statements run while the cursor was open are part of its
+        // transaction: a COMMIT that fails (a deferred constraint, say) or
+        // that the server answers with ROLLBACK lost them. A cursor closes
+        // where nothing can throw, so the next statement reports it.
+        const api::ResultPtr result(PQexec(conn_.get(), "COMMIT"));
+        if (PQstatus(conn_.get()) != CONNECTION_OK) return; // the loss is found and reported by the next statement
+        if (!api::succeeded(result.get()))
+            uncommitted_ = api::errorText(conn_.get(), result.get());
+        else if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
+            uncommitted_ = QStringLiteral("the server rolled the transaction back");
     }
+}
+
+void PostgresConnection::reportUncommitted() {
+    if (uncommitted_.isEmpty()) return;
+    const QString why = std::exchange(uncommitted_, QString());
+    throw DatabaseError(
+        QStringLiteral("The changes made while a list was open were not saved when it was closed: %1").arg(why),
+        {{}, {}, why, 0, true});
 }
 
 } // namespace korva::db::postgres

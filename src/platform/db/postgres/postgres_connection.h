@@ -55,6 +55,8 @@ private:
     static QString lostMessage(const QString& reason);
     void noteLoss(const QString& reason);
     void reopenIfLost();
+    // Throws, once, the failure of the COMMIT that ended the last cursor's transaction.
+    void reportUncommitted();
     qint64 runOne(const QString& moduleText, const dialect::Statement& statement, const ParameterLookup& params);
 
     // Declared before the handle, so destroyed after it.
@@ -71,6 +73,7 @@ private:
     bool lossSeen_ = false;       // the session is known lost and not yet replaced
     std::uint64_t lostInRun_ = 0; // the run (RunScope) that found it lost, 0 for none
     QString lossReason_;          // the server's or libpq's words for the loss
+    QString uncommitted_;         // why the last cursor's transaction did not commit; empty when it did
 };
 
 } // namespace korva::db::postgres
