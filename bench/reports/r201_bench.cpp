@@ -67,17 +67,17 @@ QString serverDatabase(int boxes) {
     const QString name = QStringLiteral("korva_bench_%1").arg(boxes);
     const QString target = gServer + QStringLiteral(" dbname=") + name;
     auto admin = schema::postgres::connectServer(gServer);
-    auto found = schema::postgres::queryServer(
-        admin.get(), QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), {name.toUtf8()});
+    auto found = schema::postgres::query(admin.get(), QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"),
+                                         {name.toUtf8()});
     if (PQntuples(found.get()) == 0) {
         const QString building = name + QStringLiteral("_building");
-        schema::postgres::execServer(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(building));
-        schema::postgres::execServer(admin.get(), QStringLiteral("CREATE DATABASE %1").arg(building));
+        schema::postgres::exec(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(building));
+        schema::postgres::exec(admin.get(), QStringLiteral("CREATE DATABASE %1").arg(building));
         const QString buildingTarget = gServer + QStringLiteral(" dbname=") + building;
         schema::postgres::createServerDatabase(buildingTarget);
         schema::postgres::copyEmbeddedDatabase(gDirs.at(boxes), buildingTarget);
-        schema::postgres::execServer(schema::postgres::connectServer(buildingTarget).get(), QStringLiteral("ANALYZE"));
-        schema::postgres::execServer(admin.get(), QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+        schema::postgres::exec(schema::postgres::connectServer(buildingTarget).get(), QStringLiteral("ANALYZE"));
+        schema::postgres::exec(admin.get(), QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
     }
     return target;
 }

@@ -12,25 +12,6 @@ namespace korva::schema::postgres {
 
 namespace {
 
-// Ends the transaction it began: ROLLBACK unless commit() was reached.
-class ServerTransaction {
-public:
-    explicit ServerTransaction(PGconn* conn) : conn_(conn) { execServer(conn_, QStringLiteral("BEGIN")); }
-    ~ServerTransaction() {
-        if (!done_) PQclear(PQexec(conn_, "ROLLBACK"));
-    }
-    void commit() {
-        execServer(conn_, QStringLiteral("COMMIT"));
-        done_ = true;
-    }
-    ServerTransaction(const ServerTransaction&) = delete;
-    ServerTransaction& operator=(const ServerTransaction&) = delete;
-
-private:
-    PGconn* conn_;
-    bool done_ = false;
-};
-
 // Grants of the role the module enables after connecting.
 QString roleGrants() {
     QString sql;
@@ -54,6 +35,21 @@ EXCEPTION WHEN duplicate_object OR unique_violation THEN
 END
 $$;
 )sql";
+
+// Membership lets the login enable the role. A login that already is a
+// member keeps it and grants nothing: granting needs the role's admin option,
+// which a login given the role by an administrator may lack. A superuser,
+// which the server counts as a member of every role, is given it all the
+// same. Runs inside the set-up's transaction, so a login left without the
+// role leaves no schemas behind either and the set-up can be run again once
+// the role can be given.
+void giveRoleToLogin(PGconn* conn) {
+    const ResultPtr member = query(conn, QStringLiteral("SELECT pg_has_role(current_user, 'korva_user', 'MEMBER') "
+                                                        "AND NOT rolsuper FROM pg_roles WHERE rolname = current_user"));
+    if (PQntuples(member.get()) == 1 && PQgetvalue(member.get(), 0, 0)[0] == 't') return;
+    check(conn, ResultPtr(PQexec(conn, "GRANT korva_user TO CURRENT_USER")),
+          QStringLiteral("Cannot give the role korva_user to the login %1").arg(QString::fromUtf8(PQuser(conn))));
+}
 
 // One value in COPY's text form.
 void appendCopyValue(QByteArray& line, sqlite3_stmt* stmt, int column) {
@@ -93,20 +89,18 @@ void copyTable(sqlite3* db, PGconn* conn, const QString& schema, const QString& 
     QStringList quoted;
     for (const QString& c : columns) quoted << u'"' + QString(c).replace(u'"', QStringLiteral("\"\"")) + u'"';
     const QString target = QStringLiteral("\"%1\".\"%2\"").arg(schema, table);
-    execServer(conn, QStringLiteral("DELETE FROM %1").arg(target));
+    const QString failed = QStringLiteral("Copying %1 failed").arg(target);
+    exec(conn, QStringLiteral("DELETE FROM %1").arg(target));
     {
         const QByteArray copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(target, quoted.join(u',')).toUtf8();
-        ServerResult started(PQexec(conn, copy.constData()));
-        if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
-            throw korva::Exception(
-                QStringLiteral("Copying %1 failed: %2").arg(target, QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
+        const ResultPtr started(PQexec(conn, copy.constData()));
+        if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) throwError(conn, started.get(), failed);
     }
     sqlite::StatementPtr rows = sqlite::prepare(db, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(u','), target));
     QByteArray chunk;
     auto flush = [&] {
         if (!chunk.isEmpty() && PQputCopyData(conn, chunk.constData(), static_cast<int>(chunk.size())) != 1)
-            throw korva::Exception(
-                QStringLiteral("Copying %1 failed: %2").arg(target, QString::fromUtf8(PQerrorMessage(conn))));
+            throwError(conn, nullptr, failed);
         chunk.clear();
     };
     while (sqlite::step(db, rows.get())) {
@@ -118,14 +112,12 @@ void copyTable(sqlite3* db, PGconn* conn, const QString& schema, const QString& 
         if (chunk.size() > (1 << 20)) flush();
     }
     flush();
-    if (PQputCopyEnd(conn, nullptr) != 1)
-        throw korva::Exception(
-            QStringLiteral("Copying %1 failed: %2").arg(target, QString::fromUtf8(PQerrorMessage(conn))));
-    ServerResult result(PQgetResult(conn));
-    const bool ok = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
-    const QString why = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed();
-    while (PGresult* more = PQgetResult(conn)) PQclear(more);
-    if (!ok) throw korva::Exception(QStringLiteral("Copying %1 failed: %2").arg(target, why));
+    if (PQputCopyEnd(conn, nullptr) != 1) throwError(conn, nullptr, failed);
+    // The first result is the copy's outcome; libpq takes no new command until
+    // every result of this one has been read, so the rest are only drained.
+    ResultPtr result(PQgetResult(conn));
+    while (ResultPtr more{PQgetResult(conn)}) {}
+    check(conn, std::move(result), failed);
 }
 
 } // namespace
@@ -138,32 +130,30 @@ QString serverSchemaDdl(const QString& schemaName) {
 }
 
 QString serverLogin(const QString& connectionString) {
-    ServerConnection conn = connectServer(connectionString);
+    const ConnectionPtr conn = connectServer(connectionString);
     return QString::fromUtf8(PQuser(conn.get()));
 }
 
 void createServerDatabase(const QString& connectionString) {
-    ServerConnection conn = connectServer(connectionString);
-    ServerResult existing =
-        queryServer(conn.get(), QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = 'korva'"));
+    const ConnectionPtr conn = connectServer(connectionString);
+    const ResultPtr existing = query(conn.get(), QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = 'korva'"));
     if (PQntuples(existing.get()) > 0)
         throw korva::Exception(QStringLiteral("The server database already holds the host's schemas "
                                               "(an existing database is never overwritten)"));
-    execServer(conn.get(), QString::fromUtf8(kRole));
-    ServerTransaction transaction(conn.get());
-    for (const QString& schema : schemaNames()) execServer(conn.get(), QStringLiteral("CREATE SCHEMA %1").arg(schema));
-    for (const QString& schema : schemaNames()) execServer(conn.get(), serverSchemaDdl(schema));
-    execServer(conn.get(), roleGrants());
+    exec(conn.get(), QString::fromUtf8(kRole));
+    Transaction transaction(conn.get());
+    for (const QString& schema : schemaNames()) exec(conn.get(), QStringLiteral("CREATE SCHEMA %1").arg(schema));
+    for (const QString& schema : schemaNames()) exec(conn.get(), serverSchemaDdl(schema));
+    exec(conn.get(), roleGrants());
+    giveRoleToLogin(conn.get());
     transaction.commit();
-    // Membership lets the login enable the role; a login that already has it keeps it.
-    PQclear(PQexec(conn.get(), "GRANT korva_user TO CURRENT_USER"));
 }
 
 void copyEmbeddedDatabase(const QString& dir, const QString& connectionString) {
     sqlite::ConnectionPtr db = sqlite::openConnection(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
     attachSchemas(db.get(), dir);
-    ServerConnection conn = connectServer(connectionString);
-    ServerTransaction transaction(conn.get());
+    const ConnectionPtr conn = connectServer(connectionString);
+    Transaction transaction(conn.get());
     for (const QString& schema : schemaNames()) {
         QStringList tables;
         sqlite::StatementPtr list = sqlite::prepare(

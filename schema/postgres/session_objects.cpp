@@ -1,6 +1,6 @@
 #include "session_objects.h"
 
-#include "server_connection.h"
+#include "postgres_handles.h"
 
 namespace korva::schema::postgres {
 
@@ -28,6 +28,6 @@ RESET client_min_messages;
 
 } // namespace
 
-void createSessionObjects(PGconn* conn) { execServer(conn, QString::fromUtf8(kSessionObjects)); }
+void createSessionObjects(PGconn* conn) { exec(conn, QString::fromUtf8(kSessionObjects)); }
 
 } // namespace korva::schema::postgres

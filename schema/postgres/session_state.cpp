@@ -1,13 +1,11 @@
 #include "session_state.h"
 
-#include "server_connection.h"
-
-#include "platform/exception.h"
+#include "postgres_handles.h"
 
 namespace korva::schema::postgres {
 
 void rememberSessionState(PGconn* conn, ServerSessionState& state) {
-    const ServerResult row = queryServer(
+    const ResultPtr row = query(
         conn,
         QStringLiteral(
             "SELECT current_setting('korva.empresa', true), coalesce(current_setting('korva.nls', true), '') = '1', "
@@ -21,16 +19,9 @@ void rememberSessionState(PGconn* conn, ServerSessionState& state) {
 }
 
 void restoreSessionState(PGconn* conn, const ServerSessionState& state) {
-    if (state.company)
-        queryServer(conn, QStringLiteral("SELECT set_config('korva.empresa', $1, false)"), {*state.company});
-    if (state.nls) execServer(conn, QStringLiteral("CALL korva.set_nls_parameters()"));
-    if (!state.role.isEmpty()) {
-        char* quoted = PQescapeIdentifier(conn, state.role.constData(), static_cast<std::size_t>(state.role.size()));
-        if (!quoted) throw korva::Exception(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
-        const QString role = QString::fromUtf8(quoted);
-        PQfreemem(quoted);
-        execServer(conn, QStringLiteral("SET ROLE %1").arg(role));
-    }
+    if (state.company) query(conn, QStringLiteral("SELECT set_config('korva.empresa', $1, false)"), {*state.company});
+    if (state.nls) exec(conn, QStringLiteral("CALL korva.set_nls_parameters()"));
+    if (!state.role.isEmpty()) exec(conn, QStringLiteral("SET ROLE %1").arg(quoteIdentifier(conn, state.role)));
 }
 
 } // namespace korva::schema::postgres

@@ -33,13 +33,13 @@ class EmptyServerDatabase {
 public:
     EmptyServerDatabase() : name_(QStringLiteral("korva_demo_%1").arg(getpid())) {
         auto admin = schema::postgres::connectServer(testServer());
-        schema::postgres::execServer(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
-        schema::postgres::execServer(admin.get(), QStringLiteral("CREATE DATABASE %1").arg(name_));
+        schema::postgres::exec(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+        schema::postgres::exec(admin.get(), QStringLiteral("CREATE DATABASE %1").arg(name_));
     }
     ~EmptyServerDatabase() {
         auto admin = schema::postgres::connectServer(testServer());
-        PQclear(PQexec(admin.get(),
-                       QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData()));
+        schema::postgres::execBestEffort(
+            admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData());
     }
     QString connectionString() const { return testServer() + QStringLiteral(" dbname=") + name_; }
 

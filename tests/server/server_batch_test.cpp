@@ -115,8 +115,8 @@ TEST_F(ServerBatch, TheLoginTheOptionsAndTheTimeoutsAreTheCallers) {
         if (!c.options.isEmpty()) connection += QStringLiteral(" options='%1'").arg(c.options);
         auto holder = schema::postgres::connectServer(db->server().connectionString());
         if (c.lockTable)
-            schema::postgres::execServer(
-                holder.get(), QStringLiteral("BEGIN; LOCK TABLE korva_pcp.lote_entrada IN ACCESS EXCLUSIVE MODE"));
+            schema::postgres::exec(holder.get(),
+                                   QStringLiteral("BEGIN; LOCK TABLE korva_pcp.lote_entrada IN ACCESS EXCLUSIVE MODE"));
         QStringList arguments{QStringLiteral("--db"),           connection,
                               QStringLiteral("--from"),         QStringLiteral("2024-06-01"),
                               QStringLiteral("--to"),           QStringLiteral("2024-06-30"),

@@ -20,8 +20,8 @@
 using namespace korva;
 using namespace korva::test;
 using korva::schema::postgres::connectServer;
-using korva::schema::postgres::execServer;
-using korva::schema::postgres::queryServer;
+using korva::schema::postgres::exec;
+using korva::schema::postgres::query;
 
 namespace {
 
@@ -48,11 +48,11 @@ int waitForBackend(PGconn* admin, const QString& database, const QString& where)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 60000) {
-        const auto found = queryServer(admin,
-                                       QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = "
-                                                      "'korva' AND datname = $1 AND (%1) LIMIT 1")
-                                           .arg(where),
-                                       {database.toUtf8()});
+        const auto found = query(admin,
+                                 QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = "
+                                                "'korva' AND datname = $1 AND (%1) LIMIT 1")
+                                     .arg(where),
+                                 {database.toUtf8()});
         if (PQntuples(found.get()) > 0) return QByteArray(PQgetvalue(found.get(), 0, 0)).toInt();
         QThread::msleep(10);
     }
@@ -115,15 +115,15 @@ TEST_F(ServerFaults, ALostSessionFailsTheRestOfItsRunAndTheNextRunConnectsAgain)
     {
         const db::RunScope run;
         EXPECT_EQ(scalar(QStringLiteral("select 1 from dual")), QStringLiteral("1"));
-        execServer(admin.get(), QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
-                                               "application_name = 'korva' AND datname = current_database()"));
+        exec(admin.get(), QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                                         "application_name = 'korva' AND datname = current_database()"));
         for (int statement = 0; statement < 3; ++statement) {
             SCOPED_TRACE(statement);
             const db::DatabaseError lost = errorOf([] { scalar(QStringLiteral("select 1 from dual")); });
             EXPECT_TRUE(lost.message().startsWith(kLost)) << lost.message().toStdString();
             EXPECT_FALSE(lost.details().connectionUsable);
         }
-        const auto count = queryServer(admin.get(), sessions);
+        const auto count = query(admin.get(), sessions);
         EXPECT_EQ(QByteArray(PQgetvalue(count.get(), 0, 0)), QByteArray("0")) << "a new session was opened in the run";
     }
     EXPECT_EQ(scalar(QStringLiteral("select 1 from dual")), QStringLiteral("1"));
@@ -162,6 +162,30 @@ TEST_F(ServerFaults, ABackendEndedWhileAFilterListIsWrittenFailsTheRun) {
 // The batch tool hit in three places: the backend ended while list 1 or list 2
 // is written, and while the balance query waits for a table another session
 // holds. Each run ends with status 1 and the loss, and leaves no report.
+// Statements run while a list is open belong to the list's transaction, which
+// commits when the list closes; a commit the server refuses lost them, and the
+// next statement says so instead of going on as if they were saved.
+TEST_F(ServerFaults, ChangesLostWhenAnOpenListClosesAreReportedByTheNextStatement) {
+    admin(QStringLiteral("CREATE TABLE korva.lista_aberta AS SELECT generate_series(1, 3) AS n;"
+                         "CREATE TABLE korva.chave_adiada (id integer PRIMARY KEY DEFERRABLE INITIALLY DEFERRED);"
+                         "GRANT ALL ON korva.lista_aberta, korva.chave_adiada TO PUBLIC"));
+    db::Query lista;
+    lista.setText(QStringLiteral("select n from korva.lista_aberta order by n"));
+    lista.open();
+    ASSERT_FALSE(lista.eof());
+    db::Query grava;
+    grava.setText(QStringLiteral("insert into korva.chave_adiada (id) values (1)"));
+    grava.execSQL();
+    grava.execSQL(); // the key is checked only at commit
+    lista.close();
+    const db::DatabaseError e = errorOf([] { scalar(QStringLiteral("select count(*) from korva.chave_adiada")); });
+    EXPECT_TRUE(e.message().startsWith(
+        QStringLiteral("The changes made while a list was open were not saved when it was closed: duplicate key")))
+        << e.message().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from korva.chave_adiada")), QStringLiteral("0"))
+        << "reported once; the connection goes on";
+}
+
 TEST_F(ServerFaults, TheBatchToolEndsWithTheLossWhereverTheBackendEnds) {
     struct Case {
         const char* name;
@@ -190,14 +214,13 @@ TEST_F(ServerFaults, TheBatchToolEndsWithTheLossWhereverTheBackendEnds) {
         const QString output = out.filePath(QStringLiteral("r201.csv"));
         auto holder = connectServer(db->server().connectionString());
         if (c.lockTable)
-            execServer(holder.get(),
-                       QStringLiteral("BEGIN; LOCK TABLE korva_pcp.lote_entrada IN ACCESS EXCLUSIVE MODE"));
+            exec(holder.get(), QStringLiteral("BEGIN; LOCK TABLE korva_pcp.lote_entrada IN ACCESS EXCLUSIVE MODE"));
         QProcess r201;
         startReport(r201, login, output, c.filters);
         const int pid = waitForBackend(server.get(), db->server().name(), QString::fromLatin1(c.where));
         ASSERT_NE(pid, 0) << "the run was never seen at that point";
         if (!c.lockTable) QThread::msleep(150); // well inside the long list
-        execServer(server.get(), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+        exec(server.get(), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
         holder.reset();
         expectLostRun(finish(r201), output);
     }

@@ -61,7 +61,7 @@ void ServerTest::endSessionAtThirdRowOfList(int chave) {
     // Through the raw connection: the module's dialect cannot say PL/pgSQL.
     db::Database* database = db::Engine::instance().defaultSession().findDatabase(QStringLiteral("Data_Base"));
     auto connection = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database->connection());
-    schema::postgres::execServer(
+    schema::postgres::exec(
         connection->handle(),
         QStringLiteral("CREATE FUNCTION pg_temp.corta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                        "  IF NEW.chave = %1 AND (SELECT count(*) FROM pg_temp.clausula_in WHERE chave = %1) >= 2 THEN "

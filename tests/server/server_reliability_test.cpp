@@ -160,8 +160,7 @@ TEST_F(ServerReliability, AStatementTimeoutAndALockWaitAreReportedAsSuch) {
 
     // Another session holds a lock on the company table while this one wants to write it.
     auto dono = schema::postgres::connectServer(db->server().connectionString());
-    schema::postgres::execServer(dono.get(),
-                                 QStringLiteral("BEGIN; LOCK TABLE korva_fis.empresa IN ACCESS EXCLUSIVE MODE"));
+    schema::postgres::exec(dono.get(), QStringLiteral("BEGIN; LOCK TABLE korva_fis.empresa IN ACCESS EXCLUSIVE MODE"));
     db::Query escrita(QStringLiteral("Apressada"));
     escrita.setText(QStringLiteral("DELETE korva_fis.empresa WHERE codigo_empresa = 99"));
     QElapsedTimer relogio;
@@ -170,7 +169,7 @@ TEST_F(ServerReliability, AStatementTimeoutAndALockWaitAreReportedAsSuch) {
     EXPECT_LT(relogio.elapsed(), 4000);
     EXPECT_EQ(lock.details().sqlState, QStringLiteral("55P03"));
     EXPECT_TRUE(lock.message().startsWith(QStringLiteral("The database is busy"))) << lock.message().toStdString();
-    schema::postgres::execServer(dono.get(), QStringLiteral("ROLLBACK"));
+    schema::postgres::exec(dono.get(), QStringLiteral("ROLLBACK"));
 
     // Both sessions go on.
     escrita.execSQL();

@@ -16,39 +16,26 @@ namespace korva::test {
 
 using namespace korva::schema::postgres;
 
-namespace {
-
-QString quotedName(PGconn* conn, const QString& name) {
-    const QByteArray utf8 = name.toUtf8();
-    char* quoted = PQescapeIdentifier(conn, utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    if (!quoted) throw korva::Exception(QString::fromUtf8(PQerrorMessage(conn)));
-    const QString result = QString::fromUtf8(quoted);
-    PQfreemem(quoted);
-    return result;
-}
-
-} // namespace
-
 ServerDatabase::ServerDatabase() {
     static QAtomicInt counter;
     name_ = QStringLiteral("korva_t_%1_%2").arg(getpid()).arg(counter.fetchAndAddRelaxed(1));
     if (testServer().isEmpty()) throw korva::Exception(QString::fromLatin1(kNoServer));
-    ServerConnection admin = connectServer(testServer());
-    execServer(admin.get(), QStringLiteral("CREATE DATABASE %1").arg(name_));
+    ConnectionPtr admin = connectServer(testServer());
+    schema::postgres::exec(admin.get(), QStringLiteral("CREATE DATABASE %1").arg(name_));
     try {
         createServerDatabase(connectionString());
     } catch (...) {
-        PQclear(PQexec(admin.get(),
-                       QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData()));
+        execBestEffort(admin.get(),
+                       QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData());
         throw;
     }
 }
 
 ServerDatabase::~ServerDatabase() {
     try {
-        ServerConnection admin = connectServer(testServer());
-        PQclear(PQexec(admin.get(),
-                       QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData()));
+        ConnectionPtr admin = connectServer(testServer());
+        execBestEffort(admin.get(),
+                       QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_).toUtf8().constData());
     } catch (const korva::Exception&) {
         // The cluster is thrown away after the run; nothing else to do.
     }
@@ -57,11 +44,11 @@ ServerDatabase::~ServerDatabase() {
 QString ServerDatabase::connectionString() const { return testServer() + QStringLiteral(" dbname=") + name_; }
 
 QString ServerDatabase::connectionString(const QString& user) const {
-    ServerConnection admin = connectServer(connectionString());
-    const QString role = quotedName(admin.get(), user);
+    ConnectionPtr admin = connectServer(connectionString());
+    const QString role = quoteIdentifier(admin.get(), user.toUtf8());
     // Logins are server-wide: another test process may be creating the same one.
-    PQclear(PQexec(admin.get(), QStringLiteral("CREATE ROLE %1 LOGIN").arg(role).toUtf8().constData()));
-    execServer(admin.get(), QStringLiteral("GRANT korva_user TO %1").arg(role));
+    execBestEffort(admin.get(), QStringLiteral("CREATE ROLE %1 LOGIN").arg(role).toUtf8().constData());
+    schema::postgres::exec(admin.get(), QStringLiteral("GRANT korva_user TO %1").arg(role));
     QString escaped = user;
     escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
     return connectionString() + QStringLiteral(" user='%1'").arg(escaped);
@@ -74,8 +61,8 @@ StringList ServerDatabase::params(const QString& user) const {
 }
 
 void ServerDatabase::exec(const QString& sql) const {
-    ServerConnection admin = connectServer(connectionString());
-    execServer(admin.get(), sql);
+    ConnectionPtr admin = connectServer(connectionString());
+    schema::postgres::exec(admin.get(), sql);
 }
 
 } // namespace korva::test

@@ -10,9 +10,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace korva::db::postgres {
+
+namespace api = korva::postgres;
 
 namespace {
 
@@ -82,11 +85,6 @@ bool encode(const Variant& value, QByteArray& text, Oid& type, bool& isNull) {
     }
 }
 
-QString field(const PGresult* result, int code) {
-    const char* text = result ? PQresultErrorField(result, code) : nullptr;
-    return text ? QString::fromUtf8(text) : QString();
-}
-
 // Undoes what a statement (or a block) did unless commit() is reached: a
 // transaction of its own when none is open, a savepoint inside one, nothing
 // for a single statement outside a transaction.
@@ -98,11 +96,17 @@ public:
         if (mode_ == Mode::Transaction) connection_.runPlain(moduleText, "BEGIN");
         if (mode_ == Mode::Savepoint) connection_.runPlain(moduleText, "SAVEPOINT korva_statement");
     }
+    // Runs while the statement's failure is on its way up: that failure is
+    // the one reported. Should the undo fail too, the connection is broken
+    // and the next statement finds it so.
     ~StatementScope() {
         if (done_ || mode_ == Mode::None || PQstatus(connection_.handle()) != CONNECTION_OK) return;
-        const char* undo = mode_ == Mode::Transaction ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT korva_statement";
-        PQclear(PQexec(connection_.handle(), undo));
-        if (mode_ == Mode::Savepoint) PQclear(PQexec(connection_.handle(), "RELEASE SAVEPOINT korva_statement"));
+        if (mode_ == Mode::Transaction) {
+            api::execBestEffort(connection_.handle(), "ROLLBACK");
+            return;
+        }
+        if (api::execBestEffort(connection_.handle(), "ROLLBACK TO SAVEPOINT korva_statement"))
+            api::execBestEffort(connection_.handle(), "RELEASE SAVEPOINT korva_statement");
     }
     void commit(const QString& moduleText) {
         if (mode_ == Mode::Transaction) connection_.runPlain(moduleText, "COMMIT");
@@ -120,7 +124,7 @@ private:
 
 } // namespace
 
-PostgresConnection::PostgresConnection(ConnectWords connectWords, QString userName,
+PostgresConnection::PostgresConnection(api::ConnectWords connectWords, QString userName,
                                        std::shared_ptr<const PostgresProfile> profile,
                                        std::shared_ptr<dialect::TranslationCache> translations)
     : connectWords_(std::move(connectWords)), userName_(std::move(userName)), profile_(std::move(profile)),
@@ -131,30 +135,17 @@ PostgresConnection::~PostgresConnection() = default;
 void PostgresConnection::open() {
     // A lost session's state stays until a new session has been prepared with
     // it, so a reconnection that fails can be tried again with it.
-    std::vector<const char*> keys, values;
-    for (const auto& [key, value] : connectWords_.words) {
-        keys.push_back(key.constData());
-        values.push_back(value.constData());
+    // libpq may echo a value of the connection string (a bad percent escape of
+    // a password, say): the passwords given are hidden in it, on a
+    // reconnection as on a first connect.
+    QStringList passwords;
+    for (const auto& [key, value] : connectWords_) {
+        if (key == "dbname") passwords << passwordsIn(QString::fromUtf8(value));
+        if (key == "password") passwords << QString::fromUtf8(value);
     }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    conn_.reset(PQconnectdbParams(keys.data(), values.data(), 1));
-    if (!conn_)
-        throw DatabaseError(QStringLiteral("Cannot connect to the database server: out of memory"),
-                            {{}, {}, {}, 0, false});
-    if (PQstatus(conn_.get()) != CONNECTION_OK) {
-        // libpq may echo a value of the connection string (a bad percent
-        // escape of a password, say): the passwords given are hidden in it,
-        // on a reconnection as on a first connect.
-        QStringList passwords;
-        for (const auto& [key, value] : connectWords_.words) {
-            if (key == "dbname") passwords << passwordsIn(QString::fromUtf8(value));
-            if (key == "password") passwords << QString::fromUtf8(value);
-        }
-        const QString why = withoutPasswords(QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed(), passwords);
-        throw DatabaseError(QStringLiteral("Cannot connect to the database server: %1").arg(why),
-                            {{}, {}, why, 0, false});
-    }
+    try {
+        conn_ = api::connect(connectWords_, [&](const QString& text) { return withoutPasswords(text, passwords); });
+    } catch (const api::PostgresError& e) { throw DatabaseError(e.message(), {{}, {}, e.serverMessage(), 0, false}); }
     if (userName_.isEmpty()) userName_ = QString::fromUtf8(PQuser(conn_.get()));
     // Dates come back as 'YYYY-MM-DD HH:MM:SS' and day-first texts are read as
     // the module writes them.
@@ -199,9 +190,8 @@ void PostgresConnection::reopenIfLost() {
 }
 
 void PostgresConnection::fail(const QString& moduleText, const QByteArray& sentText, const PGresult* result) {
-    const QString state = field(result, PG_DIAG_SQLSTATE);
-    QString serverText = field(result, PG_DIAG_MESSAGE_PRIMARY);
-    if (serverText.isEmpty()) serverText = QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed();
+    const QString state = api::sqlState(result);
+    const QString serverText = api::errorText(conn_.get(), result);
     // The server gives every error of its own a SQLSTATE; a failure without
     // one is libpq's, about the connection itself ("server closed the
     // connection unexpectedly" can come before libpq marks the connection bad).
@@ -226,15 +216,14 @@ void PostgresConnection::fail(const QString& moduleText, const QByteArray& sentT
     throw DatabaseError(message, {shown, shownSent, serverText, 0, !lost, state});
 }
 
-ResultHandle PostgresConnection::runPlain(const QString& moduleText, const QByteArray& sql) {
-    ResultHandle result(PQexec(conn_.get(), sql.constData()));
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(moduleText, sql, result.get());
+api::ResultPtr PostgresConnection::runPlain(const QString& moduleText, const QByteArray& sql) {
+    api::ResultPtr result(PQexec(conn_.get(), sql.constData()));
+    if (!api::succeeded(result.get())) fail(moduleText, sql, result.get());
     return result;
 }
 
-ResultHandle PostgresConnection::run(const QString& moduleText, const dialect::Statement& statement,
-                                     const ParameterLookup& params) {
+api::ResultPtr PostgresConnection::run(const QString& moduleText, const dialect::Statement& statement,
+                                       const ParameterLookup& params) {
     BoundValues bound;
     bound.texts.resize(statement.binds.size());
     std::vector<bool> nulls(statement.binds.size(), false);
@@ -261,23 +250,22 @@ ResultHandle PostgresConnection::run(const QString& moduleText, const dialect::S
     }
     for (std::size_t i = 0; i < bound.texts.size(); ++i)
         bound.values.push_back(nulls[i] ? nullptr : bound.texts[i].constData());
-    ResultHandle result(PQexecParams(conn_.get(), statement.sql.c_str(), static_cast<int>(bound.values.size()),
-                                     bound.types.data(), bound.values.data(), nullptr, nullptr, 0));
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        fail(moduleText, QByteArray::fromStdString(statement.sql), result.get());
+    api::ResultPtr result(PQexecParams(conn_.get(), statement.sql.c_str(), static_cast<int>(bound.values.size()),
+                                       bound.types.data(), bound.values.data(), nullptr, nullptr, 0));
+    if (!api::succeeded(result.get())) fail(moduleText, QByteArray::fromStdString(statement.sql), result.get());
     return result;
 }
 
 qint64 PostgresConnection::runOne(const QString& moduleText, const dialect::Statement& statement,
                                   const ParameterLookup& params) {
-    ResultHandle result = run(moduleText, statement, params);
+    const api::ResultPtr result = run(moduleText, statement, params);
     const char* changed = PQcmdTuples(result.get());
     return changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
 }
 
 qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& params) {
     reopenIfLost();
+    reportUncommitted();
     const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
     const dialect::Translation& translation = *translated;
     const bool inTransaction = PQtransactionStatus(conn_.get()) != PQTRANS_IDLE;
@@ -302,6 +290,7 @@ qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& p
 
 std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, const ParameterLookup& params) {
     reopenIfLost();
+    reportUncommitted();
     const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
     const dialect::Translation& translation = *translated;
     if (translation.statements.size() != 1)
@@ -311,7 +300,7 @@ std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, cons
     const dialect::Statement& statement = translation.statements.front();
     if (statement.kind != dialect::Statement::Kind::Query) {
         // Not a query (a CALL, a DML with RETURNING): its whole result at once.
-        ResultHandle result = run(text, statement, params);
+        api::ResultPtr result = run(text, statement, params);
         return std::make_unique<PostgresCursor>(shared_from_this(), QByteArray(), text, std::move(result));
     }
     const QByteArray name = "korva_cursor_" + QByteArray::number(++nextCursor_);
@@ -321,7 +310,7 @@ std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, cons
     }
     dialect::Statement declare = statement;
     declare.sql = "DECLARE " + name.toStdString() + " NO SCROLL CURSOR FOR " + statement.sql;
-    ResultHandle first;
+    api::ResultPtr first;
     try {
         StatementScope scope(*this, text,
                              openCursors_ > 0 ? StatementScope::Mode::Savepoint : StatementScope::Mode::None);
@@ -336,7 +325,9 @@ std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, cons
         scope.commit(text);
     } catch (...) {
         if (openCursors_ == 0 && cursorTransaction_ && PQstatus(conn_.get()) == CONNECTION_OK) {
-            PQclear(PQexec(conn_.get(), "ROLLBACK"));
+            // The cursor's failure is the one reported; a rollback that fails
+            // too leaves a broken connection the next statement finds.
+            api::execBestEffort(conn_.get(), "ROLLBACK");
             cursorTransaction_ = false;
         }
         throw;
@@ -350,17 +341,39 @@ void PostgresConnection::closeCursor(const QByteArray& name, unsigned generation
     const PGTransactionStatusType status = PQtransactionStatus(conn_.get());
     if (status == PQTRANS_INERROR) {
         if (cursorTransaction_) {
-            PQclear(PQexec(conn_.get(), "ROLLBACK"));
+            // The failed FETCH that broke the transaction was reported when it
+            // happened; a rollback that fails too leaves a broken connection
+            // the next statement finds.
+            api::execBestEffort(conn_.get(), "ROLLBACK");
             cursorTransaction_ = false;
             openCursors_ = 0;
         }
         return;
     }
-    PQclear(PQexec(conn_.get(), ("CLOSE " + name).constData()));
+    // A CLOSE that fails leaves the transaction failed, which the COMMIT below
+    // then reports; inside a transaction of the caller's, the caller's COMMIT does.
+    api::execBestEffort(conn_.get(), ("CLOSE " + name).constData());
     if (openCursors_ == 0 && cursorTransaction_) {
-        PQclear(PQexec(conn_.get(), "COMMIT"));
         cursorTransaction_ = false;
+        // Statements run while the cursor was open are part of its
+        // transaction: a COMMIT that fails (a deferred constraint, say) or
+        // that the server answers with ROLLBACK lost them. A cursor closes
+        // where nothing can throw, so the next statement reports it.
+        const api::ResultPtr result(PQexec(conn_.get(), "COMMIT"));
+        if (PQstatus(conn_.get()) != CONNECTION_OK) return; // the loss is found and reported by the next statement
+        if (!api::succeeded(result.get()))
+            uncommitted_ = api::errorText(conn_.get(), result.get());
+        else if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
+            uncommitted_ = QStringLiteral("the server rolled the transaction back");
     }
+}
+
+void PostgresConnection::reportUncommitted() {
+    if (uncommitted_.isEmpty()) return;
+    const QString why = std::exchange(uncommitted_, QString());
+    throw DatabaseError(
+        QStringLiteral("The changes made while a list was open were not saved when it was closed: %1").arg(why),
+        {{}, {}, why, 0, true});
 }
 
 } // namespace korva::db::postgres

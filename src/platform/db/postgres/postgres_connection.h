@@ -1,10 +1,10 @@
 #pragma once
 
-#include "postgres_handles.h"
 #include "postgres_translation.h"
 #include "platform/db/connection_profile.h"
 #include "platform/db/postgres/postgres_driver.h"
 #include "platform/db/driver.h"
+#include "platform/postgres_api/postgres_api.h"
 
 #include <QByteArray>
 
@@ -14,12 +14,6 @@
 #include <vector>
 
 namespace korva::db::postgres {
-
-// Connection keywords and values for libpq; "dbname" may hold a whole
-// connection string, which libpq expands, and the words after it win.
-struct ConnectWords {
-    std::vector<std::pair<QByteArray, QByteArray>> words;
-};
 
 // One server connection. Parameters are bound natively ($N, values as text,
 // numbers and dates typed); rows come from a server-side cursor in blocks,
@@ -31,7 +25,8 @@ struct ConnectWords {
 // the run still open (RunScope): that run fails to its end.
 class PostgresConnection final : public Connection, public std::enable_shared_from_this<PostgresConnection> {
 public:
-    PostgresConnection(ConnectWords connectWords, QString userName, std::shared_ptr<const PostgresProfile> profile,
+    PostgresConnection(korva::postgres::ConnectWords connectWords, QString userName,
+                       std::shared_ptr<const PostgresProfile> profile,
                        std::shared_ptr<dialect::TranslationCache> translations);
     ~PostgresConnection() override;
 
@@ -46,8 +41,9 @@ public:
 
     // Runs `sql` with the statement's parameters and checks the outcome; the
     // cursor's FETCH and CLOSE come through here too.
-    ResultHandle run(const QString& moduleText, const dialect::Statement& statement, const ParameterLookup& params);
-    ResultHandle runPlain(const QString& moduleText, const QByteArray& sql);
+    korva::postgres::ResultPtr run(const QString& moduleText, const dialect::Statement& statement,
+                                   const ParameterLookup& params);
+    korva::postgres::ResultPtr runPlain(const QString& moduleText, const QByteArray& sql);
     // Ends a cursor of this connection's current session; the transaction it
     // needed ends with the last one.
     void closeCursor(const QByteArray& name, unsigned generation);
@@ -59,12 +55,14 @@ private:
     static QString lostMessage(const QString& reason);
     void noteLoss(const QString& reason);
     void reopenIfLost();
+    // Throws, once, the failure of the COMMIT that ended the last cursor's transaction.
+    void reportUncommitted();
     qint64 runOne(const QString& moduleText, const dialect::Statement& statement, const ParameterLookup& params);
 
     // Declared before the handle, so destroyed after it.
     std::unique_ptr<ConnectionState> state_;
-    ConnectionHandle conn_;
-    ConnectWords connectWords_;
+    korva::postgres::ConnectionPtr conn_;
+    korva::postgres::ConnectWords connectWords_;
     QString userName_;
     std::shared_ptr<const PostgresProfile> profile_;
     std::shared_ptr<dialect::TranslationCache> translations_;
@@ -75,6 +73,7 @@ private:
     bool lossSeen_ = false;       // the session is known lost and not yet replaced
     std::uint64_t lostInRun_ = 0; // the run (RunScope) that found it lost, 0 for none
     QString lossReason_;          // the server's or libpq's words for the loss
+    QString uncommitted_;         // why the last cursor's transaction did not commit; empty when it did
 };
 
 } // namespace korva::db::postgres

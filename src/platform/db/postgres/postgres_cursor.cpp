@@ -1,6 +1,7 @@
 #include "postgres_cursor.h"
 
 #include "postgres_connection.h"
+#include "platform/db/database_error.h"
 
 #include <cstdlib>
 
@@ -55,9 +56,10 @@ void appendValue(RowBuffer& rows, const PGresult* result, int row, int column, O
     }
     case kBytea: {
         std::size_t length = 0;
-        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
-        rows.appendBlob(bytes, length);
-        PQfreemem(bytes);
+        const korva::postgres::MemoryPtr<unsigned char> bytes(
+            PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length));
+        if (!bytes) throw DatabaseError(QStringLiteral("Cannot read a binary value from the server: out of memory"));
+        rows.appendBlob(bytes.get(), length);
         return;
     }
     default: rows.appendText(text, size); return;
@@ -67,7 +69,7 @@ void appendValue(RowBuffer& rows, const PGresult* result, int row, int column, O
 } // namespace
 
 PostgresCursor::PostgresCursor(std::shared_ptr<PostgresConnection> connection, QByteArray name, QString moduleText,
-                               ResultHandle first)
+                               korva::postgres::ResultPtr first)
     : connection_(std::move(connection)), name_(std::move(name)), moduleText_(std::move(moduleText)),
       generation_(connection_->generation()), block_(std::move(first)) {
     const int columns = PQnfields(block_.get());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "postgres_handles.h"
 #include "platform/db/driver.h"
+#include "platform/postgres_api/postgres_api.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,7 +22,7 @@ inline constexpr int kFetchBlock = 2000;
 class PostgresCursor final : public Cursor {
 public:
     PostgresCursor(std::shared_ptr<PostgresConnection> connection, QByteArray name, QString moduleText,
-                   ResultHandle description);
+                   korva::postgres::ResultPtr description);
     ~PostgresCursor() override;
 
     int columnCount() const override { return static_cast<int>(names_.size()); }
@@ -39,7 +39,7 @@ private:
     unsigned generation_;
     std::vector<QString> names_;
     std::vector<unsigned> types_;
-    ResultHandle block_;
+    korva::postgres::ResultPtr block_;
     int nextRow_ = 0;
     bool done_ = false;
     bool closed_ = false;

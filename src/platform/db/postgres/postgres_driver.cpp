@@ -2,7 +2,6 @@
 
 #include "connection_string.h"
 #include "postgres_connection.h"
-#include "postgres_handles.h"
 
 #include "platform/db/database_error.h"
 
@@ -25,8 +24,8 @@ int milliseconds(const StringList& params, const QString& name, int fallback) {
 // string libpq cannot parse gives none here; connecting reports it.
 QString callerOptions(const QString& connectionString) {
     char* error = nullptr;
-    const postgres::ConninfoHandle parsed(PQconninfoParse(connectionString.toUtf8().constData(), &error));
-    if (error != nullptr) PQfreemem(error);
+    const korva::postgres::ConninfoPtr parsed(PQconninfoParse(connectionString.toUtf8().constData(), &error));
+    const korva::postgres::MemoryPtr<char> unused(error); // why it could not parse: connecting reports that
     for (const PQconninfoOption* o = parsed.get(); o != nullptr && o->keyword != nullptr; ++o)
         if (qstrcmp(o->keyword, "options") == 0 && o->val != nullptr && *o->val != '\0')
             return QString::fromUtf8(o->val);
@@ -57,8 +56,8 @@ std::shared_ptr<Connection> PostgresDriver::connect(const StringList& params) {
                               "host=... dbname=...)")
                    .arg(target));
 
-    postgres::ConnectWords login;
-    auto add = [&](const char* key, const QString& value) { login.words.emplace_back(key, value.toUtf8()); };
+    korva::postgres::ConnectWords login;
+    auto add = [&](const char* key, const QString& value) { login.emplace_back(key, value.toUtf8()); };
     add("dbname", target);
     const QString user = params.value(QStringLiteral("USER NAME"));
     if (!user.isEmpty()) add("user", user);
