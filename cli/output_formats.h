@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/saldo_produzir/layout/relatorio_saldo_produzir_captions.h"
+#include "reports/saldo_produzir/core/relatorio_saldo_produzir_captions.h"
 
 #include <QIODevice>
 #include <QString>

@@ -11,13 +11,16 @@
 using namespace korva::dialect;
 
 namespace {
-// A catalog shaped like a host database's: schemas, packages, routines and a
-// session-private table, so every name path of the rewriter is reachable.
+// A catalog shaped like a host database's: schemas, packages, routines, a
+// session-private table with a converted column and a role routine, so every
+// name path of the rewriter is reachable.
 const Catalog catalog{
     {"korva", "korva_fis", "korva_ven"},
     {"korva.pkg_korva", "korva_fis.pkg_inconsistencia_contabil"},
     {"korva.permissao_empresa", "korva.set_nls_parameters"},
     {"korva.clausula_in"},
+    "korva_set_role",
+    {{"korva.clausula_in.numero", "korva.texto_numero"}},
 };
 } // namespace
 

@@ -18,6 +18,10 @@ const dialect::Catalog& hostCatalog() {
         {"korva.pkg_korva", "korva.pkg_erro", "korva_fis.pkg_inconsistencia_contabil"},
         {"korva.permissao_empresa", "korva.set_nls_parameters"},
         {"korva.clausula_in", "korva.korva_session"},
+        "korva_set_role",
+        // The server reads a filter-list number as the embedded table does:
+        // a point or a comma before the decimals.
+        {{"korva.clausula_in.numero", "korva.texto_numero"}},
     };
     return catalog;
 }
@@ -30,7 +34,6 @@ std::shared_ptr<const db::SqliteProfile> hostSqliteProfile() {
         p->prepare = [](sqlite3* connection, const db::ConnectionContext& context) {
             auto session = std::make_unique<HostSession>();
             session->userName = context.userName;
-            session->serverClock = context.serverClock;
             prepareConnection(connection, session.get());
             return std::unique_ptr<db::ConnectionState>(std::move(session));
         };

@@ -9,8 +9,9 @@
 namespace korva::schema {
 
 // The host database as the translator sees it: its six schemas, its packages,
-// its schema routines and the session-private tables (the filter lists and
-// the host's session-parameter rows).
+// its schema routines, the session-private tables (the filter lists and the
+// host's session-parameter rows), the embedded engine's role routine and the
+// server's conversion of a filter-list number.
 const dialect::Catalog& hostCatalog();
 
 // The host database on the embedded engine: the six schema files attached,

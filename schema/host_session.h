@@ -1,11 +1,9 @@
 #pragma once
 
-#include "platform/date_time.h"
 #include "platform/db/connection_profile.h"
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 struct sqlite3;
@@ -21,13 +19,12 @@ struct HostSession : db::ConnectionState {
     std::optional<double> currentCompany; // PKG_KORVA state, empty until SET_EMPRESA
     bool roleEnabled = false;
     bool nlsSet = false;
-    std::function<korva::DateTime()> serverClock; // SYSDATE; empty = system clock
 };
 
-// Registers every host routine on the connection (korva_user, korva_sysdate,
-// korva_set_role, the PKG_KORVA pair, PERMISSAO_EMPRESA, SET_NLS_PARAMETERS,
-// mensagem_erro, the inconsistency procedures) and creates the connection's
-// private objects (temp.clausula_in). The schemas must be attached first.
+// Registers every host routine on the connection (korva_set_role, the
+// PKG_KORVA pair, PERMISSAO_EMPRESA, SET_NLS_PARAMETERS, mensagem_erro, the
+// inconsistency procedures) and creates the connection's private objects
+// (temp.clausula_in). The schemas must be attached first.
 // Throws korva::Exception when the engine refuses.
 void prepareConnection(sqlite3* db, HostSession* session);
 

@@ -10,7 +10,7 @@
 // of the host's routines as native functions of the connection.
 namespace korva::schema::sqlite {
 
-// korva_user, korva_sysdate, the PKG_KORVA pair, PERMISSAO_EMPRESA, SET_NLS_PARAMETERS.
+// The PKG_KORVA pair, PERMISSAO_EMPRESA, SET_NLS_PARAMETERS.
 void registerSessionRoutines(sqlite3* db, HostSession* session);
 // korva_set_role(role, password).
 void registerRoleRoutine(sqlite3* db, HostSession* session);

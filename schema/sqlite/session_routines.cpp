@@ -2,26 +2,11 @@
 #include "routine_guard.h"
 #include "sqlite_handles.h"
 
-#include <QDateTime>
-
 #include <cmath>
 
 namespace korva::schema::sqlite {
 
 namespace {
-
-// USER: the connection's user name.
-void korvaUser(sqlite3_context* context, int, sqlite3_value**) { resultText(context, sessionOf(context)->userName); }
-
-// SYSDATE: the server clock, to the second, in the stored date form.
-void korvaSysdate(sqlite3_context* context, int, sqlite3_value**) {
-    runRoutine(context, [&] {
-        const HostSession* session = sessionOf(context);
-        const korva::DateTime now = session->serverClock ? session->serverClock()
-                                                         : korva::DateTime::fromQDateTime(QDateTime::currentDateTime());
-        resultText(context, now.toIso());
-    });
-}
 
 void getEmpresa(sqlite3_context* context, int, sqlite3_value**) {
     const std::optional<double>& company = sessionOf(context)->currentCompany;
@@ -70,8 +55,6 @@ void setNlsParameters(sqlite3_context* context, int, sqlite3_value**) {
 } // namespace
 
 void registerSessionRoutines(sqlite3* db, HostSession* session) {
-    registerFunction(db, "korva_user", 0, 0, session, korvaUser);
-    registerFunction(db, "korva_sysdate", 0, 0, session, korvaSysdate);
     registerFunction(db, "korva__pkg_korva__get_empresa", 0, 0, session, getEmpresa);
     registerFunction(db, "korva__pkg_korva__set_empresa", 1, SQLITE_DIRECTONLY, session, setEmpresa);
     registerFunction(db, "korva__permissao_empresa", 1, 0, session, permissaoEmpresa);

@@ -100,7 +100,7 @@ TEST(OwnConnection, AfterConnectRunsWhenTheDatabaseConnectsByItself) {
     QStringList seen;
     database.onAfterConnect = [&](Database& d) {
         Query q(d.databaseName());
-        q.setText(QStringLiteral("select korva_user()"));
+        q.setText(QStringLiteral("select user from dual"));
         q.open();
         seen << q.field(0).asString();
     };

@@ -32,7 +32,7 @@ SqliteFixture::SqliteFixture() {
     for (const char* schema : {"korva", "korva_fis", "korva_ven", "korva_pcp", "korva_mat", "korva_pec"})
         exec(std::string("ATTACH ':memory:' AS ") + schema);
     exec("CREATE TABLE main.dual (dummy TEXT); INSERT INTO main.dual VALUES ('X')");
-    registerOracleBuiltins(db_);
+    registerOracleBuiltins(db_, {QStringLiteral("KORVA"), [] { return DateTime::fromParts(2024, 1, 20, 10, 30, 0); }});
     registerRoutines();
 }
 
@@ -51,11 +51,6 @@ void SqliteFixture::registerRoutines() {
     auto add = [this](const char* name, int argc, void (*fn)(sqlite3_context*, int, sqlite3_value**)) {
         sqlite3_create_function_v2(db_, name, argc, SQLITE_UTF8, this, fn, nullptr, nullptr, nullptr);
     };
-    add("korva_user", 0,
-        [](sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_text(c, "KORVA", -1, SQLITE_STATIC); });
-    add("korva_sysdate", 0, [](sqlite3_context* c, int, sqlite3_value**) {
-        sqlite3_result_text(c, "2024-01-20 10:30:00", -1, SQLITE_STATIC);
-    });
     add("korva__permissao_empresa", 1, [](sqlite3_context* c, int, sqlite3_value** v) {
         sqlite3_result_int(c, sqlite3_value_int(v[0]) == 2 ? 0 : 1);
     });

@@ -16,7 +16,8 @@ using Values = std::map<std::string, std::optional<std::string>>;
 using Rows = std::vector<std::vector<std::string>>; // NULL shown as "NULL"
 
 // An in-memory SQLite database with the host's schemas attached as in-memory
-// databases, the translator's builtins and stand-ins for the host routines.
+// databases, the translator's builtins (user KORVA, the clock at 2024-01-20
+// 10:30:00) and stand-ins for the host routines.
 // Owns its sqlite3 handle: closed in the destructor, whatever happened.
 class SqliteFixture {
 public:

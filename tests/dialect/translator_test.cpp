@@ -123,6 +123,47 @@ TEST(Translator, SetRolePasswordIsBoundAndNeverShown) {
     }
 }
 
+// A plain database's empty catalog brings no routine names of any database:
+// USER and SYSDATE are the engine's own functions, SET ROLE has nothing to
+// call on SQLite and no inserted value is converted; another catalog's names
+// are used as given.
+TEST(Translator, RoutineNamesComeFromTheCatalogOnly) {
+    const Catalog plain;
+    Catalog other;
+    other.schemas = {"app"};
+    other.sessionPrivateTables = {"app.pick_list"};
+    other.setRoleFunction = "app_set_role";
+    other.insertConversions = {{"app.pick_list.amount", "app.to_number"}};
+    const struct {
+        const char* input;
+        Target target;
+        const Catalog& catalog;
+        const char* expected;
+    } cases[] = {
+        {"select user, sysdate from dual", Target::SQLite, plain, "select oracle_user(), oracle_sysdate()"},
+        {"select user, sysdate from dual", Target::PostgreSQL, plain, "select upper(session_user), LOCALTIMESTAMP(0)"},
+        {"INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:C, :N)", Target::PostgreSQL, plain,
+         "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES ($1, $2)"},
+        {"INSERT INTO APP.PICK_LIST (CHAVE, NUMERO, AMOUNT) VALUES (:C, :N, :A)", Target::PostgreSQL, other,
+         "INSERT INTO pg_temp.pick_list (CHAVE, NUMERO, AMOUNT) VALUES ($1, $2, app.to_number(($3)::text))"},
+        {"SET ROLE r IDENTIFIED BY :senha", Target::SQLite, other, "SELECT app_set_role(?1, ?2)"},
+        {"SET ROLE r", Target::SQLite, other, "SELECT app_set_role(?1, NULL)"},
+        {"SET ROLE r IDENTIFIED BY :senha", Target::PostgreSQL, plain, "SET ROLE \"r\""},
+    };
+    for (const auto& c : cases) {
+        Translation t = dialect::translate(c.input, c.target, c.catalog);
+        ASSERT_EQ(t.statements.size(), 1u) << c.input;
+        EXPECT_EQ(t.statements[0].sql, c.expected) << c.input;
+    }
+    try {
+        dialect::translate("SET ROLE r IDENTIFIED BY s3cr3tPw", Target::SQLite, plain);
+        ADD_FAILURE() << "SET ROLE translated for a database without roles";
+    } catch (const TranslationError& e) {
+        EXPECT_EQ(e.code(), "E_UNSUPPORTED_STATEMENT");
+        EXPECT_EQ(std::string(e.what()).find("s3cr3tPw"), std::string::npos) << e.what();
+    }
+}
+
 TEST(Translator, RefusesWhatWouldChangeTheResult) {
     const std::pair<const char*, const char*> cases[] = {
         {"SELECT 1 FROM dual; DELETE t", "E_MULTIPLE_STATEMENTS"},
@@ -231,7 +272,7 @@ TEST(TranslationCache, KeepsTheMostRecentTranslationsPerTextAndTargetUpToItsCapa
     EXPECT_NE(first.get(), other.get());
     for (int i = 0; i < 100; ++i) cache.get("select " + std::to_string(i) + " from dual", Target::SQLite);
     EXPECT_EQ(cache.size(), 3u) << "bounded";
-    EXPECT_EQ(first->statements.at(0).sql, "select korva_user()") << "a translation held stays valid";
+    EXPECT_EQ(first->statements.at(0).sql, "select oracle_user()") << "a translation held stays valid";
     EXPECT_NE(cache.get("select user from dual", Target::SQLite).get(), first.get()) << "dropped, then made again";
     // Used again, an entry is kept over older ones.
     cache.get("select 98 from dual", Target::SQLite);

@@ -6,29 +6,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace korva::schema::test {
 namespace {
 
 using HostRoutinesTest = HostDatabaseTest;
-
-TEST_F(HostRoutinesTest, UserIsTheConnectionsUserName) {
-    HostConnection c(dir(), QStringLiteral("ANA"));
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT korva_user() AS \"USER\" FROM korva.dual")).toString(),
-              QStringLiteral("ANA"));
-}
-
-TEST_F(HostRoutinesTest, SysdateReadsTheServerClockToTheSecond) {
-    HostConnection c(dir(), QStringLiteral("ANA"));
-    c.session().serverClock = [] { return korva::DateTime::fromParts(2024, 9, 5, 14, 30, 15, 600); };
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT korva_sysdate()")).toString(), QStringLiteral("2024-09-05 14:30:15"));
-
-    c.session().serverClock = nullptr; // the system clock, in the stored date form
-    const QString now = c.scalar(QStringLiteral("SELECT korva_sysdate()")).toString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$)")).match(now).hasMatch())
-        << now.toStdString();
-}
 
 TEST_F(HostRoutinesTest, CurrentCompanyBelongsToEachConnection) {
     HostConnection a(dir(), QStringLiteral("ANA"));

@@ -34,7 +34,9 @@ struct ConnectionContext {
 //  - schemas: the schemas every connection sees (embedded: one file each,
 //    attached under its name; server: schemas that must exist);
 //  - catalog: what the translator treats as routines, packages and
-//    session-private tables;
+//    session-private tables, the routine SET ROLE calls on the embedded
+//    engine and the server's conversions of inserted values (USER and
+//    SYSDATE are the engine's own);
 //  - prepare: runs once on each new connection after its schemas are
 //    reachable (routines, session state); what it returns lives as long as
 //    the connection. `Native` is the client library's connection type;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -10,13 +11,23 @@ namespace korva::dialect {
 // "a.b(...)" with a known schema a is a schema routine, "a.b.c" with a known
 // package a.b is a package routine, and a known session-private table is
 // redirected to the connection's private schema. Empty for a plain database:
-// every dotted name is then a table or column.
+// every dotted name is then a table or column, SET ROLE is refused on SQLite
+// and no inserted value is converted.
 struct Catalog {
-    std::set<std::string> schemas;              // "korva", "korva_fis", ...
-    std::set<std::string> packages;             // "korva.pkg_korva", ...
-    std::set<std::string> routines;             // "korva.permissao_empresa", ...
-    std::set<std::string> sessionPrivateTables; // "korva.clausula_in": temp.clausula_in (SQLite),
-                                                // pg_temp.clausula_in (PostgreSQL)
+    std::set<std::string> schemas;              // "app", "app_sales", ...
+    std::set<std::string> packages;             // "app.pkg_session", ...
+    std::set<std::string> routines;             // "app.may_see_company", ...
+    std::set<std::string> sessionPrivateTables; // "app.pick_list": temp.pick_list (SQLite),
+                                                // pg_temp.pick_list (PostgreSQL)
+    // SQLite: the function SET ROLE calls with the role and the password
+    // (NULL without one), "app_set_role"; empty when the database has none.
+    std::string setRoleFunction;
+    // PostgreSQL: a value that INSERT ... VALUES gives one of these columns of
+    // a session-private table is passed as text through the named function
+    // before it is stored (where the embedded database's table converts it
+    // itself). Keyed by "schema.table.column":
+    // {"app.pick_list.amount", "app.text_to_number"}.
+    std::map<std::string, std::string> insertConversions;
 };
 
 } // namespace korva::dialect

@@ -24,14 +24,15 @@ void Rewriter::dml(std::size_t begin, std::size_t end, SqlWriter& out) {
 }
 
 // INSERT INTO <session-private table> (columns) VALUES (values) on
-// PostgreSQL: a value for NUMERO is read as the host's server reads number
-// texts (a point or a comma before the decimals), as on the embedded engine,
-// where the table converts on insert. False when the statement is not of
-// that shape; nothing is written then.
+// PostgreSQL: a value for a column the catalog converts goes as text through
+// the catalog's function, as the embedded engine's table converts it on
+// insert. False when the statement is not of that shape; nothing is written
+// then.
 bool Rewriter::sessionPrivateInsert(std::size_t begin, std::size_t end, SqlWriter& out) {
     std::size_t k = begin + 1;
     if (!ts_.isKeyword(k, "INTO") || !ts_.isName(k + 1) || !ts_.isOp(k + 2, ".") || !ts_.isName(k + 3)) return false;
-    if (!catalog_.sessionPrivateTables.count(ts_.nameKey(k + 1) + "." + ts_.nameKey(k + 3))) return false;
+    const std::string table = ts_.nameKey(k + 1) + "." + ts_.nameKey(k + 3);
+    if (!catalog_.sessionPrivateTables.count(table)) return false;
     const std::size_t columnsOpen = k + 4;
     const std::size_t columnsClose = ts_.isOp(columnsOpen, "(") ? ts_.match(columnsOpen) : npos;
     if (columnsClose == npos || columnsClose >= end || !ts_.isKeyword(columnsClose + 1, "VALUES")) return false;
@@ -61,13 +62,14 @@ bool Rewriter::sessionPrivateInsert(std::size_t begin, std::size_t end, SqlWrite
     emitRange(begin, valuesOpen + 1, out, false);
     for (std::size_t v = 0; v < values.size(); ++v) {
         const auto [first, last] = values[v];
-        const bool number = columns[v] == "numero" && first < last;
-        if (number) {
+        const auto conversion = catalog_.insertConversions.find(table + "." + columns[v]);
+        const bool converted = conversion != catalog_.insertConversions.end() && first < last;
+        if (converted) {
             leadFirst(first, out);
-            out.text("korva.texto_numero((");
+            out.text(conversion->second + "((");
         }
         emitRange(first, last, out, false);
-        if (number) out.text(")::text)");
+        if (converted) out.text(")::text)");
         emitToken(last, out); // "," or ")"
     }
     emitRange(valuesClose + 1, end, out, false);

@@ -149,7 +149,7 @@ std::size_t Rewriter::emitName(std::size_t k, std::size_t end, SqlWriter& out) {
 
     if (parts == 1 && t.kind == Kind::Ident) {
         if (t.upper == "USER" && !call) {
-            emitToken(k, out, target_ == Target::SQLite ? "korva_user()" : "upper(session_user)");
+            emitToken(k, out, target_ == Target::SQLite ? "oracle_user()" : "upper(session_user)");
             return k + 1;
         }
         if (t.upper == "SYSDATE" && !call) {
@@ -158,7 +158,7 @@ std::size_t Rewriter::emitName(std::size_t k, std::size_t end, SqlWriter& out) {
             if (arithmetic)
                 fail("E_UNSUPPORTED_DATE_ARITH", t.begin,
                      "date arithmetic on SYSDATE is not supported (the translated value is text)");
-            emitToken(k, out, target_ == Target::SQLite ? "korva_sysdate()" : "LOCALTIMESTAMP(0)");
+            emitToken(k, out, target_ == Target::SQLite ? "oracle_sysdate()" : "LOCALTIMESTAMP(0)");
             return k + 1;
         }
         if (t.upper == "ROWID" && !call && target_ == Target::PostgreSQL) {

@@ -29,7 +29,7 @@ std::string unquote(std::string_view text, char quote) {
 
 // SET ROLE role [IDENTIFIED BY password]. The password becomes a bound
 // value and never appears in the SQL text or in a message.
-Statement translateSetRole(const TokenStream& ts, Target target) {
+Statement translateSetRole(const TokenStream& ts, Target target, const std::string& roleFunction) {
     std::size_t end = ts.size();
     if (ts.isOp(end - 1, ";")) --end;
     std::size_t k = 2;
@@ -52,13 +52,10 @@ Statement translateSetRole(const TokenStream& ts, Target target) {
         }
     }
     if (target == Target::SQLite) {
+        if (roleFunction.empty()) fail(ts, 0, "this database has no roles to set");
         st.binds.push_back(Bind{{}, role});
-        if (password) {
-            st.binds.push_back(*password);
-            st.sql = "SELECT korva_set_role(?1, ?2)";
-        } else {
-            st.sql = "SELECT korva_set_role(?1, NULL)";
-        }
+        if (password) st.binds.push_back(*password);
+        st.sql = "SELECT " + roleFunction + (password ? "(?1, ?2)" : "(?1, NULL)");
     } else {
         std::string name = ts.isKind(roleToken, Kind::Ident) ? ts.nameKey(roleToken) : role;
         std::string quoted = "\"";

@@ -6,9 +6,13 @@
 
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdlib>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace korva::dialect {
@@ -66,9 +70,36 @@ void oracleToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultText(ctx, *text);
 }
 
+// USER: the connection's user name.
+void oracleUser(sqlite3_context* ctx, int, sqlite3_value**) {
+    const QByteArray name = static_cast<const QString*>(sqlite3_user_data(ctx))->toUtf8();
+    sqlite3_result_text(ctx, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+}
+
+// SYSDATE: the connection's clock, to the second, in the stored date form.
+void oracleSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    const auto& clock = *static_cast<const std::function<korva::DateTime()>*>(sqlite3_user_data(ctx));
+    try {
+        const korva::DateTime now = clock ? clock() : korva::DateTime::fromQDateTime(QDateTime::currentDateTime());
+        resultText(ctx, now.toIso().toStdString());
+    } catch (const std::exception& e) { sqlite3_result_error(ctx, e.what(), -1); }
+}
+
+// Registers a function of no arguments that owns `value`: SQLite deletes it
+// with the function (or at once when it refuses the registration).
+template <typename T>
+void registerOwning(sqlite3* db, const char* name, T value, void (*fn)(sqlite3_context*, int, sqlite3_value**)) {
+    auto owned = std::make_unique<T>(std::move(value));
+    const int rc = sqlite3_create_function_v2(db, name, 0, SQLITE_UTF8, owned.release(), fn, nullptr, nullptr,
+                                              [](void* p) { delete static_cast<T*>(p); });
+    if (rc != SQLITE_OK)
+        throw korva::Exception(QStringLiteral("Cannot register %1: %2")
+                                   .arg(QString::fromLatin1(name), QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
 } // namespace
 
-void registerOracleBuiltins(sqlite3* db) {
+void registerOracleBuiltins(sqlite3* db, const ConnectionValues& values) {
     if (sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) != SQLITE_OK)
         throw korva::Exception(QStringLiteral("Cannot make double-quoted names identifiers on this connection"));
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
@@ -79,6 +110,8 @@ void registerOracleBuiltins(sqlite3* db) {
             throw korva::Exception(
                 QStringLiteral("Cannot register oracle_to_char: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
     }
+    registerOwning(db, "oracle_user", values.userName, oracleUser);
+    registerOwning(db, "oracle_sysdate", values.clock, oracleSysdate);
 }
 
 } // namespace korva::dialect

@@ -10,7 +10,7 @@ Translation Rewriter::run() {
     if (ts_.size() == 0) fail("E_EMPTY_STATEMENT", 0, "the statement is empty");
     Translation result;
     if (ts_.isKeyword(0, "SET") && ts_.isKeyword(1, "ROLE")) {
-        result.statements.push_back(translateSetRole(ts_, target_));
+        result.statements.push_back(translateSetRole(ts_, target_, catalog_.setRoleFunction));
         return result;
     }
     // Any other statement with a password (ALTER USER ... IDENTIFIED BY)

@@ -114,7 +114,7 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
     context.userName = params.value(QStringLiteral("USER NAME"));
     if (context.userName.isEmpty()) context.userName = loginName();
     context.serverClock = [] { return Engine::instance().serverNow(); };
-    dialect::registerOracleBuiltins(db.get());
+    dialect::registerOracleBuiltins(db.get(), {context.userName, context.serverClock});
     sqlite3* handle = db.get();
     auto connection = std::make_shared<sqlite::SqliteConnection>(std::move(db), context.userName, translations_);
     {

@@ -2,8 +2,8 @@
 
 #include "avisos_saldo_produzir.h"
 #include "filtro_saldo_produzir.h"
+#include "relatorio_saldo_produzir_captions.h"
 #include "platform/db/query.h"
-#include "reports/saldo_produzir/layout/relatorio_saldo_produzir_captions.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "relatorio_saldo_produzir_captions.h"
-
 #include "platform/report/report.h"
+#include "reports/saldo_produzir/core/relatorio_saldo_produzir_captions.h"
 
 #include <memory>
 
