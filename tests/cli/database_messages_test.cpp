@@ -4,7 +4,10 @@
 // checks its exit status and first message line. A file's message names the
 // file wherever the run meets it (opening, a statement, a routine of the
 // schema); a password never appears on standard output or standard error.
-#include "database_faults.h"
+#include "damaged_pages.h"
+#include "database_lock.h"
+#include "fifo_opening.h"
+#include "mounted_tmpfs.h"
 #include "r201_program.h"
 
 #include <QDir>

@@ -94,15 +94,6 @@ QString namedTemporaryUnavailable() {
     return run.status == 0 ? QString() : QStringLiteral("no seccomp filter can be set for the child");
 }
 
-// Why the program cannot run as an unprivileged user here, or empty.
-QString unprivilegedUnavailable() {
-    if (!runningAsRoot()) return {};
-    const ProgramRun run =
-        runProgram(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                               QStringLiteral("--clear-groups"), QStringLiteral("/bin/true")});
-    return run.status == 0 ? QString() : QStringLiteral("setpriv cannot become nobody: ") + run.err.trimmed();
-}
-
 // Whether `dir`'s file system makes unnamed files.
 bool makesUnnamedFiles(const QString& dir) {
     const int fd = ::open(QFile::encodeName(dir).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -182,7 +173,7 @@ int descriptorOpenedBeforeTheOutput(QStringList arguments, const QString& named,
 
 TEST_F(HostileOutputs, RefusedOutputsAndValuesLeaveNothingAndRunsThatMayGoLeaveOnlyTheReport) {
     const QString noUnnamed = namedTemporaryUnavailable();
-    const QString noUnprivileged = unprivilegedUnavailable();
+    const QString noUnprivileged = unprivilegedRunUnavailable();
     const int dbDescriptor = descriptorOpenedBeforeTheOutput(reportArguments(db_, QStringLiteral("csv"), {}),
                                                              QStringLiteral("/korva_pcp.sqlite"), root_);
     ASSERT_GT(dbDescriptor, 2) << "no descriptor of a database file was seen";

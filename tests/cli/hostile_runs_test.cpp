@@ -4,7 +4,10 @@
 // or broken. Every case checks the exit status and the first line of the
 // message, that no device or database file changed type or content, and that
 // no partial output is left.
-#include "database_faults.h"
+#include "damaged_pages.h"
+#include "database_lock.h"
+#include "fifo_reader.h"
+#include "mounted_tmpfs.h"
 #include "r201_program.h"
 
 #include <QDir>
@@ -13,17 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <thread>
+#include <cstring>
 
 using namespace korva::test;
 
@@ -198,48 +196,6 @@ TEST_F(HostileRuns, DevicesStayDevicesAndReportTheirErrors) {
     expectDatabaseUntouched();
 }
 
-// Reads a FIFO on its own thread until the writer is done, as a consumer of
-// a scheduled report would.
-class FifoReader {
-public:
-    explicit FifoReader(const QString& path) {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~FifoReader() {
-        writerDone();
-        if (thread_.joinable()) thread_.join();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool opened() const { return fd_ >= 0; }
-    void writerDone() { writerDone_ = true; }
-    QByteArray received() {
-        writerDone();
-        if (thread_.joinable()) thread_.join();
-        return data_;
-    }
-
-private:
-    void run() {
-        char buffer[65536];
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (fd_ >= 0 && std::chrono::steady_clock::now() < deadline) {
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n > 0) {
-                data_.append(buffer, n);
-                continue;
-            }
-            if (n == 0 && writerDone_) break; // no writer left and everything read
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-    int fd_ = -1;
-    std::atomic<bool> writerDone_{false};
-    QByteArray data_;
-    std::thread thread_;
-};
-
 TEST_F(HostileRuns, AFifoStaysAFifoAndItsReaderGetsTheWholeReport) {
     const QString fifo = out_ + QStringLiteral("/pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -290,29 +246,9 @@ TEST_F(HostileRuns, StandardOutputThatCannotBeWrittenIsAnError) {
     expectDatabaseUntouched();
 }
 
-// A small tmpfs mounted for one test and unmounted in every case.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const QString& dir) : dir_(QFile::encodeName(dir)) {
-        QDir().mkpath(dir);
-        mounted_ = ::mount("tmpfs", dir_.constData(), "tmpfs", 0, "size=256k") == 0;
-        if (!mounted_) reason_ = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~SmallFileSystem() {
-        if (mounted_) ::umount2(dir_.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    const QString& reason() const { return reason_; }
-
-private:
-    QByteArray dir_;
-    bool mounted_ = false;
-    QString reason_;
-};
-
 TEST_F(HostileRuns, AFullFileSystemKeepsTheOldFileAndLeavesNoPartialOne) {
     const QString fs = dir_.filePath(QStringLiteral("small-fs"));
-    SmallFileSystem small(fs);
+    const MountedTmpfs small(fs, "size=256k");
     if (!small.mounted()) {
         std::printf("[  NOTE    ] no tmpfs could be mounted (%s); the full disk is /dev/full instead\n",
                     qPrintable(small.reason()));
@@ -328,13 +264,7 @@ TEST_F(HostileRuns, AFullFileSystemKeepsTheOldFileAndLeavesNoPartialOne) {
         f.write("yesterday's report\n");
     }
     // Leave less room than any report needs.
-    struct statvfs space {};
-    ASSERT_EQ(::statvfs(QFile::encodeName(fs).constData(), &space), 0);
-    {
-        QFile filler(fs + QStringLiteral("/filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        filler.write(QByteArray(qint64(space.f_bavail * space.f_frsize) - 8192, 'x'));
-    }
+    ASSERT_TRUE(small.leaveRoom(8192));
     const QByteArray before = treeDigest(fs);
     for (const char* format : {"csv", "json", "pdf"}) {
         SCOPED_TRACE(format);

@@ -5,52 +5,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace korva::test {
-
-ProgramRun runProgram(const QString& program, const QStringList& arguments,
-                      const std::function<void(QProcess&)>& setUp) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    p.setProcessEnvironment(env);
-    p.setProgram(program);
-    p.setArguments(arguments);
-    if (setUp) setUp(p);
-    p.start();
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1, {}, QStringLiteral("%1 did not finish").arg(program)};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 ProgramRun runR201(const QStringList& arguments, const std::function<void(QProcess&)>& setUp) {
     return runProgram(QStringLiteral(R201_PROGRAM), arguments, setUp);
 }
 
-bool runningAsRoot() { return ::geteuid() == 0; }
-
 ProgramRun runR201WithoutPrivileges(const QStringList& arguments, const QString& home) {
-    if (!runningAsRoot()) return runR201(arguments);
-    return runProgram(QStringLiteral("setpriv"),
-                      QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                  QStringLiteral("--clear-groups"), QStringLiteral(R201_PROGRAM)} +
-                          arguments,
-                      [&](QProcess& p) {
-                          QProcessEnvironment env = p.processEnvironment();
-                          env.insert(QStringLiteral("HOME"), home);
-                          env.insert(QStringLiteral("XDG_CACHE_HOME"), home);
-                          p.setProcessEnvironment(env);
-                      });
+    return runWithoutPrivileges(QStringLiteral(R201_PROGRAM), arguments, home);
 }
 
 QString copyDemoDatabase(const QString& dir) {

@@ -1,32 +1,17 @@
 #pragma once
 
+#include "program_run.h"
+#include "unprivileged_run.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // The batch tool run as a separate program, as a script or a scheduler runs it.
 namespace korva::test {
 
-struct ProgramRun {
-    int status = -1; // the exit status; -1 when the program crashed or hung
-    QByteArray out;
-    QString err;
-    QString firstErrorLine() const { return err.section(u'\n', 0, 0); }
-};
-
-// Runs `program` in the C locale. `setUp` may redirect its streams or change
-// the child before it starts. A run that does not end in 120 s is killed.
-ProgramRun runProgram(const QString& program, const QStringList& arguments,
-                      const std::function<void(QProcess&)>& setUp = {});
 ProgramRun runR201(const QStringList& arguments, const std::function<void(QProcess&)>& setUp = {});
-
-bool runningAsRoot();
-// The program under a user who is refused what root is not: as root through
-// setpriv as "nobody" (uid and gid 65534, `home` its home and cache), else as
-// the user running the tests.
+// The batch tool as a user who is refused what root is not (see runWithoutPrivileges).
 ProgramRun runR201WithoutPrivileges(const QStringList& arguments, const QString& home);
 
 // A copy of the demo database made once at build time (granted to the user

@@ -1,10 +1,11 @@
 #pragma once
 
-// The module's statements, as the windows and routines hold them (lines
-// joined by CR LF, as a query's text joins them).
+// The module's statements, taken from the module's own texts (lines joined
+// by CR LF, as a query's text joins them).
 
 #include "reports/saldo_produzir/core/ordem_recebimento.h"
 #include "reports/saldo_produzir/core/statements.h"
+#include "reports/saldo_produzir/core/textos_pesquisa.h"
 
 #include <QStringList>
 
@@ -23,26 +24,13 @@ inline const std::string balanceStatement = joinedAsQueryText(korva::textoRelato
 // Q_Empresa.
 inline const std::string companyStatement = joinedAsQueryText(korva::textoEmpresa());
 
-// Receiving-order search: followed by the company code and the ordering.
-inline const std::string receivingOrderSearchHead =
-    " SELECT /*PRG #7179*/ p.id_recepcao_produto \"Recepção Produto\"        ,p.id_entidade \"Fornecedor\"        "
-    ",e.nome \"Razão Social\"        ,p.data_recepcao \"Data Recepção\"        ,p.numero_nota_entrada \"Nota Entrada\" "
-    "       ,ep.codigo_entidade \"Código Pecuarista\"        ,ep.nome \"Pecuarista\"        ,case when (f.sif is not "
-    "null and f.orgao_sanitario is null) then                 'SIF'                                                    "
-    "         else                                                                            f.orgao_sanitario end || "
-    "' - ' || f.sif \"Orgão Sanitário\"           , case when p.tipo_certificado is not null then                      "
-    "             p.tipo_certificado || ' - ' ||p.certificado_sanitario else p.certificado_sanitario end  "
-    "\"Certificado\"     FROM korva_ven.recepcao_produto p        ,korva_ven.entidade e        ,korva_pec.pecuarista "
-    "pec        ,korva_ven.entidade ep        ,korva_mat.fornecedor f   WHERE p.id_entidade = e.id_entidade(+)     AND "
-    "P.Id_Pecuarista = pec.id_pecuarista(+)     AND pec.id_entidade = ep.id_entidade(+)     AND e.id_entidade   = "
-    "f.id_entidade(+)     AND p.codigo_empresa = ";
+// Receiving-order search of company 1, as the window sends it.
+inline const std::string receivingOrderSearch = korva::textoPesquisaOrdemRecebimento(1).toStdString();
 
 // Receiving-order check (27 lines).
 inline const std::string receivingOrderCheck = joinedAsQueryText(korva::textoOrdemRecebimento());
 
 // Product picker.
-inline const std::string productPicker =
-    "SELECT P.CODIGO_PRODUTO \"Código\",        P.DESCRICAO \"Descrição\"              FROM KORVA_VEN.PRODUTO P        "
-    "         ORDER BY P.CODIGO_PRODUTO                ";
+inline const std::string productPicker = korva::textoPesquisaProduto().toStdString();
 
 } // namespace korva::dialect::test

@@ -70,8 +70,6 @@ std::string searchWrapper(const std::string& sql, const std::string& condition, 
     return text;
 }
 
-const std::string receivingOrderSearch = receivingOrderSearchHead + "1" + "  Order by p.id_recepcao_produto desc ";
-
 const ModuleStatement statements[] = {
     {"SessionParameters",
      "select * from korva.korva_session where name like '*BDE*%' order by n_value",

@@ -32,7 +32,7 @@ TEST(ParameterNames, QueryListEqualsTheTranslationsBindsForModuleStatementsAndAw
         balanceStatement,
         companyStatement,
         receivingOrderCheck,
-        receivingOrderSearchHead + "1",
+        receivingOrderSearch,
         productPicker,
         "select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
         "select korva.pkg_erro.mensagem_erro(:1) mensagem from dual",

@@ -1,7 +1,8 @@
-// The report's statements find every table and column they name, and the
-// balance statement reaches boxes through indexes rather than by scanning.
+// The report's statements, translated as the engine translates them, find
+// every table, column and routine they name, and the balance statement
+// reaches boxes through indexes rather than by scanning.
 #include "host_fixture.h"
-#include "report_statements.h"
+#include "module_statement.h"
 
 #include <gmock/gmock.h>
 
@@ -12,17 +13,19 @@ using ReportStatementsTest = HostDatabaseTest;
 
 TEST_F(ReportStatementsTest, EveryStatementOfTheReportCompilesAgainstTheSchema) {
     HostConnection c(dir(), QStringLiteral("ANA"));
-    for (const QString* sql : {&kBalanceStatement, &kReceivingOrderCheck, &kReceivingOrderSearch, &kCompanySelector})
-        EXPECT_NO_THROW(sqlite::prepare(c.db(), *sql)) << sql->simplified().left(80).toStdString();
+    const ModuleStatement statements[] = {balanceStatement(true),  balanceStatement(false), receivingOrderCheck(),
+                                          receivingOrderSearch(1), productPicker(),         companySelector()};
+    for (const ModuleStatement& s : statements)
+        EXPECT_NO_THROW(sqlite::prepare(c.db(), s.sql())) << s.sql().simplified().left(80).toStdString();
 }
 
 TEST_F(ReportStatementsTest, BalanceStatementSearchesBoxesByIndexNeverScansThem) {
     HostConnection c(dir(), QStringLiteral("ANA"));
+    const ModuleStatement balance = balanceStatement(false);
+    const QVariantList values =
+        balance.values(balanceValues(QStringLiteral("2024-04-01"), QStringLiteral("2024-06-28")));
     QStringList plan;
-    for (const QVariantList& row :
-         c.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + kBalanceStatement,
-                {QStringLiteral("2024-06-28 00:00:00"), 0, 0, QStringLiteral("2024-04-01 00:00:00"),
-                 QStringLiteral("2024-06-28 00:00:00"), 1}))
+    for (const QVariantList& row : c.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + balance.sql(), values))
         plan << row.value(3).toString();
     const QString text = plan.join(u'\n');
     for (const char* alias : {"l", "ll", "lr", "r", "irp", "ri"})

@@ -1,7 +1,7 @@
 // The demo database: the same seed gives the same rows, and the rows show
 // every case report R201 distinguishes.
 #include "host_fixture.h"
-#include "report_statements.h"
+#include "module_statement.h"
 
 #include "schema/demo/demo_database.h"
 #include "platform/exception.h"
@@ -155,9 +155,10 @@ TEST_F(DemoCasesTest, CompaniesLogoAndGrantsAndPeriod) {
         "BMP"));
     EXPECT_FALSE(logo.isNull());
 
-    EXPECT_EQ(c.rows(kCompanySelector).size(), 3) << "every demo company is granted to the user";
+    const ModuleStatement companies = companySelector();
+    EXPECT_EQ(c.rows(companies.sql()).size(), 3) << "every demo company is granted to the user";
     HostConnection stranger(dir(), QStringLiteral("outro"));
-    EXPECT_TRUE(stranger.rows(kCompanySelector).isEmpty());
+    EXPECT_TRUE(stranger.rows(companies.sql()).isEmpty());
 
     const QVariantList span =
         c.rows(QStringLiteral("SELECT min(data_recepcao), max(data_recepcao) FROM korva_ven.recepcao_produto")).first();
@@ -170,9 +171,9 @@ TEST_F(DemoCasesTest, CompaniesLogoAndGrantsAndPeriod) {
 
 TEST_F(DemoCasesTest, BalanceStatementShowsPositiveAndNegativeBalances) {
     HostConnection c(dir(), QStringLiteral("demo"));
-    const QList<QVariantList> rows =
-        c.rows(kBalanceStatement, {QStringLiteral("2024-06-28 00:00:00"), 0, 0, QStringLiteral("2024-03-01 00:00:00"),
-                                   QStringLiteral("2024-06-28 00:00:00"), 1});
+    const ModuleStatement balance = balanceStatement(false);
+    const QList<QVariantList> rows = c.rows(
+        balance.sql(), balance.values(balanceValues(QStringLiteral("2024-03-01"), QStringLiteral("2024-06-28"))));
     ASSERT_FALSE(rows.isEmpty());
     int positive = 0, negative = 0, shipped = 0, withoutSif = 0;
     for (const QVariantList& row : rows) {

@@ -1,5 +1,6 @@
 #include "host_fixture.h"
 
+#include "platform/db/dialect/sqlite_builtins.h"
 #include "platform/exception.h"
 
 namespace korva::schema::test {
@@ -38,6 +39,7 @@ HostConnection::HostConnection(const QString& dir, const QString& user)
     : db_(openConnection(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
     session_.userName = user;
     attachSchemas(db_.get(), dir);
+    dialect::registerOracleBuiltins(db_.get());
     prepareConnection(db_.get(), &session_);
 }
 

@@ -12,7 +12,8 @@
 namespace korva::schema::test {
 
 // One connection as the engine makes it: an in-memory main database, the six
-// schema files attached, the host routines registered with its own session.
+// schema files attached, the translator's builtins and the host routines
+// registered with its own session.
 class HostConnection {
 public:
     HostConnection(const QString& dir, const QString& user);

@@ -3,7 +3,7 @@
 #include "date_edit.h"
 #include "lookup_button.h"
 #include "reports/saldo_produzir/core/ordem_recebimento.h"
-#include "textos_pesquisa.h"
+#include "reports/saldo_produzir/core/textos_pesquisa.h"
 
 #include "forms/preview/tf_preview.h"
 #include "forms/print_form/window_translation.h"
@@ -277,8 +277,7 @@ void TF_RRelatorioSaldoProduzir::btnProdutoClick() {
 
 void TF_RRelatorioSaldoProduzir::bOrdemRecebimentoClick(QObject* Sender) {
     if (!edtOrdemRecebimento->isEnabled()) Abort();
-    const QString sql = textoPesquisaOrdemRecebimento() + QString::number(empresaSelecionada(), 'f', 0) +
-                        QStringLiteral("  Order by p.id_recepcao_produto desc ");
+    const QString sql = textoPesquisaOrdemRecebimento(empresaSelecionada());
     const Variant escolhida = F_PesquisaGlobal5->Open(sql, 1, 3, 3, pgStyle::pgWordSearch, QString());
     edtOrdemRecebimento->setFocus(Qt::OtherFocusReason);
     if (escolhida.isNull()) return;

@@ -2,8 +2,10 @@
 
 namespace korva {
 
-// Held as one line each, as the window has always sent them.
-QString textoPesquisaOrdemRecebimento() {
+namespace {
+
+// Held as one line, as the window has always sent it, up to the company code.
+QString cabecaPesquisaOrdemRecebimento() {
     return QStringLiteral(
         " SELECT /*PRG #7179*/ p.id_recepcao_produto \"Recepção Produto\"        ,p.id_entidade \"Fornecedor\"        "
         ",e.nome \"Razão Social\"        ,p.data_recepcao \"Data Recepção\"        ,p.numero_nota_entrada \"Nota "
@@ -16,6 +18,13 @@ QString textoPesquisaOrdemRecebimento() {
         "e        ,korva_pec.pecuarista pec        ,korva_ven.entidade ep        ,korva_mat.fornecedor f   WHERE "
         "p.id_entidade = e.id_entidade(+)     AND P.Id_Pecuarista = pec.id_pecuarista(+)     AND pec.id_entidade = "
         "ep.id_entidade(+)     AND e.id_entidade   = f.id_entidade(+)     AND p.codigo_empresa = ");
+}
+
+} // namespace
+
+QString textoPesquisaOrdemRecebimento(double codigoEmpresa) {
+    return cabecaPesquisaOrdemRecebimento() + QString::number(codigoEmpresa, 'f', 0) +
+           QStringLiteral("  Order by p.id_recepcao_produto desc ");
 }
 
 QString textoPesquisaProduto() {
