@@ -1,17 +1,14 @@
 #pragma once
 
 #include "platform/report/data_source.h"
-#include "platform/report/font_cache.h"
 #include "platform/report/generator.h"
 #include "platform/report/page_sink.h"
 #include "platform/report/report.h"
 
 #include <QDialog>
-#include <QRectF>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QAction;
 class QComboBox;
@@ -25,7 +22,9 @@ namespace korva {
 
 class TNumEdit;
 class ReportViewer;
+class PreviewGeneration;
 class PreviewPages;
+class PreviewSearch;
 class ThumbnailStrip;
 
 // The report preview: a maximised window that shows a report page by page,
@@ -34,6 +33,10 @@ class ThumbnailStrip;
 // shown as soon as it is laid out while later pages are still generated.
 // Pages are kept as display lists, never as images, so a long report costs
 // little memory; printing paints the kept pages.
+//
+// The window composes its parts: the components (preview_widgets), the
+// generation driver (PreviewGeneration), the text search (PreviewSearch) and
+// printing (printPreviewPages); it keeps the handlers its design binds.
 //
 // Usage: create, Execute, then release the window. Errors raised while
 // generating or printing go to the module application's exception event.
@@ -120,44 +123,24 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class Sink;
-    void buildWindow();
-    void buildToolBar();
-    void buildSearchBar();
-    void buildPopupMenu();
+    // Connects the components to the handlers, the generation and the search.
+    void wire();
     void generate();
-    void pageArrived(int number);
-    void printPages();
-    void showSearch();
-    void hideSearch();
-    void searchChanged();
-    void nextHit(bool forward);
-    void showHit();
-    void updateHitLabel();
-    void findHitsFrom(int firstPage);
-    void updatePageHighlights();
     void afterGeneration();
+    // While the report is generated: asks the engine to stop, closes the
+    // window once it has stopped and returns true. Otherwise false.
+    bool stopGeneratingBeforeClosing();
 
-    PageGenerator generator_;
     QString documentName_ = QStringLiteral("Relatório");
-    report::FontCache searchFonts_;
-    QString searched_;
+    // The generation and the search hold the pages: declared after them, they go first.
     std::unique_ptr<PreviewPages> pages_;
+    std::unique_ptr<PreviewGeneration> generation_;
+    std::unique_ptr<PreviewSearch> search_;
     bool Executed = false;
-    bool generating_ = false;
-    bool generationDone_ = false;
-    bool cancelRequested_ = false;
     bool closeWhenStopped_ = false;
     bool printWhenDone_ = false;
-    struct Hit {
-        int page = 0; // 1-based
-        QRectF rect;  // layout units on that page
-    };
-    std::vector<Hit> hits_;
-    int currentHit_ = -1;
 };
 
 } // namespace korva

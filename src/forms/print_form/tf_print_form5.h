@@ -120,7 +120,6 @@ private:
     void executaFilho(const ClickHandler& handler, QObject* Sender);
     // Takes the focus off the active control, running its exit check first.
     void releaseFocus();
-    void buildTranslations();
 
     bool BotaoClicado = false;
     ClickHandler EventoVisualizaFilho;

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QBoxLayout;
 
 namespace korva::search {
 
@@ -18,10 +19,23 @@ struct ToolbarStrip {
     QFrame* Bevel_Panel = nullptr;
 };
 
-ToolbarStrip buildToolbarStrip(QWidget* window);
+// The strip over the top of `window`; the window's own controls, in
+// `windowLayout`, start below it.
+ToolbarStrip buildToolbarStrip(QWidget* window, QBoxLayout* windowLayout);
 QAbstractButton* addToolbarButton(ToolbarStrip& strip, const QString& name, ToolbarGlyph glyph, const QString& caption,
                                   int width = 65);
 // A divider (ToolButton2) followed by a 1-pixel spacer (Panel2).
 void addToolbarDivider(ToolbarStrip& strip);
+
+// The buttons every search dialog has, as they have always looked.
+struct OkCancelaButtons {
+    QAbstractButton* B_OK = nullptr;
+    QAbstractButton* B_Cancela = nullptr;
+};
+OkCancelaButtons addOkCancelaButtons(ToolbarStrip& strip, int width = 65);
+// The search button (B_Localiza), disabled until there is a word to search.
+QAbstractButton* addLocalizaButton(ToolbarStrip& strip);
+// The table button (B_Tabela), which the search dialogs keep hidden.
+QAbstractButton* addTabelaButton(ToolbarStrip& strip);
 
 } // namespace korva::search

@@ -6,6 +6,7 @@
 #include "platform/exception.h"
 #include "platform/text_case.h"
 #include "platform/ui/guarded.h"
+#include "platform/ui/popup_menu_builder.h"
 #include "platform/ui/wait_cursor.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
@@ -31,15 +31,12 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    toolbar = search::buildToolbarStrip(this);
-    layout->setContentsMargins(0, FormToolBar::toolbarHeight(), 0, 0); // the strip lies over the top
-    B_OK = search::addToolbarButton(toolbar, QStringLiteral("B_OK"), ToolbarGlyph::OK, QStringLiteral("&OK"), 76);
-    B_Cancela = search::addToolbarButton(toolbar, QStringLiteral("B_Cancela"), ToolbarGlyph::Cancela,
-                                         QStringLiteral("&Cancela"), 76);
+    toolbar = search::buildToolbarStrip(this, layout);
+    const search::OkCancelaButtons okCancela = search::addOkCancelaButtons(toolbar, 76);
+    B_OK = okCancela.B_OK;
+    B_Cancela = okCancela.B_Cancela;
     search::addToolbarDivider(toolbar);
-    B_Tabela = search::addToolbarButton(toolbar, QStringLiteral("B_Tabela"), ToolbarGlyph::Configura,
-                                        QStringLiteral("&Tabela"));
-    B_Tabela->hide();
+    B_Tabela = search::addTabelaButton(toolbar);
     connectGuarded(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
     connectGuarded(B_Cancela, &QAbstractButton::clicked, this, [this] { B_CancelaClick(); });
 
@@ -100,33 +97,20 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent) {
                    [this](int column) { DBGrid1TitleClick(column); });
     layout->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Pesquisar"));
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
-    OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcut(Qt::Key_Return);
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
-    Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    Cancela1->setShortcut(Qt::Key_Escape);
-    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { B_PesquisaClick(); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { B_OKClick(); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { B_CancelaClick(); });
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = PopupMenu2->addAction(QStringLiteral("&Localizar"));
-    Pesquisar2->setObjectName(QStringLiteral("Pesquisar2"));
-    Pesquisar2->setShortcut(Qt::Key_Return);
-    connectGuarded(Pesquisar2, &QAction::triggered, this, [this] { Pesquisar2Click(); });
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
-    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Panel1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu2->popup(Panel1->mapToGlobal(at)); });
+    PopupMenuBuilder menu1(this, QStringLiteral("PopupMenu1"));
+    PopupMenu1 = menu1.menu();
+    Pesquisar1 = menu1.item(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), Qt::Key_F3,
+                            [this] { B_PesquisaClick(); });
+    menu1.separator();
+    OK1 = menu1.item(QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return, [this] { B_OKClick(); });
+    Cancela1 =
+        menu1.item(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape, [this] { B_CancelaClick(); });
+    PopupMenuBuilder menu2(this, QStringLiteral("PopupMenu2"));
+    PopupMenu2 = menu2.menu();
+    Pesquisar2 = menu2.item(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), Qt::Key_Return,
+                            [this] { Pesquisar2Click(); });
+    popUpOnContextMenu(PopupMenu1, this);
+    popUpOnContextMenu(PopupMenu2, Panel1);
 
     resize(426, 336);
 }

@@ -23,10 +23,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     : WrappedSearchDialog(QStringLiteral("F_PesquisaGlobal5Report"), QStringLiteral("Query"), parent) {
     buildToolbarStart(false);
     search::addToolbarDivider(toolbar);
-    B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza,
-                                          QStringLiteral("&Localizar"));
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
+    B_Localiza = search::addLocalizaButton(toolbar);
     buildBody();
     cxGrid1 = DBGrid1;
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));

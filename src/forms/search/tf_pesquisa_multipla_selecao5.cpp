@@ -19,10 +19,7 @@ TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget* parent)
                                                 QStringLiteral("Selecionar &Tudo"), 120);
     connectGuarded(B_SelecionarTudo, &QAbstractButton::clicked, this, [this] { B_SelecionarTudoClick(); });
     search::addToolbarDivider(toolbar);
-    B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza,
-                                          QStringLiteral("&Localizar"));
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
+    B_Localiza = search::addLocalizaButton(toolbar);
     buildBody();
     Panel1->setFixedHeight(54);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);

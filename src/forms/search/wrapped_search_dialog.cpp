@@ -2,6 +2,7 @@
 
 #include "platform/exception.h"
 #include "platform/ui/guarded.h"
+#include "platform/ui/popup_menu_builder.h"
 #include "platform/ui/wait_cursor.h"
 
 #include <QAction>
@@ -11,7 +12,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
@@ -38,59 +38,38 @@ WrappedSearchDialog::WrappedSearchDialog(const QString& objectName, const QStrin
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
-    OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcut(Qt::Key_Return);
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
-    Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    Cancela1->setShortcut(Qt::Key_Escape);
-    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { OK1Click(); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { Cancela1Click(); });
-
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar"));
-    Localizar1->setObjectName(QStringLiteral("Localizar1"));
-    Localizar1->setShortcut(Qt::Key_Return);
-    connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(); });
-
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
+    PopupMenuBuilder menu1(this, QStringLiteral("PopupMenu1"));
+    PopupMenu1 = menu1.menu();
+    Pesquisar1 = menu1.item(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), Qt::Key_F3,
+                            [this] { Pesquisar1Click(); });
+    menu1.separator(QStringLiteral("N1"));
+    OK1 = menu1.item(QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return, [this] { OK1Click(); });
+    Cancela1 =
+        menu1.item(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape, [this] { Cancela1Click(); });
+    PopupMenuBuilder menu2(this, QStringLiteral("PopupMenu2"));
+    PopupMenu2 = menu2.menu();
+    Localizar1 = menu2.item(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), Qt::Key_Return,
+                            [this] { Localizar1Click(); });
+    popUpOnContextMenu(PopupMenu1, this);
 }
 
 WrappedSearchDialog::~WrappedSearchDialog() = default;
 
 void WrappedSearchDialog::buildToolbarStart(bool searchButtonInToolbar) {
-    toolbar = search::buildToolbarStrip(this);
-    layout_->setContentsMargins(0, FormToolBar::toolbarHeight(), 0, 0); // the strip lies over the top
-    B_OK = search::addToolbarButton(toolbar, QStringLiteral("B_OK"), ToolbarGlyph::OK, QStringLiteral("&OK"));
-    B_Cancela = search::addToolbarButton(toolbar, QStringLiteral("B_Cancela"), ToolbarGlyph::Cancela,
-                                         QStringLiteral("&Cancela"));
+    toolbar = search::buildToolbarStrip(this, layout_);
+    const search::OkCancelaButtons okCancela = search::addOkCancelaButtons(toolbar);
+    B_OK = okCancela.B_OK;
+    B_Cancela = okCancela.B_Cancela;
     connectGuarded(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
     connectGuarded(B_Cancela, &QAbstractButton::clicked, this, [this] { B_CancelaClick(); });
     if (searchButtonInToolbar) {
         search::addToolbarDivider(toolbar); // Localizar stands apart from OK and Cancela
-        B_Localiza = search::addToolbarButton(toolbar, QStringLiteral("B_Localiza"), ToolbarGlyph::Localiza,
-                                              QStringLiteral("&Localizar"));
-        B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-        B_Localiza->setEnabled(false);
+        B_Localiza = search::addLocalizaButton(toolbar);
     }
 }
 
 void WrappedSearchDialog::buildBody() {
-    if (!B_Tabela) {
-        B_Tabela = search::addToolbarButton(toolbar, QStringLiteral("B_Tabela"), ToolbarGlyph::Configura,
-                                            QStringLiteral("&Tabela"));
-        B_Tabela->hide();
-    }
+    if (!B_Tabela) B_Tabela = search::addTabelaButton(toolbar);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -108,9 +87,7 @@ void WrappedSearchDialog::buildBody() {
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setMaxLength(search::kMaxWordLength);
     Word_Search->installEventFilter(this);
-    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Word_Search, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
+    popUpOnContextMenu(PopupMenu2, Word_Search);
     connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
     row->addWidget(ComboBox1, 2);
     row->addWidget(ComboBox2, 1);
@@ -142,7 +119,6 @@ void WrappedSearchDialog::buildBody() {
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setTabKeyNavigation(true);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->verticalHeader()->setFixedWidth(12); // the row indicator
     QHeaderView* titles = DBGrid1->horizontalHeader();
@@ -153,8 +129,7 @@ void WrappedSearchDialog::buildBody() {
     titles->setHighlightSections(false);
     titles->setSectionResizeMode(QHeaderView::Interactive);
     titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    popUpOnContextMenu(PopupMenu1, DBGrid1);
     connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     connectGuarded(titles, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
     layout_->addWidget(DBGrid1, 1);
