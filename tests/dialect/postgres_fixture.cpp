@@ -2,6 +2,8 @@
 
 #include "vector_rows.h"
 
+#include "platform/postgres_api/postgres_api.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -11,18 +13,18 @@ namespace korva::dialect::test {
 
 namespace {
 
-using Connection = std::unique_ptr<PGconn, void (*)(PGconn*)>;
-using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+using Connection = postgres::ConnectionPtr;
+using Result = postgres::ResultPtr;
 
 Connection connect(const std::string& conninfo) {
-    Connection conn(PQconnectdb(conninfo.c_str()), PQfinish);
+    Connection conn(PQconnectdb(conninfo.c_str()));
     if (PQstatus(conn.get()) != CONNECTION_OK)
         throw std::runtime_error(std::string("cannot connect: ") + PQerrorMessage(conn.get()));
     return conn;
 }
 
 Result check(PGconn* conn, PGresult* raw, const std::string& sql) {
-    Result result(raw, PQclear);
+    Result result(raw);
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw std::runtime_error(std::string(PQerrorMessage(conn)) + " in: " + sql);
@@ -58,13 +60,16 @@ std::string PostgresFixture::server() {
     return value ? value : "";
 }
 
-PostgresFixture::PostgresFixture() : conn_(nullptr, PQfinish) {
+PostgresFixture::PostgresFixture() {
     static int counter = 0;
     name_ = "korva_v_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
     Connection admin = connect(server());
     // The login KORVA owns the database, so USER answers KORVA; another test
-    // process may be creating it at the same moment.
-    PQclear(PQexec(admin.get(), "CREATE ROLE korva LOGIN"));
+    // process may be creating it at the same moment, which is no failure.
+    check(admin.get(),
+          PQexec(admin.get(), "DO $$ BEGIN CREATE ROLE korva LOGIN; "
+                              "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"),
+          "CREATE ROLE korva");
     check(admin.get(), PQexec(admin.get(), ("CREATE DATABASE " + name_ + " OWNER korva").c_str()), "CREATE DATABASE");
     conn_ = connect(server() + " dbname=" + name_ + " user=korva");
     exec(kObjects);
@@ -76,7 +81,8 @@ PostgresFixture::~PostgresFixture() {
     conn_.reset();
     try {
         Connection admin = connect(server());
-        PQclear(PQexec(admin.get(), ("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)").c_str()));
+        // A destructor cannot fail the test; a database left over only costs space.
+        Result dropped(PQexec(admin.get(), ("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)").c_str()));
     } catch (const std::runtime_error&) {}
 }
 

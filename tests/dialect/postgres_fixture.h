@@ -2,7 +2,7 @@
 
 #include "sqlite_fixture.h"
 
-#include <libpq-fe.h>
+#include "platform/postgres_api/postgres_api.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +33,7 @@ public:
 
 private:
     std::string name_;
-    std::unique_ptr<PGconn, void (*)(PGconn*)> conn_;
+    postgres::ConnectionPtr conn_;
 };
 
 } // namespace korva::dialect::test

@@ -39,7 +39,7 @@ HostConnection::HostConnection(const QString& dir, const QString& user)
     : db_(openConnection(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
     session_.userName = user;
     attachSchemas(db_.get(), dir);
-    dialect::registerOracleBuiltins(db_.get());
+    dialect::registerOracleBuiltins(db_.get(), {user, {}});
     prepareConnection(db_.get(), &session_);
 }
 

@@ -33,17 +33,17 @@ struct StatementGuard {
 
 } // namespace
 
-R201Builder::R201Builder(const ConnectedDatabase& db) : db_(nullptr, sqlite3_close_v2), server_(nullptr, PQfinish) {
+R201Builder::R201Builder(const ConnectedDatabase& db) : db_(nullptr, sqlite3_close_v2) {
     if (!db.available()) return;
     if (db.engine() == DatabaseEngine::Embedded) {
         R201Builder embedded(db.dir().path());
         db_ = std::move(embedded.db_);
         return;
     }
-    server_.reset(schema::postgres::connectServer(db.server().connectionString()).release());
+    server_ = schema::postgres::connectServer(db.server().connectionString());
 }
 
-R201Builder::R201Builder(const QString& databaseDir) : db_(nullptr, sqlite3_close_v2), server_(nullptr, PQfinish) {
+R201Builder::R201Builder(const QString& databaseDir) : db_(nullptr, sqlite3_close_v2) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
     db_.reset(raw);
@@ -84,10 +84,9 @@ void R201Builder::execOnServer(const QString& sql, const std::vector<QVariant>& 
             values[i] = v.toString().toUtf8();
         pointers[i] = values[i].constData();
     }
-    std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexecParams(server_.get(), text.toUtf8().constData(),
-                                                                       static_cast<int>(params.size()), types.data(),
-                                                                       pointers.data(), nullptr, nullptr, 0),
-                                                          PQclear);
+    const postgres::ResultPtr result(PQexecParams(server_.get(), text.toUtf8().constData(),
+                                                  static_cast<int>(params.size()), types.data(), pointers.data(),
+                                                  nullptr, nullptr, 0));
     if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
         throw std::runtime_error(std::string("fixture: ") + PQerrorMessage(server_.get()) + " in " +
                                  text.toStdString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host_database_fixture.h"
+#include "platform/postgres_api/postgres_api.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,8 +13,6 @@
 #include <vector>
 
 struct sqlite3;
-
-struct pg_conn;
 
 namespace korva::test {
 class ConnectedDatabase;
@@ -96,7 +95,7 @@ private:
     void execOnServer(const QString& sql, const std::vector<QVariant>& params);
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;
-    std::unique_ptr<pg_conn, void (*)(pg_conn*)> server_;
+    postgres::ConnectionPtr server_;
     std::map<int, int> productKey_; // code -> sequencial_produto
     std::map<int, int> orderOfTracked_;
     std::map<std::pair<int, int>, int> items_; // (order, product) -> receiving item
