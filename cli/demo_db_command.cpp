@@ -28,17 +28,26 @@ QString loginName() {
 
 } // namespace
 
+QList<QCommandLineOption> demoDbOptions() {
+    return {
+        {QStringLiteral("boxes"), QStringLiteral("Number of boxes of product (default 5000)."), QStringLiteral("N"),
+         QStringLiteral("5000")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the generator (default 1): one seed, one database."),
+         QStringLiteral("S"), QStringLiteral("1")},
+        {QStringLiteral("user"),
+         QStringLiteral("Database user granted the demo companies (default: your login, or the connection "
+                        "string's)."),
+         QStringLiteral("U")},
+        {QStringLiteral("role-password"),
+         QStringLiteral("Password of the role KORVA_USER (better: KORVA_ROLE_PASSWORD); a server stores none."),
+         QStringLiteral("P")},
+    };
+}
+
 // r201 demo-db DIR|CONNECTION-STRING [--boxes N] [--seed S] [--user U] [--role-password P]
 int demoDbCommand(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("boxes"), QStringLiteral("number of boxes (default 5000)"), QStringLiteral("N"),
-                      QStringLiteral("5000")});
-    parser.addOption({QStringLiteral("seed"), QStringLiteral("seed of the generator (default 1)"), QStringLiteral("S"),
-                      QStringLiteral("1")});
-    parser.addOption(
-        {QStringLiteral("user"), QStringLiteral("database user granted the demo companies"), QStringLiteral("U")});
-    parser.addOption(
-        {QStringLiteral("role-password"), QStringLiteral("password of the role KORVA_USER"), QStringLiteral("P")});
+    parser.addOptions(demoDbOptions());
     const QString dir = parseDirectoryArguments(parser, arguments);
 
     korva::schema::DemoOptions options;

@@ -11,11 +11,16 @@
 
 namespace korva::cli {
 
+QList<QCommandLineOption> initDbOptions() {
+    return {{QStringLiteral("role-password"),
+             QStringLiteral("Password of the role KORVA_USER (better: KORVA_ROLE_PASSWORD); a server stores none."),
+             QStringLiteral("P")}};
+}
+
 // r201 init-db DIR|CONNECTION-STRING [--role-password P]
 int initDbCommand(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.addOption(
-        {QStringLiteral("role-password"), QStringLiteral("password of the role KORVA_USER"), QStringLiteral("P")});
+    parser.addOptions(initDbOptions());
     const QString dir = parseDirectoryArguments(parser, arguments);
     const QString password = rolePassword(parser);
     if (korva::db::isServerConnectionString(dir)) {

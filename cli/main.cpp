@@ -1,10 +1,12 @@
-// r201: batch tool of report R201. main only picks the sub-command from the
-// table below and reports what it throws.
-#include "commands.h"
+// r201: batch tool of report R201. main only answers --help and --version,
+// picks the sub-command from the table of command_table.cpp and reports what
+// it throws.
+#include "command_table.h"
 #include "inherited_descriptors.h"
 #include "standard_streams.h"
 #include "termination_cleanup.h"
 #include "usage_error.h"
+#include "usage_text.h"
 
 #include "platform/db/postgres/connection_string.h"
 #include "platform/exception.h"
@@ -15,6 +17,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
 
@@ -23,39 +26,12 @@
 
 namespace {
 
-struct Command {
-    const char* name;
-    const char* summary;
-    int (*run)(const QStringList& arguments);
-};
-
-const Command kCommands[] = {
-    {"init-db", "DIR [--role-password P]  create an empty embedded host database", korva::cli::initDbCommand},
-    {"demo-db", "DIR [--boxes N] [--seed S] [--user U] [--role-password P]  create one with demo data",
-     korva::cli::demoDbCommand},
-    {"report",
-     "--db DIR --company N --from YYYY-MM-DD --to YYYY-MM-DD --base-date YYYY-MM-DD\n"
-     "         [--products 10,20] [--sif 1234,567] [--doc-type NF|CSN|GT|DCPOA] [--doc-number N]\n"
-     "         [--receiving-order N] [--subtotals] [--user U] [--lock-timeout SECONDS]\n"
-     "         [--statement-timeout SECONDS]\n"
-     "         --format csv|json|pdf --output FILE|-\n"
-     "         run report R201 (the word 'report' may be left out)",
-     korva::cli::reportCommand},
-};
-
+// The usage text, on standard output when asked for (status 0), else on
+// standard error after a command line that cannot be understood (status 2).
 int usage(FILE* out) {
-    std::fprintf(out, "Usage: r201 COMMAND [ARGUMENTS]\n\nCommands:\n");
-    for (const Command& c : kCommands) std::fprintf(out, "  %s %s\n", c.name, c.summary);
-    std::fprintf(out, "\nThe role password may also come from the environment variable KORVA_ROLE_PASSWORD,\n"
-                      "which other local users cannot read from the process list as they can an argument.\n"
-                      "\nExit status: 0 done; 1 error; 2 usage error (the command line cannot be understood);\n"
-                      "3 the report ended with a message (no rows, invalid period).\n");
+    std::fputs(korva::cli::usageText().toLocal8Bit().constData(), out);
     return out == stdout ? 0 : 2;
 }
-
-} // namespace
-
-namespace {
 
 // Hides the passwords of the arguments' connection strings from every
 // message, whatever the message echoes (a database named, a stray argument,
@@ -89,34 +65,43 @@ int run(int argc, char** argv, const std::function<QString(const QString&)>& sho
     QString name = arguments.at(1);
     QStringList commandArguments = arguments.mid(1);
     // "r201 --db DIR ..." runs the report.
-    if (name.startsWith(QLatin1String("--")) && name != QLatin1String("--help")) {
+    if (name.startsWith(QLatin1String("--"))) {
         name = QStringLiteral("report");
         commandArguments.prepend(name);
     }
-    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help"))
-        return usage(stdout);
-    for (const Command& c : kCommands) {
-        if (name != QLatin1String(c.name)) continue;
-        try {
-            return c.run(commandArguments);
-        } catch (const korva::cli::UsageError& e) {
-            std::fprintf(stderr, "r201 %s: %s\nTry 'r201 --help'.\n", c.name,
-                         shown(QString::fromUtf8(e.what())).toLocal8Bit().constData());
-            return 2;
-        } catch (...) {
-            // Every other failure is reported with the command's name.
-            const QByteArray program = QByteArrayLiteral("r201 ") + c.name;
-            return korva::runProgram(
-                program.constData(), []() -> int { throw; }, stderr, shown);
-        }
+    const korva::cli::Command* c = korva::cli::findCommand(name);
+    if (!c) {
+        std::fprintf(stderr, "r201: unknown command '%s'\n\n", shown(name).toLocal8Bit().constData());
+        return usage(stderr);
     }
-    std::fprintf(stderr, "r201: unknown command '%s'\n\n", shown(name).toLocal8Bit().constData());
-    return usage(stderr);
+    try {
+        return c->run(commandArguments);
+    } catch (const korva::cli::UsageError& e) {
+        std::fprintf(stderr, "r201 %s: %s\nTry 'r201 --help'.\n", c->name,
+                     shown(QString::fromUtf8(e.what())).toLocal8Bit().constData());
+        return 2;
+    } catch (...) {
+        // Every other failure is reported with the command's name.
+        const QByteArray program = QByteArrayLiteral("r201 ") + c->name;
+        return korva::runProgram(
+            program.constData(), []() -> int { throw; }, stderr, shown);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Help and version need neither a display nor a database, so they are
+    // answered before anything else starts.
+    if (argc >= 2) {
+        const char* first = argv[1];
+        if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0 || std::strcmp(first, "help") == 0)
+            return usage(stdout);
+        if (std::strcmp(first, "--version") == 0) {
+            std::fputs(korva::cli::versionText().toLocal8Bit().constData(), stdout);
+            return 0;
+        }
+    }
     const auto shown = withoutArgumentPasswords(argc, argv);
     return korva::runProgram(
         "r201", [&] { return run(argc, argv, shown); }, stderr, shown);

@@ -20,16 +20,16 @@ QString writeBytes(QIODevice& device, const QByteArray& bytes) {
 }
 
 QString writeCsv(ReportContent& content, QIODevice& device) {
-    return writeBytes(device, saldoProduzirCsv(content.rows));
+    return writeBytes(device, saldoProduzirCsv(content.rows, content.written));
 }
 
 QString writeJson(ReportContent& content, QIODevice& device) {
-    return writeBytes(device, saldoProduzirJson(content.rows));
+    return writeBytes(device, saldoProduzirJson(content.rows, content.written));
 }
 
 QString writePdf(ReportContent& content, QIODevice& device) {
     auto report = buildRelatorioSaldoProduzirReport(content.captions());
-    const int pages = saldoProduzirPdf(*report, content.rows, device);
+    const int pages = saldoProduzirPdf(*report, content.rows, device, content.written);
     return QStringLiteral("%1 page(s)").arg(pages);
 }
 
@@ -39,7 +39,7 @@ QString writeXlsx(ReportContent& content, QIODevice& device) {
     const QTemporaryDir dir;
     if (!dir.isValid()) throw Exception(QStringLiteral("Cannot create a temporary folder for the workbook"));
     const QString path = dir.filePath(QStringLiteral("r201.xlsx"));
-    const int rows = saldoProduzirXlsx(content.rows, path);
+    const int rows = saldoProduzirXlsx(content.rows, path, content.written);
     QFile workbook(path);
     if (!workbook.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot read the workbook back: %1").arg(workbook.errorString()));
@@ -48,10 +48,10 @@ QString writeXlsx(ReportContent& content, QIODevice& device) {
 }
 
 const OutputFormat kFormats[] = {
-    {"csv", "comma-separated rows with a header line", writeCsv},
-    {"json", "an array of row objects", writeJson},
-    {"pdf", "the printed report", writePdf},
-    {"xlsx", "a workbook whose weights and dates are numbers and dates", writeXlsx},
+    {"csv", "comma-separated rows with a header line", "rows", writeCsv},
+    {"json", "an array of row objects", "rows", writeJson},
+    {"pdf", "the printed report", "pages", writePdf},
+    {"xlsx", "a workbook whose weights and dates are numbers and dates", "rows", writeXlsx},
 };
 
 } // namespace

@@ -18,9 +18,11 @@ namespace korva::cli {
 
 // What a format writes: the balance query, open on its first row, and the
 // heading texts that page formats print (built only when asked for).
+// `written`, when set, hears how many of the format's units are done so far.
 struct ReportContent {
     db::Query& rows;
     std::function<RelatorioSaldoProduzirCaptions()> captions;
+    std::function<void(qint64 done)> written = {};
 };
 
 // One --format of the batch tool. Adding a format is one row in the table of
@@ -28,6 +30,7 @@ struct ReportContent {
 struct OutputFormat {
     const char* name;
     const char* description;
+    const char* unit; // what the writer counts as it goes: "rows" or "pages"
     // Writes the report into `device` (a file, a pipe or a device; never seek).
     // Returns a line for standard error ("12 page(s)"), or an empty text.
     QString (*write)(ReportContent& content, QIODevice& device);

@@ -1,6 +1,7 @@
 #include "report_arguments.h"
 
 #include "command_options.h"
+#include "commands.h"
 #include "usage_error.h"
 
 #include "platform/exception.h"
@@ -29,9 +30,19 @@ QString loginName() {
     return qEnvironmentVariable("USER");
 }
 
-void addOptions(QCommandLineParser& parser) {
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({
+// "csv (comma-separated rows ...), json (...) or xlsx (...)": the formats and what each writes.
+QString formatDescriptions() {
+    QStringList described;
+    for (const OutputFormat& format : outputFormats())
+        described << QStringLiteral("%1 (%2)").arg(QLatin1String(format.name), QLatin1String(format.description));
+    const QString last = described.takeLast();
+    return described.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+} // namespace
+
+QList<QCommandLineOption> reportOptions() {
+    return {
         {QStringLiteral("db"), QStringLiteral("Embedded host database directory, or a PostgreSQL connection string."),
          QStringLiteral("DIR")},
         {QStringLiteral("user"), QStringLiteral("Database user (default: the login name)."), QStringLiteral("U")},
@@ -51,10 +62,20 @@ void addOptions(QCommandLineParser& parser) {
         {QStringLiteral("statement-timeout"),
          QStringLiteral("Seconds one database statement may run before it is cancelled (default: no limit)."),
          QStringLiteral("SECONDS")},
-        {QStringLiteral("format"), QStringLiteral("Output format."), QStringLiteral("F")},
-        {QStringLiteral("output"), QStringLiteral("Output file, - for standard output."), QStringLiteral("FILE")},
-    });
+        {QStringLiteral("format"), QStringLiteral("Output format: %1.").arg(formatDescriptions()), QStringLiteral("F")},
+        {QStringLiteral("output"),
+         QStringLiteral("Output file, - for standard output. A regular file is written whole or not at all; a "
+                        "device or a FIFO is written straight into."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("quiet"),
+         QStringLiteral("No progress line and no closing summary; warnings and errors are still written. Without "
+                        "it, a run that takes longer than a second shows on standard error, when that is a "
+                        "terminal, what it is doing (the query, then the rows or pages written) on one line that "
+                        "it clears at the end.")},
+    };
 }
+
+namespace {
 
 QString requiredValue(const QCommandLineParser& parser, const QString& option) {
     if (!parser.isSet(option)) throw UsageError(QStringLiteral("--%1 is required").arg(option));
@@ -153,7 +174,8 @@ std::optional<qint64> companyCode(const QString& text) {
 
 ReportArguments parseReportArguments(const QStringList& arguments) {
     QCommandLineParser parser;
-    addOptions(parser);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(reportOptions());
     if (!parser.parse(arguments)) throw UsageError(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         throw UsageError(QStringLiteral("Unexpected argument '%1'").arg(parser.positionalArguments().first()));
@@ -170,6 +192,7 @@ ReportArguments parseReportArguments(const QStringList& arguments) {
                     : loginName();
     args.lockTimeoutMs = timeoutMs(parser, QStringLiteral("lock-timeout"), 5000);
     args.statementTimeoutMs = timeoutMs(parser, QStringLiteral("statement-timeout"), 0);
+    args.quiet = parser.isSet(QStringLiteral("quiet"));
 
     const QString formatName = parser.value(QStringLiteral("format"));
     args.format = findOutputFormat(formatName);

@@ -5,6 +5,7 @@
 #include "file_identity.h"
 #include "output_formats.h"
 #include "output_target.h"
+#include "progress_line.h"
 #include "report_arguments.h"
 
 #include "library/session_lookups.h"
@@ -18,12 +19,19 @@
 #include "platform/format_settings.h"
 
 #include <cstdio>
+#include <optional>
+
+#include <unistd.h>
 
 namespace korva::cli {
 
 int reportCommand(const QStringList& arguments) {
     const ReportArguments args = parseReportArguments(arguments);
     const FiltroSaldoProduzir& filtro = args.filtro;
+    // On a terminal, a run that takes longer than a second says what it does;
+    // the line is cleared on every way out, before any message of main.
+    std::optional<ProgressLine> progress(std::in_place, STDERR_FILENO, !args.quiet);
+    progress->step(QStringLiteral("running the query"));
 
     // --db is a directory of the embedded engine or a server connection
     // string; on a server the login is the connection string's unless --user names one.
@@ -46,7 +54,7 @@ int reportCommand(const QStringList& arguments) {
     // written fails before the work.
     const std::unique_ptr<OutputTarget> output = openOutputTarget(args.output, databaseFileIdentities(args.database));
 
-    AvisosNoTerminal avisos;
+    AvisosNoTerminal avisos(*progress);
     RelatorioSaldoProduzir relatorio(avisos);
     const std::optional<QString> empresaTexto = relatorio.empresaOferecida(filtro.codigoEmpresa);
     if (!empresaTexto)
@@ -71,16 +79,20 @@ int reportCommand(const QStringList& arguments) {
         return 3; // the reason has been written to standard error
     }
 
-    ReportContent content{relatorio.Q_RelatorioSaldoProduzir, [&] {
+    progress->step(QStringLiteral("writing ") + QString::fromLatin1(args.format->name).toUpper());
+    ReportContent content{relatorio.Q_RelatorioSaldoProduzir,
+                          [&] {
                               RelatorioSaldoProduzirCaptions c =
                                   relatorio.legendas(filtro, *empresaTexto, fornecedor.value_or(QString()));
                               c.usuario = UsuarioBanco();
                               c.logotipo = [] { return LogotipoEmpresa().value_or(QImage()); };
                               return c;
-                          }};
+                          },
+                          [&](qint64 done) { progress->count(done, args.format->unit); }};
     const QString summary = args.format->write(content, output->device());
     output->commit();
-    if (!summary.isEmpty())
+    progress.reset(); // the line goes before the summary
+    if (!summary.isEmpty() && !args.quiet)
         std::fprintf(stderr, "%s written to %s\n", summary.toUtf8().constData(), output->name().toUtf8().constData());
     return 0;
 }

@@ -5,8 +5,9 @@
 
 namespace korva::cli {
 
-int saldoProduzirXlsx(db::Query& linhas, const QString& path) {
+int saldoProduzirXlsx(db::Query& linhas, const QString& path, const std::function<void(qint64)>& rowWritten) {
     TypedWorkbookOptions options;
+    options.rowWritten = rowWritten;
     options.fields = RelatorioSaldoProduzir::colunas();
     options.appendEmptySheet = false;
     const QString peso = QStringLiteral("#,##0.000");

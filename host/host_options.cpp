@@ -2,6 +2,8 @@
 
 #include "platform/exception.h"
 
+#include "korva_version.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 #include <QSet>
@@ -50,17 +52,21 @@ const QString kUsage =
                    "  --user U             database user (default: the login name)\n"
                    "  --language N         1 Portuguese, 2 Spanish, 3 English (default 1)\n"
                    "  --company N          the session's current company (default 1); one granted to the user\n"
-                   "  --module PATH        the module's shared library (default: the one beside this program)\n"
+                   "  --module PATH        the module's shared library (default: the one beside this program,\n"
+                   "                       else the one in the package's library folder)\n"
                    "  --open MODE          open R201 at once: modal or modeless\n"
                    "  --screenshot FILE    save a PNG of the report window once it opens, then quit;\n"
                    "                       message boxes go to standard error instead of waiting\n"
                    "  --describe           with --screenshot: also print the window's title and, one per\n"
                    "                       line, each visible control's name and text on standard output\n"
-                   "  --help               this text\n");
+                   "  --help               this text\n"
+                   "  --version            the version of the package\n");
 
 } // namespace
 
 QString hostUsage() { return kUsage; }
+
+QString hostVersion() { return QStringLiteral("korva-host " KORVA_VERSION "\n"); }
 
 HostOptions parseHostOptions(const QStringList& arguments, const QString& defaultDatabaseDir,
                              const QString& defaultModulePath) {

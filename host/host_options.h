@@ -29,6 +29,9 @@ struct HostOptions {
 HostOptions parseHostOptions(const QStringList& arguments, const QString& defaultDatabaseDir,
                              const QString& defaultModulePath);
 
+// What --help prints; the manual page korva-host(1) is made from it.
 QString hostUsage();
+// "korva-host VERSION", what --version prints.
+QString hostVersion();
 
 } // namespace korva::host

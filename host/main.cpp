@@ -40,8 +40,13 @@ std::function<QString(const QString&)> withoutArgumentPasswords(int argc, char**
     return [passwords](const QString& message) { return db::withoutPasswords(message, passwords); };
 }
 
+// The module beside the program, where the build puts both; else in the
+// package's private library folder, where an installed program finds it.
 QString defaultModulePath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/" KORVA_HOST_MODULE_FILE);
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString beside = dir + QStringLiteral("/" KORVA_HOST_MODULE_FILE);
+    if (QFile::exists(beside)) return beside;
+    return QDir::cleanPath(dir + QStringLiteral("/" KORVA_HOST_INSTALLED_MODULE_DIR "/" KORVA_HOST_MODULE_FILE));
 }
 
 int run(const HostOptions& options) {
@@ -99,10 +104,14 @@ int run(const HostOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Help needs no display, so it is answered before Qt looks for one.
+    // Help and version need no display, so they are answered before Qt looks for one.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(qPrintable(hostUsage()), stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(qPrintable(hostVersion()), stdout);
             return 0;
         }
     }

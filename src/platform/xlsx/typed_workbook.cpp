@@ -63,9 +63,11 @@ int writeTypedWorkbook(db::Query& query, const QString& path, const TypedWorkboo
                           options.fields.isEmpty() ? query.field(columns[c]).name()
                                                    : options.fields[static_cast<qsizetype>(c)]);
     int row = 1;
-    for (; !query.eof(); query.next(), ++row)
+    for (; !query.eof(); query.next(), ++row) {
         for (std::size_t c = 0; c < columns.size(); ++c)
             writeTyped(sheet, row, static_cast<int>(c), query.field(columns[c]), formats[c], options);
+        if (options.rowWritten) options.rowWritten(row);
+    }
     book.save();
     return row - 1;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace korva {
 
 namespace db {
@@ -21,6 +23,8 @@ struct TypedWorkbookOptions {
     QHash<QString, QString> numberFormats;
     QString dateFormat = QStringLiteral("dd/mm/yyyy");
     QString dateTimeFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
+    // When set, hears the number of data rows written after each row (a batch run shows it).
+    std::function<void(qint64 rows)> rowWritten;
 };
 
 // Writes the rows of an open query into a workbook at `path`, one cell per

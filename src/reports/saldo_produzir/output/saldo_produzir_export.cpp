@@ -83,25 +83,45 @@ QString jsonField(const db::Field& field) {
     }
 }
 
+// Hands each page on and tells the caller how many it has handed on.
+class CountingSink final : public report::PageSink {
+public:
+    CountingSink(report::PageSink& next, const std::function<void(qint64)>& pageMade)
+        : next_(next), pageMade_(pageMade) {}
+    void addPage(report::Page page) override {
+        next_.addPage(std::move(page));
+        if (pageMade_) pageMade_(++pages_);
+    }
+    void finish() override { next_.finish(); }
+
+private:
+    report::PageSink& next_;
+    const std::function<void(qint64)>& pageMade_;
+    qint64 pages_ = 0;
+};
+
 } // namespace
 
-QByteArray saldoProduzirCsv(db::Query& query) {
+QByteArray saldoProduzirCsv(db::Query& query, const std::function<void(qint64)>& rowDone) {
     const QStringList& colunas = RelatorioSaldoProduzir::colunas();
     QByteArray out = colunas.join(u',').toUtf8() + "\r\n";
+    qint64 rows = 0;
     query.first();
     for (; !query.eof(); query.next()) {
         QStringList linha;
         for (const QString& coluna : colunas) linha << csvField(query.fieldByName(coluna));
         out += linha.join(u',').toUtf8() + "\r\n";
+        if (rowDone) rowDone(++rows);
     }
     return out;
 }
 
-QByteArray saldoProduzirJson(db::Query& query) {
+QByteArray saldoProduzirJson(db::Query& query, const std::function<void(qint64)>& rowDone) {
     // Written by hand so that the keys keep the columns' order.
     const QStringList& colunas = RelatorioSaldoProduzir::colunas();
     QString out = QStringLiteral("[");
     bool primeira = true;
+    qint64 rows = 0;
     query.first();
     for (; !query.eof(); query.next()) {
         out += primeira ? QStringLiteral("\n  {") : QStringLiteral(",\n  {");
@@ -111,6 +131,7 @@ QByteArray saldoProduzirJson(db::Query& query) {
             out += jsonString(colunas[i]) + QStringLiteral(": ") + jsonField(query.fieldByName(colunas[i]));
         }
         out += u'}';
+        if (rowDone) rowDone(++rows);
     }
     out += primeira ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
     return out.toUtf8();
@@ -122,9 +143,11 @@ int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, con
     return report::generate(report.report(), rows, sink);
 }
 
-int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, QIODevice& device) {
+int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, QIODevice& device,
+                     const std::function<void(qint64)>& pageMade) {
     QueryDataSource rows(query);
-    report::PdfSink sink(device, report.report().page().paperMm(), report.report().documentName());
+    report::PdfSink pdf(device, report.report().page().paperMm(), report.report().documentName());
+    CountingSink sink(pdf, pageMade);
     return report::generate(report.report(), rows, sink);
 }
 

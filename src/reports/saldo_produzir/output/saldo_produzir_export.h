@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
+
 namespace korva {
 
 namespace db {
@@ -14,14 +16,17 @@ class RelatorioSaldoProduzirReport;
 // Output of report R201's rows for other programs: CSV (a header with the
 // thirteen column names, "." as decimal point, weights at full precision,
 // ISO-8601 dates, empty for null) and JSON (an array of objects with the same
-// names; null for null). Both read the query from its first row.
-QByteArray saldoProduzirCsv(db::Query& query);
-QByteArray saldoProduzirJson(db::Query& query);
+// names; null for null). Both read the query from its first row; `rowDone`,
+// when set, hears the number of rows done after each row.
+QByteArray saldoProduzirCsv(db::Query& query, const std::function<void(qint64)>& rowDone = {});
+QByteArray saldoProduzirJson(db::Query& query, const std::function<void(qint64)>& rowDone = {});
 
 // The printed report as a PDF file, written only when generation succeeds.
 // Returns the number of pages.
 int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, const QString& fileName);
-// The same PDF written into `device` (open for writing) as its pages are made.
-int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, QIODevice& device);
+// The same PDF written into `device` (open for writing) as its pages are made;
+// `pageMade`, when set, hears the number of pages made after each page.
+int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, QIODevice& device,
+                     const std::function<void(qint64)>& pageMade = {});
 
 } // namespace korva
