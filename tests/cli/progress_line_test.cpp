@@ -1,7 +1,7 @@
 // The progress line of a long report run: shown on a terminal (a
 // pseudo-terminal here, read as a person would see it), cleared at the end,
 // never in the report's bytes, and absent for scripts and with --quiet.
-#include "support/database_lock.h"
+#include "database_lock.h"
 #include "r201_program.h"
 
 #include <QDir>
