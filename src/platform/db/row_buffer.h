@@ -74,7 +74,7 @@ private:
 
     static constexpr std::size_t kFirstCells = 1024;                 // 16 KiB
     static constexpr std::size_t kLargeCells = std::size_t{1} << 17; // 131,072 cells: 2 MiB
-    static constexpr std::size_t kFirstBytes = 16 * 1024;
+    static constexpr std::size_t kFirstBytes = std::size_t{16} * 1024;
     static constexpr std::size_t kLargeBytes = std::size_t{2} << 20; // 2 MiB
 
     // Raw storage of `bytes`; huge pages are asked for when `large`.

@@ -56,6 +56,7 @@ ResultPtr exec(PGconn* conn, const QString& sql) {
 
 ResultPtr query(PGconn* conn, const QString& sql, const std::vector<std::optional<QByteArray>>& params) {
     std::vector<const char*> values;
+    values.reserve(params.size());
     for (const auto& p : params) values.push_back(p ? p->constData() : nullptr);
     return check(conn, ResultPtr(PQexecParams(conn, sql.toUtf8().constData(), static_cast<int>(values.size()), nullptr,
                                               values.data(), nullptr, nullptr, 0)));

@@ -253,7 +253,7 @@ CairoSurface CairoPagePainter::surfaceOf(const QImage& image) {
         static cairo_user_data_key_t pixelsKey;
         if (cairo_surface_set_user_data(surface.get(), &pixelsKey, pixels.get(),
                                         [](void* p) { delete static_cast<QImage*>(p); }) == CAIRO_STATUS_SUCCESS)
-            pixels.release();
+            static_cast<void>(pixels.release()); // the surface frees it now
         else
             surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)); // out of memory: a blank
         it = images_.emplace(image.cacheKey(), std::move(surface)).first;

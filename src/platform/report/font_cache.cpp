@@ -143,7 +143,7 @@ QList<QGlyphRun> FontCache::shapedRuns(const FontSpec& fontSpec, const QString& 
         for (QPointF& p : positions) p.ry() -= ascent;
         run.setPositions(positions);
     }
-    return *e.shapedGlyphs.insert(text, std::move(runs));
+    return *e.shapedGlyphs.insert(text, runs);
 }
 
 QPointF FontCache::baselineOrigin(const TextItem& item) {

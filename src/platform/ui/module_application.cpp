@@ -70,7 +70,7 @@ void ModuleApplication::own(QObject* object) {
     owned_.emplace_back(object);
 }
 
-void ModuleApplication::handleException(std::exception_ptr error) {
+void ModuleApplication::handleException(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const EAbort&) {

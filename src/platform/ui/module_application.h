@@ -46,7 +46,7 @@ public:
     // Presents an exception that escaped an event handler: the silent abort
     // is dropped, anything else goes to the handler or the default box. A
     // failure of the handler itself is written to the log, never presented.
-    void handleException(std::exception_ptr error);
+    void handleException(const std::exception_ptr& error);
 
     // Objects owned by the application: destroyed with it unless freed before.
     void own(QObject* object);

@@ -35,7 +35,7 @@ Split scanLevel(const TokenStream& ts, std::size_t begin, std::size_t end) {
 }
 
 void splitInto(const TokenStream& ts, std::size_t begin, std::size_t end, std::size_t separator,
-               std::vector<std::size_t> dropped, std::vector<Conjunct>& out, int level) {
+               const std::vector<std::size_t>& dropped, std::vector<Conjunct>& out, int level) {
     Split s = scanLevel(ts, begin, end);
     std::vector<std::size_t> bounds{begin};
     for (std::size_t a : s.ands) bounds.push_back(a + 1);

@@ -123,7 +123,7 @@ const QSet<QString>& SqliteConnection::dateColumns(const QString& schemaName, co
         const QRegularExpressionMatch m = matches.next();
         if (m.captured(1).compare(m.captured(2), Qt::CaseInsensitive) == 0) columns.insert(m.captured(1).toLower());
     }
-    return *dateColumns_.insert(key, std::move(columns));
+    return *dateColumns_.insert(key, columns);
 }
 
 void SqliteConnection::fail(const QString& moduleText, const std::string_view sentText, int code) {

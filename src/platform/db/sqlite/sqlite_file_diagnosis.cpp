@@ -185,7 +185,7 @@ QString databaseFileFailure(sqlite3* db, const QString& path, int code, const QS
     default: break;
     }
     // The file may have changed since it was checked; say what it is now.
-    if (const QString problem = databaseFileProblem(path); !problem.isEmpty()) return problem;
+    if (QString problem = databaseFileProblem(path); !problem.isEmpty()) return problem;
     if (systemError == EACCES || systemError == EPERM)
         return QStringLiteral("Permission denied: cannot open the database file '%1'").arg(path);
     if (systemError != 0)
