@@ -36,7 +36,7 @@ QString textoClausulaIn(const Variant& valor) {
 }
 
 void InsereClausulaIn(int chave, const Variant& valor, const QString& database) {
-    const Variant dados = valor;
+    const Variant& dados = valor;
     const QString coluna = colunaClausulaIn(dados.kind());
     if (coluna.isEmpty()) throw Exception(QStringLiteral("Tipo de dado inválido!"));
     db::Query q(database);

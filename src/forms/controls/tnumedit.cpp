@@ -88,7 +88,7 @@ void TNumEdit::setShowSeparator(bool show) {
 }
 
 QString TNumEdit::displayText() const {
-    const QString fixed = fixedText(Value());
+    QString fixed = fixedText(Value());
     if (!showSeparator_) return fixed;
     return withThousands(fixed, decimalSeparator(), moduleFormatSettings().thousandSeparator);
 }
@@ -114,8 +114,9 @@ bool TNumEdit::event(QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool clipboard =
             key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste);
+        // QLineEdit's handling is skipped on purpose: it would claim the keystroke.
         if (!clipboard && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            return QWidget::event(event);
+            return QWidget::event(event); // NOLINT(bugprone-parent-virtual-call)
     }
     return QLineEdit::event(event);
 }

@@ -42,7 +42,7 @@ PdfSink::~PdfSink() {
 
 QString PdfSink::target() const { return file_ ? file_->fileName() : QStringLiteral("output"); }
 
-void PdfSink::rethrow(std::exception_ptr failure) const {
+void PdfSink::rethrow(const std::exception_ptr& failure) const {
     try {
         std::rethrow_exception(failure);
     } catch (const Exception& e) {

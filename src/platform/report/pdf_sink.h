@@ -51,7 +51,7 @@ private:
     void draw(); // the writer thread
     void handOver(QByteArray& bytes);
     void writeOut(const QByteArray& bytes);
-    [[noreturn]] void rethrow(std::exception_ptr failure) const;
+    [[noreturn]] void rethrow(const std::exception_ptr& failure) const;
     QString target() const;
 
     std::unique_ptr<QSaveFile> file_; // only when writing to a file name
