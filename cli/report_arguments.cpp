@@ -157,7 +157,7 @@ int timeoutMs(const QCommandLineParser& parser, const QString& option, int fallb
 }
 
 QString nonEmpty(const QCommandLineParser& parser, const QString& option, const QString& what) {
-    const QString value = parser.value(option);
+    QString value = parser.value(option);
     if (value.isEmpty()) throw Exception(QStringLiteral("--%1 needs %2; it was given empty").arg(option, what));
     return value;
 }

@@ -44,7 +44,7 @@ std::function<QString(const QString&)> withoutArgumentPasswords(int argc, char**
 // package's private library folder, where an installed program finds it.
 QString defaultModulePath() {
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString beside = dir + QStringLiteral("/" KORVA_HOST_MODULE_FILE);
+    QString beside = dir + QStringLiteral("/" KORVA_HOST_MODULE_FILE);
     if (QFile::exists(beside)) return beside;
     return QDir::cleanPath(dir + QStringLiteral("/" KORVA_HOST_INSTALLED_MODULE_DIR "/" KORVA_HOST_MODULE_FILE));
 }

@@ -18,7 +18,10 @@ public:
     static constexpr int kAfter = 240;
     DateTexts();
     // Days relative to the anchor date.
-    const QByteArray& at(int offset) const { return texts_.at(std::size_t(offset + kBefore)); }
+    const QByteArray& at(int offset) const {
+        const int index = offset + kBefore;
+        return texts_.at(std::size_t(index));
+    }
 
 private:
     std::vector<QByteArray> texts_;

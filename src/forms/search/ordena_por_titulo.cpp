@@ -49,6 +49,7 @@ void OrdenaPorTitulo(db::Query& query, const QString& fieldName) {
     const WaitCursor wait;
     const QString t = query.text();
     std::vector<std::pair<QString, Variant>> values;
+    values.reserve(query.paramCount());
     for (int i = 0; i < query.paramCount(); ++i) values.emplace_back(query.param(i).name(), query.param(i).value());
     const auto restoreValues = [&] {
         for (const auto& [name, value] : values)

@@ -42,7 +42,7 @@ FreightCatalogue::FreightCatalogue(const QString& tableText) {
     // Rows "| path | count | names |", the count checked against the names.
     const auto namesOf = [](const TableSection::Row& row) {
         if (row.cells.size() != 3) fail(row.line, QStringLiteral("a type row has 3 cells"));
-        const QStringList names = splitList(row.cells[2]);
+        QStringList names = splitList(row.cells[2]);
         if (names.size() != row.cells[1].toInt())
             fail(row.line, QStringLiteral("%1 names where the count says %2").arg(names.size()).arg(row.cells[1]));
         return names;

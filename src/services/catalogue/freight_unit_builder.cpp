@@ -291,12 +291,11 @@ private:
                     }
                     const FreightKey key = keyOfClass(p.type);
                     const FreightType* t = catalogue_.find(key);
-                    if (key.kind == FreightKey::Kind::Array && t->itemKind == ValueKind::Byte)
+                    const bool byteArray = key.kind == FreightKey::Kind::Array && t->itemKind == ValueKind::Byte;
+                    if (byteArray || key.kind == FreightKey::Kind::Enumeration)
                         m.params.push_back({p.name, attributeText(nsOf(key), {}), 0});
                     else if (key.kind == FreightKey::Kind::Array)
                         m.params.push_back({p.name, attributeText(nsOf(key), t->itemName), 4});
-                    else if (key.kind == FreightKey::Kind::Enumeration)
-                        m.params.push_back({p.name, attributeText(nsOf(key), {}), 0});
                     else
                         m.params.push_back({p.name, attributeText(nsOf(key), {}), 4});
                 }

@@ -5,7 +5,7 @@ namespace korva {
 QString textoDocumentoOrigem(const RelatorioSaldoProduzirCaptions& c) {
     const bool tipo = c.tipoDocumentoIndice > 0;
     const QString numero = c.numeroDocumento.trimmed();
-    const QString todos = QStringLiteral("<Todos>");
+    QString todos = QStringLiteral("<Todos>");
     if (tipo) return c.tipoDocumentoTexto + QStringLiteral(" - ") + (numero.isEmpty() ? todos : numero);
     if (!numero.isEmpty()) return QStringLiteral("<Todos> - ") + numero;
     return todos;
