@@ -168,11 +168,11 @@ TEST_F(DatabaseMessages, MakingADatabaseOnAFullDiskSaysSoAndLeavesNothingBehind)
         bool directoryMade; // the database directory exists (empty) before the run
     } cases[] = {
         {"no room at all", "init-db", "size=1m", 0, false},
-        {"room for the first files only", "init-db", "size=1m", 64 * 1024, false},
-        {"room for all files but the last", "init-db", "size=1m", 120 * 1024, false},
-        {"into an existing empty directory", "init-db", "size=1m", 64 * 1024, true},
+        {"room for the first files only", "init-db", "size=1m", 64 * 1024LL, false},
+        {"room for all files but the last", "init-db", "size=1m", 120 * 1024LL, false},
+        {"into an existing empty directory", "init-db", "size=1m", 64 * 1024LL, true},
         {"no more files can be made", "init-db", "nr_inodes=5", -1, false},
-        {"no room for the demo data", "demo-db", "size=1m", 256 * 1024, false},
+        {"no room for the demo data", "demo-db", "size=1m", 256 * 1024LL, false},
     };
     // %1 the command, %2 the database directory
     const QString fullDisk =

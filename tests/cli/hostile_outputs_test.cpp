@@ -132,7 +132,7 @@ protected:
     }
     // An empty output directory of its own for each case.
     QString newOutputDirectory() {
-        const QString out = root_ + QStringLiteral("/out%1").arg(++outputs_);
+        QString out = root_ + QStringLiteral("/out%1").arg(++outputs_);
         QDir().mkpath(out);
         ::chmod(QFile::encodeName(out).constData(), 0777);
         return out;

@@ -21,7 +21,7 @@ ProgramRun runR201WithoutPrivileges(const QStringList& arguments, const QString&
 }
 
 QString copyDemoDatabase(const QString& dir) {
-    const QString copy = QDir(dir).filePath(QStringLiteral("demo"));
+    QString copy = QDir(dir).filePath(QStringLiteral("demo"));
     QDir().mkpath(copy);
     const QDir source(QStringLiteral(CLI_DEMO_DB));
     const QStringList files = source.entryList({QStringLiteral("*.sqlite")}, QDir::Files);

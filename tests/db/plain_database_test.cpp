@@ -21,7 +21,7 @@ using namespace korva::db;
 namespace {
 
 QString plainFile(const QTemporaryDir& dir) {
-    const QString path = dir.filePath(QStringLiteral("plain.db"));
+    QString path = dir.filePath(QStringLiteral("plain.db"));
     sqlite3* raw = nullptr;
     EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(raw,

@@ -104,6 +104,7 @@ Rows PostgresFixture::run(const Statement& statement, const Values& values) {
         texts.push_back(value);
     }
     std::vector<const char*> pointers;
+    pointers.reserve(texts.size());
     for (const auto& t : texts) pointers.push_back(t ? t->c_str() : nullptr);
     Result result = check(conn_.get(),
                           PQexecParams(conn_.get(), statement.sql.c_str(), static_cast<int>(pointers.size()),
@@ -112,6 +113,7 @@ Rows PostgresFixture::run(const Statement& statement, const Values& values) {
     Rows rows;
     for (int r = 0; r < PQntuples(result.get()); ++r) {
         std::vector<std::string> row;
+        row.reserve(PQnfields(result.get()));
         for (int c = 0; c < PQnfields(result.get()); ++c)
             row.push_back(PQgetisnull(result.get(), r, c) ? "NULL" : PQgetvalue(result.get(), r, c));
         rows.push_back(std::move(row));

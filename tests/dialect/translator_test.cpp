@@ -1,5 +1,6 @@
 // Translator behaviour that rows on a fixture cannot show: texts, binds,
 // statement lists, errors, secrets, the PostgreSQL seam and the cache.
+#include "platform/db/dialect/statement_shapes.h"
 #include "platform/db/dialect/translation_cache.h"
 #include "host_translate.h"
 
@@ -295,6 +296,7 @@ TEST(TranslationCache, NeverKeepsATextThatMayHoldAPassword) {
 TEST(TranslationCache, GivesEveryThreadTheSameTranslation) {
     TranslationCache cache(schema::hostCatalog(), 8);
     std::vector<std::thread> threads;
+    threads.reserve(4);
     std::atomic<int> wrong{0};
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
@@ -306,6 +308,36 @@ TEST(TranslationCache, GivesEveryThreadTheSameTranslation) {
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_LE(cache.size(), 8u);
+}
+
+// Equivalent texts: a statement met in any spacing, case or comments runs as
+// its registered shape, on the targets it was registered for, and as written
+// while an AsWritten lives.
+TEST(StatementShapes, AStatementRunsAsItsEquivalentOnTheTargetsRegistered) {
+    StatementShapes& shapes = StatementShapes::instance();
+    shapes.add(Target::SQLite, "select count(*) from korva.empresa where codigo_empresa = :c",
+               "select count(1) from korva.empresa where :c = codigo_empresa");
+    TranslationCache cache(schema::hostCatalog());
+    const std::string shaped = "select count(1) from korva.empresa where ?1 = codigo_empresa";
+    const std::pair<const char*, bool> cases[] = {
+        {"select count(*) from korva.empresa where codigo_empresa = :c", true},
+        {"SELECT COUNT(*)\r\n  FROM Korva.Empresa /* note */ WHERE codigo_empresa=:C -- end", true},
+        {"select count(*) from korva.empresa where codigo_empresa = :c and 1 = 1", false},
+        {"select count(*) from korva.empresa where codigo_empresa = :d", false},
+    };
+    for (const auto& [sql, asShape] : cases)
+        EXPECT_EQ(cache.get(sql, Target::SQLite)->statements.at(0).sql == shaped, asShape) << sql;
+    EXPECT_EQ(cache.get(cases[0].first, Target::PostgreSQL)->statements.at(0).sql,
+              "select count(*) from korva.empresa where codigo_empresa = $1")
+        << "registered for the embedded engine only";
+    {
+        const StatementShapes::AsWritten asWritten;
+        EXPECT_EQ(cache.get(cases[0].first, Target::SQLite)->statements.at(0).sql,
+                  "select count(*) from korva.empresa where codigo_empresa = ?1");
+    }
+    EXPECT_EQ(cache.get(cases[0].first, Target::SQLite)->statements.at(0).sql, shaped);
+    EXPECT_THROW(shapes.add(Target::SQLite, "select :a from dual", "select :b from dual"), TranslationError)
+        << "an equivalent binds the statement's parameters";
 }
 
 } // namespace

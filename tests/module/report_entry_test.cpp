@@ -48,7 +48,7 @@ TEST_F(ReportEntry, ModalOpening_ChecksTheClocksToThreeHoursInBothDirections) {
     } cases[] = {{179, true}, {-179, true}, {180, true}, {-180, true}, {181, false}, {-181, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.minutesLocalIsAhead);
-        const QDateTime localTime = server.toQDateTime().addSecs(c.minutesLocalIsAhead * 60);
+        const QDateTime localTime = server.toQDateTime().addSecs(c.minutesLocalIsAhead * 60LL);
         const TestClock local(DateTime::fromQDateTime(localTime));
         const ScopedClock localClockInUse(local);
         boxes.clear();

@@ -26,7 +26,7 @@ namespace {
 
 // Polls the event loop that a modal call serves until `ready` holds, then
 // runs `step` there; gives up (and fails) after 30 s so a test never hangs.
-void noLaçoModal(std::function<bool()> ready, std::function<void()> step) {
+void noLaçoModal(const std::function<bool()>& ready, const std::function<void()>& step) {
     auto* poll = new QTimer;
     auto* elapsed = new int(0);
     QObject::connect(poll, &QTimer::timeout, [poll, elapsed, ready, step] {

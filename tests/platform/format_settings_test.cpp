@@ -6,7 +6,8 @@
 using namespace korva;
 
 TEST(FormatSettings, ScopedSettingsReplaceAndRestoreBothCopies) {
-    const FormatSettings before = moduleFormatSettings();
+    // A copy: what the settings were before the scopes below change them.
+    const FormatSettings before = moduleFormatSettings(); // NOLINT(performance-unnecessary-copy-initialization)
     {
         FormatSettings comma;
         comma.decimalSeparator = u',';

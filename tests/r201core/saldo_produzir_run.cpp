@@ -1,8 +1,25 @@
 #include "saldo_produzir_run.h"
 
+#include "platform/db/dialect/statement_shapes.h"
+#include "platform/exception.h"
+
 namespace korva::test {
 
 namespace {
+
+// The rows of the balance statement as written (the connections run an
+// equivalent shape of it), or nothing when the run ends without rows.
+QStringList rodaComoEscrito(const QString& database, const FiltroSaldoProduzir& filtro) {
+    const dialect::StatementShapes::AsWritten comoEscrito;
+    AvisosGravados avisos;
+    RelatorioSaldoProduzir relatorio(avisos, database);
+    QStringList linhas;
+    try {
+        relatorio.executa(filtro);
+    } catch (const EAbort&) { return linhas; }
+    for (db::Query& q = relatorio.Q_RelatorioSaldoProduzir; !q.eof(); q.next()) linhas << linhaSaldo(q);
+    return linhas;
+}
 
 QString numero(const db::Query& q, const char* coluna) {
     return QString::number(q.fieldByName(QString::fromLatin1(coluna)).asFloat(), 'g', 12);
@@ -44,9 +61,24 @@ FiltroSaldoProduzir SaldoProduzirTest::filtroPadrao() {
 QStringList SaldoProduzirTest::roda(const FiltroSaldoProduzir& filtro) { return roda(relatorio, filtro); }
 
 QStringList SaldoProduzirTest::roda(RelatorioSaldoProduzir& r, const FiltroSaldoProduzir& filtro) {
-    r.executa(filtro);
+    // Every run is checked against the statement as written, so each case of
+    // the balance tests checks the shape the connections run too.
+    const QStringList escritas = rodaComoEscrito(r.Q_RelatorioSaldoProduzir.databaseName(), filtro);
+    try {
+        r.executa(filtro);
+    } catch (const EAbort&) {
+        EXPECT_EQ(escritas, QStringList()) << "only the statement as written gives rows";
+        throw;
+    }
     QStringList linhas;
     for (db::Query& q = r.Q_RelatorioSaldoProduzir; !q.eof(); q.next()) linhas << linhaSaldo(q);
+    // The same rows; lines that tie in the report's order may come in either
+    // order from the statement as written.
+    QStringList ordenadas = linhas;
+    QStringList escritasOrdenadas = escritas;
+    ordenadas.sort();
+    escritasOrdenadas.sort();
+    EXPECT_EQ(ordenadas, escritasOrdenadas) << "the statement as written gives other rows";
     return linhas;
 }
 

@@ -251,11 +251,8 @@ TEST_F(RelatorioSaldoProduzirPdf, DescriptionSpacerTakesEffectFromTheNextProduct
 TEST_F(RelatorioSaldoProduzirPdf, EveryPageRepeatsTheHeadingAndCountsPages) {
     auto relatorio = buildRelatorioSaldoProduzirReport(legendas(true));
     std::vector<Linha> linhas;
-    double total = 0;
-    for (int i = 0; i < 160; ++i) {
-        linhas.push_back({std::to_string(1000 + i / 4), "CORTE", i + 1, 1.5, 0, 1, 0.5});
-        total += 1.5;
-    }
+    linhas.reserve(160);
+    for (int i = 0; i < 160; ++i) linhas.push_back({std::to_string(1000 + i / 4), "CORTE", i + 1, 1.5, 0, 1, 0.5});
     auto data = saldo(linhas);
     const QStringList pages = gerar(*relatorio, data);
     ASSERT_GE(pages.size(), 3);
@@ -284,8 +281,9 @@ TEST_F(RelatorioSaldoProduzirPdf, LogoIsTriedOnceAndAFailureLeavesTheHeaderWitho
     EXPECT_EQ(linesWith(gerar(*relatorio, data)[0], QStringLiteral("Rastreabilidade")).size(), 1);
     gerar(*relatorio, data);
     EXPECT_EQ(calls, 1);
-    for (const Primitive& item : paginas(*relatorio, data)[0].items)
-        EXPECT_FALSE(std::holds_alternative<ImageItem>(item));
+    // The pages are kept: the loop reads the first one's items.
+    const auto feitas = paginas(*relatorio, data);
+    for (const Primitive& item : feitas[0].items) EXPECT_FALSE(std::holds_alternative<ImageItem>(item));
 }
 
 TEST_F(RelatorioSaldoProduzirPdf, FirstPageRendersWithLogoToPng) {

@@ -5,6 +5,7 @@
 #   private_cluster.sh start DIR   prints the connection string on stdout
 #   private_cluster.sh restart DIR   stops at once, as a crash would, and starts again
 #   private_cluster.sh stop DIR
+# KORVA_PG_PORT picks the port (default 5432).
 set -euo pipefail
 action=$1
 dir=$(realpath -m "$2")
@@ -24,8 +25,11 @@ case "$action" in
     as_owner "$bin/initdb" -D "$dir/data" -U korva_admin -A trust -E UTF8 --locale=C.UTF-8 --no-sync >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; exit 1; }
     # Durability is not wanted for tests; few connections, small memory.
-    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start \
-      -o "-c listen_addresses='' -c unix_socket_directories='$dir' -p $port -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=60 -c shared_buffers=64MB" >/dev/null \
+    # KORVA_PG_DEFAULTS=1 keeps the server's own settings (the benchmarks).
+    options="-c listen_addresses='' -c unix_socket_directories='$dir' -p $port"
+    [ "${KORVA_PG_DEFAULTS:-}" = 1 ] \
+      || options+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=60 -c shared_buffers=64MB"
+    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start -o "$options" >/dev/null \
       || { cat "$dir/server.log" >&2; exit 1; }
     echo "host=$dir port=$port user=korva_admin dbname=postgres"
     ;;

@@ -33,7 +33,7 @@ using namespace korva;
 namespace {
 
 QString screenshotDir() {
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
     QDir().mkpath(dir);
     return dir;
 }

@@ -57,7 +57,7 @@ QString SearchDatabase::estadoDoBanco() {
     return state + tables.field(0).asString();
 }
 
-void quandoAberto(QDialog* dialog, std::function<void()> step) {
+void quandoAberto(QDialog* dialog, const std::function<void()>& step) {
     auto* poll = new QTimer;
     poll->setInterval(10);
     QPointer<QDialog> target = dialog;
@@ -89,7 +89,7 @@ void digitaEPressionaEnter(QWidget* edit, const QString& text) {
 QString salvaTela(QWidget* window, const QString& name) {
     const QString dir = QStringLiteral(KORVA_SCREENSHOT_DIR);
     QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     window->grab().save(path);
     return path;
 }

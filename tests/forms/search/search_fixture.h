@@ -41,7 +41,7 @@ private:
 
 // Runs `step` inside the modal loop of `dialog` once it shows. A dialog left
 // open by a failing step is closed after a while, so a test never hangs.
-void quandoAberto(QDialog* dialog, std::function<void()> step);
+void quandoAberto(QDialog* dialog, const std::function<void()>& step);
 
 // Types into a line edit the way a person does, then presses Enter there.
 void digitaEPressionaEnter(QWidget* edit, const QString& text);

@@ -87,7 +87,7 @@ QString JanelaSaldoProduzir::textoPdf(const QString& file) {
 QString JanelaSaldoProduzir::salvaTela(QWidget* window, const QString& name) {
     const QString dir = QStringLiteral(KORVA_SCREENSHOT_DIR);
     QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     window->grab().save(path);
     return path;
 }

@@ -298,7 +298,7 @@ TEST_F(JanelaSaldoProduzir, ImprimeGoesThroughThePrintDialog) {
 
 // The window and the batch tool print the same pages for the same filters.
 TEST_F(JanelaSaldoProduzir, PrintsTheSamePagesAsTheBatchTool) {
-    const auto [ordem, fornecedor] = ordemComFornecedor();
+    const QString ordem = ordemComFornecedor().first;
     struct Caso {
         const char* nome;
         QStringList argumentos;

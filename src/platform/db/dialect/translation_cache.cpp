@@ -1,13 +1,18 @@
 #include "translation_cache.h"
 
+#include "statement_shapes.h"
+
 namespace korva::dialect {
 
 namespace {
 
-std::string keyOf(std::string_view oracleSql, Target target) {
+// A statement's translation differs by target and by whether registered
+// equivalents apply (tests run statements as written too).
+std::string keyOf(std::string_view oracleSql, Target target, bool shaped) {
     std::string key;
-    key.reserve(oracleSql.size() + 1);
+    key.reserve(oracleSql.size() + 2);
     key += target == Target::SQLite ? 'S' : 'P';
+    key += shaped ? '=' : 'w';
     key += oracleSql;
     return key;
 }
@@ -19,7 +24,8 @@ TranslationCache::TranslationCache(Catalog catalog, std::size_t capacity)
 
 std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracleSql, Target target) {
     if (mayHoldSecret(oracleSql)) return std::make_shared<const Translation>(translate(oracleSql, target, catalog_));
-    std::string key = keyOf(oracleSql, target);
+    const StatementShapes& shapes = StatementShapes::instance();
+    std::string key = keyOf(oracleSql, target, shapes.active());
     {
         std::lock_guard lock(mutex_);
         if (auto it = index_.find(key); it != index_.end()) {
@@ -28,7 +34,8 @@ std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracle
         }
     }
     // Translated outside the lock: it is pure, and another thread's lookups need not wait.
-    auto translation = std::make_shared<const Translation>(translate(oracleSql, target, catalog_));
+    const std::optional<std::string> shape = key[1] == '=' ? shapes.find(target, oracleSql) : std::nullopt;
+    auto translation = std::make_shared<const Translation>(translate(shape ? *shape : oracleSql, target, catalog_));
     std::lock_guard lock(mutex_);
     if (auto it = index_.find(key); it != index_.end()) return it->second->second; // another thread was quicker
     recent_.emplace_front(std::move(key), translation);

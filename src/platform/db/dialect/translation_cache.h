@@ -16,7 +16,9 @@ namespace korva::dialect {
 // to a fixed number so that texts built at run time cannot grow it without
 // bound. Safe to call from several threads. A text that may hold a secret
 // (SET ROLE ... IDENTIFIED BY) is translated every time and never kept.
-// Failed translations are not remembered: the error is raised again.
+// Failed translations are not remembered: the error is raised again. A
+// statement with a registered equivalent (StatementShapes) is translated from
+// the equivalent.
 class TranslationCache {
 public:
     explicit TranslationCache(Catalog catalog, std::size_t capacity = 1024);

@@ -9,6 +9,9 @@
 #include "platform/db/login_name.h"
 
 #include <QDir>
+#include <QThread>
+
+#include <algorithm>
 
 namespace korva::db {
 
@@ -17,6 +20,10 @@ namespace {
 namespace api = korva::sqlite;
 
 [[noreturn]] void refuse(const QString& message) { throw DatabaseError(message, {{}, {}, {}, 0, false}); }
+
+// SQLite's worker threads for sorting: as many as the machine has cores
+// (SQLite caps the number itself).
+int sortThreads() { return std::max(1, QThread::idealThreadCount()); }
 
 // Reading a schema proves its file is a database (opening or attaching does
 // not read); an empty file is a valid but empty database and holds none of
@@ -83,6 +90,9 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
         if (api::queryInteger(db.get(), QStringLiteral("SELECT 'a' LIKE 'A'")) != 0)
             refuse(QStringLiteral("This SQLite library cannot compare LIKE with case (it was built without "
                                   "case_sensitive_like); searches would find the wrong rows"));
+        // A large sort (the balance statement sorts its boxes twice) is split
+        // over worker threads, one per core beside the connection's own.
+        api::exec(db.get(), QStringLiteral("PRAGMA threads = %1").arg(sortThreads()));
     } catch (const api::SqliteError& e) {
         refuse(QStringLiteral("Cannot open an embedded connection: %1").arg(e.message()));
     }

@@ -1,5 +1,6 @@
 #include "relatorio_saldo_produzir.h"
 
+#include "forma_saldo_produzir.h"
 #include "ordem_recebimento.h"
 #include "statements.h"
 #include "library/blocos_sql.h"
@@ -12,6 +13,8 @@ namespace korva {
 
 RelatorioSaldoProduzir::RelatorioSaldoProduzir(AvisosSaldoProduzir& avisos, const QString& databaseName)
     : Q_RelatorioSaldoProduzir(databaseName), Q_Empresa(databaseName), avisos_(avisos) {
+    // The connections run the balance statement in its faster, equivalent shape.
+    registraFormaRelatorioSaldoProduzir();
     Q_RelatorioSaldoProduzir.setSql(textoRelatorioSaldoProduzir());
     // An NVL of two dates: the database cannot say what the expression holds.
     Q_RelatorioSaldoProduzir.defineField(QStringLiteral("DATA_PRODUCAO"), db::FieldKind::DateTime);

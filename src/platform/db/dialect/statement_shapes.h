@@ -1,0 +1,53 @@
+#pragma once
+
+#include "translator.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korva::dialect {
+
+// Equivalent texts of module statements that an engine runs faster than the
+// statement as written. The module's code keeps its statements as written;
+// a connection that meets one of them translates its equivalent instead.
+// Statements are compared as token sequences, so spacing, comments and the
+// case of names do not matter; a statement with optional blocks is added once
+// per combination of blocks on and off. Filled when a library that owns
+// statements is loaded, read by every connection.
+class StatementShapes {
+public:
+    static StatementShapes& instance();
+
+    // `shape` is written in the module's dialect like the statement and binds
+    // the same parameters (the caller binds by the statement's names). Throws
+    // TranslationError when either text cannot be read or the parameters
+    // differ.
+    void add(Target target, std::string_view written, std::string_view shape);
+    // The equivalent the target runs in place of `statement`, if any.
+    std::optional<std::string> find(Target target, std::string_view statement) const;
+    // Whether find() answers: false while an AsWritten lives.
+    bool active() const { return suspended_.load() == 0; }
+
+    // While one lives, every statement runs as written: how the tests compare
+    // a shape with the statement it stands for.
+    class AsWritten {
+    public:
+        AsWritten();
+        ~AsWritten();
+        AsWritten(const AsWritten&) = delete;
+        AsWritten& operator=(const AsWritten&) = delete;
+    };
+
+private:
+    StatementShapes() = default;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> shapes_; // target and token key -> shape text
+    std::atomic<int> suspended_{0};
+};
+
+} // namespace korva::dialect

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+namespace korva {
+
+// The balance statement in an equivalent shape that the engines run faster:
+// the boxes are told apart and summed by keys (product sequence, receiving
+// order, tracked item) and the names are looked up afterwards, once per
+// printed line. Same parameters, blocks, columns and rows as the statement
+// as written; ties of its order come out by tracked item.
+const QStringList& formaRelatorioSaldoProduzir();
+
+// Makes every connection run the shape in place of the statement as
+// written, with either optional block on or off. Idempotent.
+void registraFormaRelatorioSaldoProduzir();
+
+} // namespace korva
