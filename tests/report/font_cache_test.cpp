@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTextOption>
@@ -139,10 +138,9 @@ TEST(FontCache, PdfOfBothPathsHasSubsetFontsAndExtractableText) {
     // Embedded as subsets (the name tag pdffonts looks for) with a Unicode map;
     // the file's size confirms it: two whole Liberation Sans faces would take
     // some 800 kB.
-    QProcess fonts;
-    fonts.start(QStringLiteral("pdffonts"), {file});
-    ASSERT_TRUE(fonts.waitForFinished(60000));
-    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    const std::optional<QByteArray> fonts = korva::testing::spawnedOutput(QStringLiteral("pdffonts"), {file});
+    ASSERT_TRUE(fonts);
+    const QStringList rows = QString::fromUtf8(*fonts).split(u'\n', Qt::SkipEmptyParts).mid(2);
     ASSERT_EQ(rows.size(), 2) << "one regular and one bold face";
     for (const QString& row : rows) {
         const QStringList cols = row.simplified().split(u' ');

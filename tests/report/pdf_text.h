@@ -2,17 +2,17 @@
 // report printed. Pages are separated by form feeds.
 #pragma once
 
-#include <QProcess>
+#include "spawned_output.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace korva::testing {
 
 inline QString pdfToText(const QString& pdfPath) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const std::optional<QByteArray> text =
+        spawnedOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    return text ? QString::fromUtf8(*text) : QStringLiteral("<pdftotext failed>");
 }
 
 inline QStringList pdfPages(const QString& pdfPath) {
