@@ -51,16 +51,8 @@ protected:
         database_.open();
     }
 
-    // The report's lines, in its order; nothing when it ends without rows.
     static QStringList linhas(const FiltroSaldoProduzir& filtro) {
-        AvisosGravados avisos;
-        RelatorioSaldoProduzir relatorio(avisos, QStringLiteral("Shape_Base"));
-        QStringList lidas;
-        try {
-            relatorio.executa(filtro);
-        } catch (const EAbort&) { return lidas; }
-        for (db::Query& q = relatorio.Q_RelatorioSaldoProduzir; !q.eof(); q.next()) lidas << linhaSaldo(q);
-        return lidas;
+        return linhasDoRelatorio(QStringLiteral("Shape_Base"), filtro);
     }
 
     std::unique_ptr<ServerDatabase> server_;

@@ -7,10 +7,13 @@ namespace korva::test {
 
 namespace {
 
-// The rows of the balance statement as written (the connections run an
-// equivalent shape of it), or nothing when the run ends without rows.
-QStringList rodaComoEscrito(const QString& database, const FiltroSaldoProduzir& filtro) {
-    const dialect::StatementShapes::AsWritten comoEscrito;
+QString numero(const db::Query& q, const char* coluna) {
+    return QString::number(q.fieldByName(QString::fromLatin1(coluna)).asFloat(), 'g', 12);
+}
+
+} // namespace
+
+QStringList linhasDoRelatorio(const QString& database, const FiltroSaldoProduzir& filtro) {
     AvisosGravados avisos;
     RelatorioSaldoProduzir relatorio(avisos, database);
     QStringList linhas;
@@ -20,12 +23,6 @@ QStringList rodaComoEscrito(const QString& database, const FiltroSaldoProduzir& 
     for (db::Query& q = relatorio.Q_RelatorioSaldoProduzir; !q.eof(); q.next()) linhas << linhaSaldo(q);
     return linhas;
 }
-
-QString numero(const db::Query& q, const char* coluna) {
-    return QString::number(q.fieldByName(QString::fromLatin1(coluna)).asFloat(), 'g', 12);
-}
-
-} // namespace
 
 QString linhaSaldo(const db::Query& q) {
     const db::Field sif = q.fieldByName(QStringLiteral("SIF"));
@@ -63,7 +60,11 @@ QStringList SaldoProduzirTest::roda(const FiltroSaldoProduzir& filtro) { return 
 QStringList SaldoProduzirTest::roda(RelatorioSaldoProduzir& r, const FiltroSaldoProduzir& filtro) {
     // Every run is checked against the statement as written, so each case of
     // the balance tests checks the shape the connections run too.
-    const QStringList escritas = rodaComoEscrito(r.Q_RelatorioSaldoProduzir.databaseName(), filtro);
+    QStringList escritas;
+    {
+        const dialect::StatementShapes::AsWritten comoEscrito;
+        escritas = linhasDoRelatorio(r.Q_RelatorioSaldoProduzir.databaseName(), filtro);
+    }
     try {
         r.executa(filtro);
     } catch (const EAbort&) {

@@ -28,6 +28,10 @@ private:
     std::vector<Aviso> avisos_;
 };
 
+// The lines a fresh report object gives on `database`, nothing when the run
+// ends with its own message (no rows); its messages are dropped.
+QStringList linhasDoRelatorio(const QString& database, const FiltroSaldoProduzir& filtro);
+
 // One row of the balance query as a line that reads well in a failure:
 // "product sif order item type/number date | received shipped weight produced balance",
 // with "-" for an empty SIF.

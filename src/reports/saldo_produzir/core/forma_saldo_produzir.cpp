@@ -21,14 +21,46 @@
 
 #include "statements.h"
 #include "library/blocos_sql.h"
+#include "platform/exception.h"
 #include "platform/db/dialect/statement_shapes.h"
 
 #include <mutex>
 
 namespace korva {
 
+namespace {
+
+// Lines of the statement as written, from the one that starts with `de` up to
+// (without) the one that starts with `ate`, or to the end when `ate` is empty.
+QStringList trechoDoEscrito(const QString& de, const QString& ate) {
+    const QStringList& escrito = textoRelatorioSaldoProduzir();
+    qsizetype inicio = 0;
+    while (inicio < escrito.size() && !escrito[inicio].startsWith(de)) ++inicio;
+    qsizetype fim = inicio;
+    while (fim < escrito.size() && (ate.isEmpty() || !escrito[fim].startsWith(ate))) ++fim;
+    if (inicio >= escrito.size() || (fim >= escrito.size() && !ate.isEmpty()))
+        throw Exception(QStringLiteral("The balance statement's text no longer has the parts its shape is made of"));
+    return escrito.mid(inicio, fim - inicio);
+}
+
+// The produced weight of the tracked item, as the statement works it out.
+QStringList produzidoDoEscrito() {
+    return trechoDoEscrito(QStringLiteral("      ,nvl((select sum(ll.peso)"), QStringLiteral("  from ("));
+}
+
+// The statement's own FROM and WHERE, which pick the boxes: the shape reads
+// exactly those. Its last condition, the ignored flag, is written as its two
+// cases.
+QStringList caixasDoEscrito() {
+    return trechoDoEscrito(QStringLiteral("  from korva_pcp.lote_entrada l"),
+                           QStringLiteral("   and nvl(ri.ignorar_recepcao,0) = 0"))
+           << QStringLiteral("   and (ri.ignorar_recepcao is null or ri.ignorar_recepcao = 0)");
+}
+
+} // namespace
+
 const QStringList& formaRelatorioSaldoProduzir() {
-    static const QStringList linhas = {
+    static const QStringList inicio = {
         QStringLiteral("select z.*"),
         QStringLiteral("      ,nvl(z.peso,0) - nvl(z.produzido,0)- nvl(expedido,0) aproduzir"),
         QStringLiteral("  from ("),
@@ -52,17 +84,8 @@ const QStringList& formaRelatorioSaldoProduzir() {
         QStringLiteral("      ,nvl(sum(t.peso),0) recebido"),
         QStringLiteral("      ,nvl(sum(t.expedido),0) expedido"),
         QStringLiteral("      ,nvl(sum(t.peso),0) peso"),
-        QStringLiteral("      ,nvl((select sum(ll.peso)"),
-        QStringLiteral("         from korva_pcp.lote_entrada ll"),
-        QStringLiteral("        where ll.id_item_recepcao_produto is null"),
-        QStringLiteral("          and ll.id_item_lote_devolucao is null"),
-        QStringLiteral("          and ll.id_rastreio_origem = t.id_recepcao_item_rastreado"),
-        QStringLiteral("          and ll.data_etiqueta <= :data_base),0)+"),
-        QStringLiteral("       nvl((select sum(lr.peso)"),
-        QStringLiteral("              from korva_pcp.lote_entrada lr"),
-        QStringLiteral("             where lr.id_rastreio_origem = t.id_recepcao_item_rastreado"),
-        QStringLiteral("               and lr.expedido = 1"),
-        QStringLiteral("               and lr.Id_Requisicao_Produto_Item is not null),0) produzido"),
+    };
+    static const QStringList meio = {
         QStringLiteral("  from ("),
         QStringLiteral("select l.sequencial_produto"),
         QStringLiteral("      ,r.id_recepcao_produto"),
@@ -71,32 +94,8 @@ const QStringList& formaRelatorioSaldoProduzir() {
         QStringLiteral("      ,l.peso"),
         QStringLiteral("      ,case when (l.expedido = 1) and l.Id_Requisicao_Produto_Item IS NULL AND  "
                        "(L.DATA_MOVIMENTACAO_SAIDA <= :DATA_BASE) then l.peso else 0 end expedido"),
-        QStringLiteral("  from korva_pcp.lote_entrada l"),
-        QStringLiteral("      ,korva_ven.item_recepcao_produto irp"),
-        QStringLiteral("      ,korva_ven.recepcao_produto r"),
-        QStringLiteral("      ,korva_ven.produto pr"),
-        QStringLiteral("      ,korva_pcp.recepcao_item_rastreado ri"),
-        QStringLiteral("      ,korva_mat.fornecedor              f"),
-        QStringLiteral(" where f.id_entidade(+)  = r.id_entidade"),
-        QStringLiteral("   and ((:FILTRA_PRODUTOS = 1) AND (PR.CODIGO_PRODUTO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN "
-                       "WHERE CHAVE = 1))"),
-        QStringLiteral("        OR  (:FILTRA_PRODUTOS = 0)"),
-        QStringLiteral("       )"),
-        QStringLiteral("   and pr.sequencial_produto = l.sequencial_produto"),
-        QStringLiteral("   AND ((:FILTRA_SIF = 1) AND (NVL(RI.SIF,F.SIF) IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN "
-                       "WHERE CHAVE = 2))"),
-        QStringLiteral("        OR  (:FILTRA_SIF = 0)"),
-        QStringLiteral("       )"),
-        QStringLiteral("   and r.data_recepcao between :data_inicial and :data_final"),
-        QStringLiteral("  /*TIPO_DOC(I)*/   AND nvl(ri.tipo , r.tipo_certificado )      = :TIPO_DOC /*TIPO_DOC(F)*/"),
-        QStringLiteral(
-            "  /*NUMERO_DOC(I)*/ AND nvl(ri.documento, r.certificado_sanitario ) = :NUMERO_DOC /*NUMERO_DOC(F)*/"),
-        QStringLiteral("   and ri.id_recepcao_item_rastreado   = l.id_rastreio_origem"),
-        QStringLiteral("   and l.id_item_recepcao_produto      = irp.id_item_recepcao_produto"),
-        QStringLiteral("   and irp.id_recepcao_produto         = r.id_recepcao_produto"),
-        QStringLiteral("   and r.codigo_empresa                = :CODIGO_EMPRESA"),
-        QStringLiteral("   and r.Utiliza_Rastreabilidade_Abate = 1"),
-        QStringLiteral("   and (ri.ignorar_recepcao is null or ri.ignorar_recepcao = 0)"),
+    };
+    static const QStringList fim = {
         QStringLiteral(" group by l.sequencial_produto"),
         QStringLiteral("         ,r.id_recepcao_produto"),
         QStringLiteral("         ,ri.id_recepcao_item_rastreado"),
@@ -121,15 +120,14 @@ const QStringList& formaRelatorioSaldoProduzir() {
         QStringLiteral("   and ri.id_recepcao_item_rastreado = s.id_recepcao_item_rastreado"),
         QStringLiteral("   and f.id_entidade(+) = r.id_entidade"),
         QStringLiteral(")z"),
-        QStringLiteral(" order by z.codigo_produto"),
-        QStringLiteral("      ,z.descricao"),
-        QStringLiteral("      ,z.sif"),
-        QStringLiteral("      ,z.id_recepcao_produto"),
-        QStringLiteral("      ,z.tipo_certificado"),
-        QStringLiteral("      ,z.certificado_sanitario"),
-        QStringLiteral("      ,z.data_producao"),
+    };
+    // The statement's order, then by tracked item.
+    static const QStringList desempate = {
         QStringLiteral("      ,z.id_recepcao_item_rastreado"),
     };
+    static const QStringList linhas = inicio + produzidoDoEscrito() + meio + caixasDoEscrito() + fim +
+                                      trechoDoEscrito(QStringLiteral(" order by z.codigo_produto"), QString()) +
+                                      desempate;
     return linhas;
 }
 
