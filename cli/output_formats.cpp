@@ -19,12 +19,15 @@ QString writeBytes(QIODevice& device, const QByteArray& bytes) {
     return {};
 }
 
+// A failed write is kept by the device and reported when the output is committed.
 QString writeCsv(ReportContent& content, QIODevice& device) {
-    return writeBytes(device, saldoProduzirCsv(content.rows, content.written));
+    saldoProduzirCsv(content.rows, device, content.written);
+    return {};
 }
 
 QString writeJson(ReportContent& content, QIODevice& device) {
-    return writeBytes(device, saldoProduzirJson(content.rows, content.written));
+    saldoProduzirJson(content.rows, device, content.written);
+    return {};
 }
 
 QString writePdf(ReportContent& content, QIODevice& device) {
@@ -43,7 +46,7 @@ QString writeXlsx(ReportContent& content, QIODevice& device) {
     QFile workbook(path);
     if (!workbook.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot read the workbook back: %1").arg(workbook.errorString()));
-    writeBytes(device, workbook.readAll());
+    while (!workbook.atEnd()) writeBytes(device, workbook.read(1 << 20)); // a megabyte at a time
     return QStringLiteral("%1 row(s)").arg(rows);
 }
 

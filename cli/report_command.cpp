@@ -73,6 +73,9 @@ int reportCommand(const QStringList& arguments) {
         avisos.avisa(TipoAviso::Atencao,
                      QStringLiteral("Recepção não cadastrada ou não pertence a Empresa da Ordem de Produção!"));
 
+    // Every format reads the rows once, in order: none is kept once written, so
+    // the memory a run takes does not grow with the report.
+    relatorio.Q_RelatorioSaldoProduzir.setUniDirectional(true);
     try {
         relatorio.executa(filtro);
     } catch (const EAbort&) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korva {
 
@@ -83,6 +84,15 @@ QString jsonField(const db::Field& field) {
     }
 }
 
+// The query's index of each of the report's columns, looked up once.
+std::vector<int> indicesDasColunas(db::Query& query) {
+    std::vector<int> indices;
+    indices.reserve(std::size_t(RelatorioSaldoProduzir::colunas().size()));
+    for (const QString& coluna : RelatorioSaldoProduzir::colunas())
+        indices.push_back(query.fieldByName(coluna).index());
+    return indices;
+}
+
 // Hands each page on and tells the caller how many it has handed on.
 class CountingSink final : public report::PageSink {
 public:
@@ -102,39 +112,48 @@ private:
 
 } // namespace
 
-QByteArray saldoProduzirCsv(db::Query& query, const std::function<void(qint64)>& rowDone) {
+qint64 saldoProduzirCsv(db::Query& query, QIODevice& out, const std::function<void(qint64)>& rowDone) {
     const QStringList& colunas = RelatorioSaldoProduzir::colunas();
-    QByteArray out = colunas.join(u',').toUtf8() + "\r\n";
-    qint64 rows = 0;
+    out.write(colunas.join(u',').toUtf8() + "\r\n");
     query.first();
+    const std::vector<int> indices = indicesDasColunas(query);
+    qint64 rows = 0;
+    QString linha;
     for (; !query.eof(); query.next()) {
-        QStringList linha;
-        for (const QString& coluna : colunas) linha << csvField(query.fieldByName(coluna));
-        out += linha.join(u',').toUtf8() + "\r\n";
+        linha.clear();
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            if (i > 0) linha += u',';
+            linha += csvField(query.field(indices[i]));
+        }
+        linha += QStringLiteral("\r\n");
+        out.write(linha.toUtf8());
         if (rowDone) rowDone(++rows);
     }
-    return out;
+    return rows;
 }
 
-QByteArray saldoProduzirJson(db::Query& query, const std::function<void(qint64)>& rowDone) {
+qint64 saldoProduzirJson(db::Query& query, QIODevice& out, const std::function<void(qint64)>& rowDone) {
     // Written by hand so that the keys keep the columns' order.
     const QStringList& colunas = RelatorioSaldoProduzir::colunas();
-    QString out = QStringLiteral("[");
-    bool primeira = true;
-    qint64 rows = 0;
+    QStringList chaves;
+    for (const QString& coluna : colunas) chaves << jsonString(coluna) + QStringLiteral(": ");
+    out.write("[");
     query.first();
+    const std::vector<int> indices = indicesDasColunas(query);
+    qint64 rows = 0;
+    QString linha;
     for (; !query.eof(); query.next()) {
-        out += primeira ? QStringLiteral("\n  {") : QStringLiteral(",\n  {");
-        primeira = false;
-        for (qsizetype i = 0; i < colunas.size(); ++i) {
-            if (i > 0) out += QStringLiteral(", ");
-            out += jsonString(colunas[i]) + QStringLiteral(": ") + jsonField(query.fieldByName(colunas[i]));
+        linha = rows == 0 ? QStringLiteral("\n  {") : QStringLiteral(",\n  {");
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            if (i > 0) linha += QStringLiteral(", ");
+            linha += chaves[qsizetype(i)] + jsonField(query.field(indices[i]));
         }
-        out += u'}';
+        linha += u'}';
+        out.write(linha.toUtf8());
         if (rowDone) rowDone(++rows);
     }
-    out += primeira ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
-    return out.toUtf8();
+    out.write(rows == 0 ? "]\n" : "\n]\n");
+    return rows;
 }
 
 int saldoProduzirPdf(RelatorioSaldoProduzirReport& report, db::Query& query, const QString& fileName) {

@@ -16,10 +16,13 @@ class RelatorioSaldoProduzirReport;
 // Output of report R201's rows for other programs: CSV (a header with the
 // thirteen column names, "." as decimal point, weights at full precision,
 // ISO-8601 dates, empty for null) and JSON (an array of objects with the same
-// names; null for null). Both read the query from its first row; `rowDone`,
-// when set, hears the number of rows done after each row.
-QByteArray saldoProduzirCsv(db::Query& query, const std::function<void(qint64)>& rowDone = {});
-QByteArray saldoProduzirJson(db::Query& query, const std::function<void(qint64)>& rowDone = {});
+// names; null for null). Both read the query once, from its first row, and
+// write each row into `out` (open for writing) as it is read, so a report of
+// any length takes the memory of one row; a failed write is kept by the
+// device. `rowDone`, when set, hears the number of rows done after each row.
+// Both return the number of rows.
+qint64 saldoProduzirCsv(db::Query& query, QIODevice& out, const std::function<void(qint64)>& rowDone = {});
+qint64 saldoProduzirJson(db::Query& query, QIODevice& out, const std::function<void(qint64)>& rowDone = {});
 
 // The printed report as a PDF file, written only when generation succeeds.
 // Returns the number of pages.
