@@ -16,7 +16,7 @@
 //    item before filtering by period).
 // What it saves: the statement carries every name through both sorts of
 // some 300,000 boxes a year; the shape sorts numbers and dates and reads the
-// names for the few lines printed.
+// names once per printed line.
 #include "forma_saldo_produzir.h"
 
 #include "statements.h"
