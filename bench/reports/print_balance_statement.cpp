@@ -1,10 +1,7 @@
 // Prints the balance statement of report R201 as written (both optional
 // blocks off), translated for one engine, for the shells the scale benchmark
 // runs beside the report: print_balance_statement sqlite|postgres
-#include "library/blocos_sql.h"
-#include "platform/db/dialect/translator.h"
-#include "reports/saldo_produzir/core/statements.h"
-#include "schema/host_profile.h"
+#include "balance_statement.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,11 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: print_balance_statement sqlite|postgres\n");
         return 2;
     }
-    const QString texto =
-        alternaBlocosTexto(textoRelatorioSaldoProduzir().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
-                           {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")}, false);
     const auto target = server ? dialect::Target::PostgreSQL : dialect::Target::SQLite;
-    std::printf("%s\n",
-                dialect::translate(texto.toStdString(), target, schema::hostCatalog()).statements.front().sql.c_str());
+    std::printf("%s\n", bench::balanceStatementAsWritten(target).constData());
     return 0;
 }

@@ -8,6 +8,7 @@
 // SIF list. Company 1, period 2024-03-30 to 2024-06-28, base date 2024-06-28
 // (the demo's anchor). Each measurement runs five times; the run ends with
 // the ratios core / shell of the medians per engine.
+#include "balance_statement.h"
 #include "demo_database_dir.h"
 
 #include "library/blocos_sql.h"
@@ -52,13 +53,9 @@ FiltroSaldoProduzir filtro() {
     return f;
 }
 
-// The balance statement as the engine sends it, blocks off.
+// The balance statement as written, as the engine sends it, blocks off.
 QByteArray translatedStatement(dialect::Target target = dialect::Target::SQLite) {
-    const QString texto =
-        alternaBlocosTexto(textoRelatorioSaldoProduzir().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
-                           {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")}, false);
-    return QByteArray::fromStdString(
-        dialect::translate(texto.toStdString(), target, schema::hostCatalog()).statements.front().sql);
+    return bench::balanceStatementAsWritten(target);
 }
 
 // The demo database of `boxes` boxes on the server, copied once from the

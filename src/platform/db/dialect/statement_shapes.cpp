@@ -48,7 +48,6 @@ void StatementShapes::add(Target target, std::string_view written, std::string_v
 }
 
 std::optional<std::string> StatementShapes::find(Target target, std::string_view statement) const {
-    if (!active()) return std::nullopt;
     {
         const std::lock_guard lock(mutex_);
         if (shapes_.empty()) return std::nullopt;

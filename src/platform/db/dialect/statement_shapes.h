@@ -27,9 +27,9 @@ public:
     // TranslationError when either text cannot be read or the parameters
     // differ.
     void add(Target target, std::string_view written, std::string_view shape);
-    // The equivalent the target runs in place of `statement`, if any.
+    // The equivalent registered for `statement` on the target, if any.
     std::optional<std::string> find(Target target, std::string_view statement) const;
-    // Whether find() answers: false while an AsWritten lives.
+    // Whether connections run the equivalents: false while an AsWritten lives.
     bool active() const { return suspended_.load() == 0; }
 
     // While one lives, every statement runs as written: how the tests compare

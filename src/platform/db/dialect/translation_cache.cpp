@@ -25,7 +25,8 @@ TranslationCache::TranslationCache(Catalog catalog, std::size_t capacity)
 std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracleSql, Target target) {
     if (mayHoldSecret(oracleSql)) return std::make_shared<const Translation>(translate(oracleSql, target, catalog_));
     const StatementShapes& shapes = StatementShapes::instance();
-    std::string key = keyOf(oracleSql, target, shapes.active());
+    const bool shaped = shapes.active();
+    std::string key = keyOf(oracleSql, target, shaped);
     {
         std::lock_guard lock(mutex_);
         if (auto it = index_.find(key); it != index_.end()) {
@@ -34,7 +35,7 @@ std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracle
         }
     }
     // Translated outside the lock: it is pure, and another thread's lookups need not wait.
-    const std::optional<std::string> shape = key[1] == '=' ? shapes.find(target, oracleSql) : std::nullopt;
+    const std::optional<std::string> shape = shaped ? shapes.find(target, oracleSql) : std::nullopt;
     auto translation = std::make_shared<const Translation>(translate(shape ? *shape : oracleSql, target, catalog_));
     std::lock_guard lock(mutex_);
     if (auto it = index_.find(key); it != index_.end()) return it->second->second; // another thread was quicker
