@@ -1,9 +1,11 @@
-// The balance statement of report R201 as written (both optional blocks off),
-// translated for one engine: what the benchmarks run beside the report.
+// The balance statement of report R201 (both optional blocks off), translated
+// for one engine: as written, what the benchmarks run beside the report, or
+// the report's equivalent shape, to study its plan in the engines' shells.
 #pragma once
 
 #include "library/blocos_sql.h"
 #include "platform/db/dialect/translator.h"
+#include "reports/saldo_produzir/core/forma_saldo_produzir.h"
 #include "reports/saldo_produzir/core/statements.h"
 #include "schema/host_profile.h"
 
@@ -11,10 +13,11 @@
 
 namespace korva::bench {
 
-inline QByteArray balanceStatementAsWritten(dialect::Target target) {
-    const QString texto =
-        alternaBlocosTexto(textoRelatorioSaldoProduzir().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
-                           {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")}, false);
+// The statement as written, or (shape) the equivalent the report runs.
+inline QByteArray balanceStatement(dialect::Target target, bool shape = false) {
+    const QStringList& linhas = shape ? formaRelatorioSaldoProduzir() : textoRelatorioSaldoProduzir();
+    const QString texto = alternaBlocosTexto(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                                             {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")}, false);
     return QByteArray::fromStdString(
         dialect::translate(texto.toStdString(), target, schema::hostCatalog()).statements.front().sql);
 }

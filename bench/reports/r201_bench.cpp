@@ -55,7 +55,7 @@ FiltroSaldoProduzir filtro() {
 
 // The balance statement as written, as the engine sends it, blocks off.
 QByteArray translatedStatement(dialect::Target target = dialect::Target::SQLite) {
-    return bench::balanceStatementAsWritten(target);
+    return bench::balanceStatement(target);
 }
 
 // The demo database of `boxes` boxes on the server, copied once from the

@@ -16,7 +16,9 @@
 //    item before filtering by period).
 // What it saves: the statement carries every name through both sorts of
 // some 300,000 boxes a year; the shape sorts numbers and dates and reads the
-// names once per printed line.
+// names once per printed line. Each grouping starts with the key that tells
+// most rows apart (the box number, nearly unique; the tracked item), so the
+// engines' sorts settle most comparisons on the first whole number.
 #include "forma_saldo_produzir.h"
 
 #include "statements.h"
@@ -96,19 +98,19 @@ const QStringList& formaRelatorioSaldoProduzir() {
                        "(L.DATA_MOVIMENTACAO_SAIDA <= :DATA_BASE) then l.peso else 0 end expedido"),
     };
     static const QStringList fim = {
-        QStringLiteral(" group by l.sequencial_produto"),
-        QStringLiteral("         ,r.id_recepcao_produto"),
+        QStringLiteral(" group by l.numero_caixa"),
         QStringLiteral("         ,ri.id_recepcao_item_rastreado"),
+        QStringLiteral("         ,l.sequencial_produto"),
+        QStringLiteral("         ,r.id_recepcao_produto"),
         QStringLiteral("         ,NVL(RI.DATA_ABATE,L.DATA_IMPRESSA)"),
-        QStringLiteral("         ,l.numero_caixa"),
         QStringLiteral("         ,l.peso"),
         QStringLiteral("         ,l.expedido"),
         QStringLiteral("         ,L.DATA_MOVIMENTACAO_SAIDA"),
         QStringLiteral("         ,l.Id_Requisicao_Produto_Item"),
         QStringLiteral("   ) t"),
-        QStringLiteral("   group by t.sequencial_produto"),
+        QStringLiteral("   group by t.id_recepcao_item_rastreado"),
+        QStringLiteral("      ,t.sequencial_produto"),
         QStringLiteral("      ,t.id_recepcao_produto"),
-        QStringLiteral("      ,t.id_recepcao_item_rastreado"),
         QStringLiteral("      ,t.data_producao"),
         QStringLiteral("   ) s"),
         QStringLiteral("      ,korva_ven.produto pr"),
