@@ -15,7 +15,7 @@ namespace korva::bench {
 
 // The statement as written, or (shape) the equivalent the report runs.
 inline QByteArray balanceStatement(dialect::Target target, bool shape = false) {
-    const QStringList& linhas = shape ? formaRelatorioSaldoProduzir() : textoRelatorioSaldoProduzir();
+    const QStringList& linhas = shape ? formaRelatorioSaldoProduzir(target) : textoRelatorioSaldoProduzir();
     const QString texto = alternaBlocosTexto(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
                                              {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")}, false);
     return QByteArray::fromStdString(

@@ -16,9 +16,11 @@
 //    item before filtering by period).
 // What it saves: the statement carries every name through both sorts of
 // some 300,000 boxes a year; the shape sorts numbers and dates and reads the
-// names once per printed line. Each grouping starts with the key that tells
-// most rows apart (the box number, nearly unique; the tracked item), so the
-// engines' sorts settle most comparisons on the first whole number.
+// names once per printed line. The groupings start with a key that tells
+// most rows apart, so the sorts settle most comparisons on the first whole
+// number: SQLite sorts for each grouping, and the box number (nearly unique)
+// leads the boxes; PostgreSQL sums the lines straight from the boxes' sort
+// when the line's keys lead it, so there the tracked item leads both.
 #include "forma_saldo_produzir.h"
 
 #include "statements.h"
@@ -61,7 +63,7 @@ QStringList caixasDoEscrito() {
 
 } // namespace
 
-const QStringList& formaRelatorioSaldoProduzir() {
+const QStringList& formaRelatorioSaldoProduzir(dialect::Target alvo) {
     static const QStringList inicio = {
         QStringLiteral("select z.*"),
         QStringLiteral("      ,nvl(z.peso,0) - nvl(z.produzido,0)- nvl(expedido,0) aproduzir"),
@@ -97,12 +99,21 @@ const QStringList& formaRelatorioSaldoProduzir() {
         QStringLiteral("      ,case when (l.expedido = 1) and l.Id_Requisicao_Produto_Item IS NULL AND  "
                        "(L.DATA_MOVIMENTACAO_SAIDA <= :DATA_BASE) then l.peso else 0 end expedido"),
     };
-    static const QStringList fim = {
+    static const QStringList caixaPrimeiro = {
         QStringLiteral(" group by l.numero_caixa"),
         QStringLiteral("         ,ri.id_recepcao_item_rastreado"),
         QStringLiteral("         ,l.sequencial_produto"),
         QStringLiteral("         ,r.id_recepcao_produto"),
         QStringLiteral("         ,NVL(RI.DATA_ABATE,L.DATA_IMPRESSA)"),
+    };
+    static const QStringList linhaPrimeiro = {
+        QStringLiteral(" group by ri.id_recepcao_item_rastreado"),
+        QStringLiteral("         ,l.sequencial_produto"),
+        QStringLiteral("         ,r.id_recepcao_produto"),
+        QStringLiteral("         ,NVL(RI.DATA_ABATE,L.DATA_IMPRESSA)"),
+        QStringLiteral("         ,l.numero_caixa"),
+    };
+    static const QStringList fim = {
         QStringLiteral("         ,l.peso"),
         QStringLiteral("         ,l.expedido"),
         QStringLiteral("         ,L.DATA_MOVIMENTACAO_SAIDA"),
@@ -127,10 +138,13 @@ const QStringList& formaRelatorioSaldoProduzir() {
     static const QStringList desempate = {
         QStringLiteral("      ,z.id_recepcao_item_rastreado"),
     };
-    static const QStringList linhas = inicio + produzidoDoEscrito() + meio + caixasDoEscrito() + fim +
-                                      trechoDoEscrito(QStringLiteral(" order by z.codigo_produto"), QString()) +
-                                      desempate;
-    return linhas;
+    const auto forma = [&](const QStringList& caixas) {
+        return inicio + produzidoDoEscrito() + meio + caixasDoEscrito() + caixas + fim +
+               trechoDoEscrito(QStringLiteral(" order by z.codigo_produto"), QString()) + desempate;
+    };
+    static const QStringList embutido = forma(caixaPrimeiro);
+    static const QStringList servidor = forma(linhaPrimeiro);
+    return alvo == dialect::Target::PostgreSQL ? servidor : embutido;
 }
 
 void registraFormaRelatorioSaldoProduzir() {
@@ -138,7 +152,7 @@ void registraFormaRelatorioSaldoProduzir() {
     std::call_once(once, [] {
         const QString crlf = QStringLiteral("\r\n");
         const QString escrito = textoRelatorioSaldoProduzir().join(crlf) + crlf;
-        const QString forma = formaRelatorioSaldoProduzir().join(crlf) + crlf;
+
         const QString tipo = QStringLiteral("TIPO_DOC");
         const QString numero = QStringLiteral("NUMERO_DOC");
         // Every combination of the two blocks, as the report switches them.
@@ -148,8 +162,10 @@ void registraFormaRelatorioSaldoProduzir() {
                     return alternaBlocosTexto(alternaBlocosTexto(texto, {tipo}, comTipo), {numero}, comNumero)
                         .toStdString();
                 };
-                for (const auto alvo : {dialect::Target::SQLite, dialect::Target::PostgreSQL})
+                for (const auto alvo : {dialect::Target::SQLite, dialect::Target::PostgreSQL}) {
+                    const QString forma = formaRelatorioSaldoProduzir(alvo).join(crlf) + crlf;
                     dialect::StatementShapes::instance().add(alvo, alterna(escrito), alterna(forma));
+                }
             }
         }
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/dialect/translator.h"
+
 #include <QStringList>
 
 namespace korva {
@@ -8,8 +10,9 @@ namespace korva {
 // the boxes are told apart and summed by keys (product sequence, receiving
 // order, tracked item) and the names are looked up afterwards, once per
 // printed line. Same parameters, blocks, columns and rows as the statement
-// as written; ties of its order come out by tracked item.
-const QStringList& formaRelatorioSaldoProduzir();
+// as written; ties of its order come out by tracked item. The boxes are told
+// apart in the order each engine sorts fastest.
+const QStringList& formaRelatorioSaldoProduzir(dialect::Target alvo);
 
 // Makes every connection run the shape in place of the statement as
 // written, with either optional block on or off. Idempotent.
