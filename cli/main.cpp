@@ -3,6 +3,7 @@
 // it throws.
 #include "command_table.h"
 #include "inherited_descriptors.h"
+#include "output_formats.h"
 #include "standard_streams.h"
 #include "termination_cleanup.h"
 #include "usage_error.h"
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,7 +60,13 @@ int run(int argc, char** argv, const std::function<QString(const QString&)>& sho
         mkdir(dir.constData(), 0700);
         qputenv("XDG_RUNTIME_DIR", dir);
     }
-    QGuiApplication app(argc, argv);
+    // Only laying out pages needs a GUI application (fonts); a report written
+    // as rows starts without one, sparing the platform plugin and font setup.
+    const bool report =
+        argc >= 2 && (std::strcmp(argv[1], "report") == 0 || std::strncmp(argv[1], "--", 2) == 0);
+    const std::unique_ptr<QCoreApplication> app =
+        report && !korva::cli::mayLayOutPages(argc, argv) ? std::make_unique<QCoreApplication>(argc, argv)
+                                                           : std::make_unique<QGuiApplication>(argc, argv);
     korva::schema::useHostProfiles();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) return usage(stderr);

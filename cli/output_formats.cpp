@@ -51,10 +51,10 @@ QString writeXlsx(ReportContent& content, QIODevice& device) {
 }
 
 const OutputFormat kFormats[] = {
-    {"csv", "comma-separated rows with a header line", "rows", writeCsv},
-    {"json", "an array of row objects", "rows", writeJson},
-    {"pdf", "the printed report", "pages", writePdf},
-    {"xlsx", "a workbook whose weights and dates are numbers and dates", "rows", writeXlsx},
+    {"csv", "comma-separated rows with a header line", "rows", false, writeCsv},
+    {"json", "an array of row objects", "rows", false, writeJson},
+    {"pdf", "the printed report", "pages", true, writePdf},
+    {"xlsx", "a workbook whose weights and dates are numbers and dates", "rows", false, writeXlsx},
 };
 
 } // namespace
@@ -71,6 +71,28 @@ QString outputFormatNames() {
     QStringList names;
     for (const OutputFormat& format : kFormats) names << QString::fromLatin1(format.name);
     return names.join(QStringLiteral(", "));
+}
+
+bool mayLayOutPages(int argc, const char* const* argv) {
+    const QLatin1String option("--format");
+    bool named = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--")) break;
+        QString value;
+        if (argument == option) {
+            if (i + 1 >= argc) return true;
+            value = QString::fromLocal8Bit(argv[++i]);
+        } else if (argument.startsWith(option + u'=')) {
+            value = argument.mid(option.size() + 1);
+        } else {
+            continue;
+        }
+        const OutputFormat* format = findOutputFormat(value);
+        if (!format || format->laysOutPages) return true;
+        named = true;
+    }
+    return !named;
 }
 
 } // namespace korva::cli

@@ -31,6 +31,7 @@ struct OutputFormat {
     const char* name;
     const char* description;
     const char* unit; // what the writer counts as it goes: "rows" or "pages"
+    bool laysOutPages; // measures text with fonts, which needs a GUI application
     // Writes the report into `device` (a file, a pipe or a device; never seek).
     // Returns a line for standard error ("12 page(s)"), or an empty text.
     QString (*write)(ReportContent& content, QIODevice& device);
@@ -41,5 +42,9 @@ std::span<const OutputFormat> outputFormats();
 const OutputFormat* findOutputFormat(const QString& name);
 // "csv, json, pdf": the names for messages and help.
 QString outputFormatNames();
+// Whether a report command line may lay out pages: false only when it names
+// its formats (--format F or --format=F, before any "--") and none of them
+// does, so that such a run can start without a GUI application.
+bool mayLayOutPages(int argc, const char* const* argv);
 
 } // namespace korva::cli

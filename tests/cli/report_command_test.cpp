@@ -147,4 +147,13 @@ TEST_F(ReportCommand, PdfCarriesHeadingsUserAndTotalsOfTheRows) {
     for (const QStringList& r : csvRows(csv.out).mid(1)) recebido += r[8].toDouble();
     const QString total = QLocale(QLocale::English, QLocale::UnitedStates).toString(recebido, 'f', 3);
     EXPECT_TRUE(page.contains(total)) << "total " << total.toStdString();
+
+    // However the format is spelled, the run lays out pages (the program
+    // starts without fonts only for formats of rows).
+    QStringList spelled = base(QStringLiteral("pdf"), QStringLiteral("-"));
+    spelled.remove(spelled.indexOf(QStringLiteral("--format")), 2);
+    spelled << QStringLiteral("--format=PDF");
+    const ProgramRun upper = r201(spelled);
+    EXPECT_EQ(upper.status, 0) << upper.err.toStdString();
+    EXPECT_TRUE(upper.out.startsWith("%PDF-"));
 }

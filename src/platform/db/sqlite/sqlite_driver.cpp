@@ -93,6 +93,10 @@ std::shared_ptr<Connection> SqliteDriver::connect(const StringList& params) {
         // A large sort (the balance statement sorts its boxes twice) is split
         // over worker threads, one per core beside the connection's own.
         api::exec(db.get(), QStringLiteral("PRAGMA threads = %1").arg(sortThreads()));
+        // A sort that outgrows memory goes through temporary files in blocks of
+        // the main database's page; the empty in-memory main of a directory
+        // takes 64 KiB pages, a sixteenth of the system calls of 4 KiB ones.
+        if (directory) api::exec(db.get(), QStringLiteral("PRAGMA main.page_size = 65536"));
     } catch (const api::SqliteError& e) {
         refuse(QStringLiteral("Cannot open an embedded connection: %1").arg(e.message()));
     }
