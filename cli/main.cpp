@@ -62,11 +62,10 @@ int run(int argc, char** argv, const std::function<QString(const QString&)>& sho
     }
     // Only laying out pages needs a GUI application (fonts); a report written
     // as rows starts without one, sparing the platform plugin and font setup.
-    const bool report =
-        argc >= 2 && (std::strcmp(argv[1], "report") == 0 || std::strncmp(argv[1], "--", 2) == 0);
-    const std::unique_ptr<QCoreApplication> app =
-        report && !korva::cli::mayLayOutPages(argc, argv) ? std::make_unique<QCoreApplication>(argc, argv)
-                                                           : std::make_unique<QGuiApplication>(argc, argv);
+    const bool report = argc >= 2 && (std::strcmp(argv[1], "report") == 0 || std::strncmp(argv[1], "--", 2) == 0);
+    const std::unique_ptr<QCoreApplication> app = report && !korva::cli::mayLayOutPages(argc, argv)
+                                                      ? std::make_unique<QCoreApplication>(argc, argv)
+                                                      : std::make_unique<QGuiApplication>(argc, argv);
     korva::schema::useHostProfiles();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) return usage(stderr);

@@ -30,7 +30,7 @@ struct ReportContent {
 struct OutputFormat {
     const char* name;
     const char* description;
-    const char* unit; // what the writer counts as it goes: "rows" or "pages"
+    const char* unit;  // what the writer counts as it goes: "rows" or "pages"
     bool laysOutPages; // measures text with fonts, which needs a GUI application
     // Writes the report into `device` (a file, a pipe or a device; never seek).
     // Returns a line for standard error ("12 page(s)"), or an empty text.

@@ -38,10 +38,11 @@ void check(sqlite3* db, int rc, const QString& what) {
 ConnectionPtr openConnection(const QString& path, int flags) {
     // Before the library's first use: no memory statistics, which nothing
     // reads and which take a process-wide lock on every allocation; and a
-    // sort's runs start at 16 pages, so that a connection whose pages are
-    // large (see sortPageSize) keeps its runs as small as with 4 KiB pages.
-    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK &&
-                                   sqlite3_config(SQLITE_CONFIG_PMASZ, 16) == SQLITE_OK;
+    // sort's runs start at 16 pages, so that a connection whose main database
+    // has large pages (a directory's has 64 KiB) keeps its runs as small as
+    // with 4 KiB pages.
+    static const bool configured =
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK && sqlite3_config(SQLITE_CONFIG_PMASZ, 16) == SQLITE_OK;
     (void)configured;
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
