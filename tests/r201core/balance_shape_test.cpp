@@ -4,7 +4,6 @@
 // labelled twice), on both engines, under the report's filters.
 #include "saldo_produzir_run.h"
 
-#include "platform/db/dialect/statement_shapes.h"
 #include "platform/exception.h"
 #include "schema/demo/demo_database.h"
 #include "schema/postgres/server_database.h"
@@ -54,6 +53,9 @@ protected:
     static QStringList linhas(const FiltroSaldoProduzir& filtro) {
         return linhasDoRelatorio(QStringLiteral("Shape_Base"), filtro);
     }
+    static QStringList linhasEscritas(const FiltroSaldoProduzir& filtro) {
+        return linhasComoEscrito(QStringLiteral("Shape_Base"), filtro);
+    }
 
     std::unique_ptr<ServerDatabase> server_;
     db::Database database_{QStringLiteral("Shape_Base")};
@@ -92,11 +94,7 @@ TEST_P(BalanceShape, GivesTheRowsOfTheStatementAsWritten) {
         f.tipoDocumento = QString::fromUtf8(c.tipo);
         f.numeroDocumento = QString::fromUtf8(c.numero);
         const QStringList forma = linhas(f);
-        QStringList escrito;
-        {
-            const dialect::StatementShapes::AsWritten comoEscrito;
-            escrito = linhas(f);
-        }
+        QStringList escrito = linhasEscritas(f);
         // Lines that tie in the report's order may come in either order from
         // the statement as written; the shape puts them by tracked item.
         QStringList formaOrdenada = forma;
@@ -121,9 +119,8 @@ TEST_P(BalanceShape, DocumentNumberBlock) {
     f.dataBase = f.dataFinal;
     f.numeroDocumento = q.fieldByName(QStringLiteral("c")).asString();
     const QStringList forma = linhas(f);
-    const dialect::StatementShapes::AsWritten comoEscrito;
     EXPECT_THAT(forma, ::testing::Not(::testing::IsEmpty()));
-    EXPECT_THAT(forma, ::testing::UnorderedElementsAreArray(linhas(f)));
+    EXPECT_THAT(forma, ::testing::UnorderedElementsAreArray(linhasEscritas(f)));
 }
 
 KORVA_ON_BOTH_ENGINES(BalanceShape);

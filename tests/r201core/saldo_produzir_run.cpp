@@ -24,6 +24,11 @@ QStringList linhasDoRelatorio(const QString& database, const FiltroSaldoProduzir
     return linhas;
 }
 
+QStringList linhasComoEscrito(const QString& database, const FiltroSaldoProduzir& filtro) {
+    const dialect::StatementShapes::AsWritten comoEscrito;
+    return linhasDoRelatorio(database, filtro);
+}
+
 QString linhaSaldo(const db::Query& q) {
     const db::Field sif = q.fieldByName(QStringLiteral("SIF"));
     return QStringLiteral("%1 %2 %3 %4 %5/%6 %7 | %8 %9 %10 %11 %12")
@@ -60,11 +65,7 @@ QStringList SaldoProduzirTest::roda(const FiltroSaldoProduzir& filtro) { return 
 QStringList SaldoProduzirTest::roda(RelatorioSaldoProduzir& r, const FiltroSaldoProduzir& filtro) {
     // Every run is checked against the statement as written, so each case of
     // the balance tests checks the shape the connections run too.
-    QStringList escritas;
-    {
-        const dialect::StatementShapes::AsWritten comoEscrito;
-        escritas = linhasDoRelatorio(r.Q_RelatorioSaldoProduzir.databaseName(), filtro);
-    }
+    const QStringList escritas = linhasComoEscrito(r.Q_RelatorioSaldoProduzir.databaseName(), filtro);
     try {
         r.executa(filtro);
     } catch (const EAbort&) {

@@ -31,6 +31,9 @@ private:
 // The lines a fresh report object gives on `database`, nothing when the run
 // ends with its own message (no rows); its messages are dropped.
 QStringList linhasDoRelatorio(const QString& database, const FiltroSaldoProduzir& filtro);
+// The same lines from the balance statement as written, not the faster shape
+// the connections run.
+QStringList linhasComoEscrito(const QString& database, const FiltroSaldoProduzir& filtro);
 
 // One row of the balance query as a line that reads well in a failure:
 // "product sif order item type/number date | received shipped weight produced balance",
