@@ -46,7 +46,7 @@ def best_seconds(streams, threads, runs):
 
 def main():
     if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__.strip().splitlines()[3].strip())
+        sys.exit("usage: pdf_content_floor.py FILE.pdf [RUNS]")
     with open(sys.argv[1], "rb") as f:
         streams = content_streams(f.read())
     if not streams:
