@@ -9,6 +9,7 @@
 #include "usage_error.h"
 #include "usage_text.h"
 
+#include "platform/db/argument_passwords.h"
 #include "platform/db/postgres/connection_string.h"
 #include "platform/exception.h"
 #include "schema/host_profile.h"
@@ -97,7 +98,12 @@ int run(int argc, char** argv, const std::function<QString(const QString&)>& sho
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int originalCount, char** originalValues) {
+    // From here on `ps` shows the arguments without their passwords; the
+    // program reads its copy, which keeps them.
+    korva::db::ProgramArguments arguments(originalCount, originalValues);
+    const int argc = arguments.count();
+    char** const argv = arguments.values();
     // Help and version need neither a display nor a database, so they are
     // answered before anything else starts.
     if (argc >= 2) {

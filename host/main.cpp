@@ -8,6 +8,7 @@
 #include "session_parameters.h"
 #include "stderr_message_box_service.h"
 
+#include "platform/db/argument_passwords.h"
 #include "platform/db/postgres/connection_string.h"
 #include "platform/db/postgres/postgres_driver.h"
 #include "platform/exception.h"
@@ -103,7 +104,12 @@ int run(const HostOptions& options) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int originalCount, char** originalValues) {
+    // From here on `ps` shows the arguments without their passwords; the
+    // program and Qt read the copy, which keeps them.
+    db::ProgramArguments arguments(originalCount, originalValues);
+    int& argc = arguments.count();
+    char** const argv = arguments.values();
     // Help and version need no display, so they are answered before Qt looks for one.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
