@@ -57,10 +57,13 @@ QList<QCommandLineOption> reportOptions() {
         {QStringLiteral("receiving-order"), QStringLiteral("Receiving order (labels the report)."),
          QStringLiteral("N")},
         {QStringLiteral("subtotals"), QStringLiteral("Print per-product subtotals.")},
-        {QStringLiteral("lock-timeout"), QStringLiteral("Seconds to wait for a locked database (default 5)."),
+        {QStringLiteral("lock-timeout"),
+         QStringLiteral("Seconds to wait for a lock another session holds, from 0 to 3600 (to the millisecond); "
+                        "0 = do not wait (default 5)."),
          QStringLiteral("SECONDS")},
         {QStringLiteral("statement-timeout"),
-         QStringLiteral("Seconds one database statement may run before it is cancelled (default: no limit)."),
+         QStringLiteral("Seconds one database statement may run before it is cancelled, from 0 to 3600 (to the "
+                        "millisecond); 0 = no limit, the default."),
          QStringLiteral("SECONDS")},
         {QStringLiteral("format"), QStringLiteral("Output format: %1.").arg(formatDescriptions()), QStringLiteral("F")},
         {QStringLiteral("output"),

@@ -16,7 +16,7 @@ struct ReportArguments {
     QString database;           // --db DIR, or a PostgreSQL connection string
     QString user;               // --user U, or the login name
     bool userGiven = false;     // --user was on the command line
-    int lockTimeoutMs = 5000;   // --lock-timeout SECONDS
+    int lockTimeoutMs = 5000;   // --lock-timeout SECONDS; 0: do not wait
     int statementTimeoutMs = 0; // --statement-timeout SECONDS; 0: none
     FiltroSaldoProduzir filtro; // company, dates, lists, document, order, subtotals
     const OutputFormat* format = nullptr;
