@@ -11,9 +11,11 @@ namespace korva::dialect::rewriting {
 
 namespace {
 
-// The column that numbers the client's rows in a change's SELECT; a name the
-// table's own columns never take.
-constexpr const char* kRowNumber = "korva_client_row";
+// The column that numbers the client's rows (from 1) in a change's SELECT,
+// and in a read whose statement asks for ROWID: named as the server's row
+// address, which is what ROWID becomes there, so "ROWID = :r" finds a row
+// again as it does in a table of the server.
+constexpr const char* kRowNumber = "ctid";
 
 } // namespace
 
@@ -61,8 +63,11 @@ std::size_t Rewriter::clientRowsReference(std::size_t k, std::size_t nameEnd, st
         alias = std::string(ts_.text(next));
         next += 1;
     }
+    // Numbered only where ROWID is asked for: "SELECT *" gives the table's columns.
+    bool rowId = false;
+    for (std::size_t i = 0; i < ts_.size() && !rowId; ++i) rowId = ts_.isKeyword(i, "ROWID");
     out.trivia(lead(k));
-    out.text(rowsFunction(columns, alias, false, [&](std::size_t c) { return rowsPlaceholder(table, c); }));
+    out.text(rowsFunction(columns, alias, rowId, [&](std::size_t c) { return rowsPlaceholder(table, c); }));
     out.trivia(ts_.trail(next - 1));
     return next;
 }
@@ -90,8 +95,8 @@ bool Rewriter::clientChange(std::size_t begin, std::size_t end, SqlWriter& out) 
 
     const auto unsupported = [&](std::size_t at) {
         fail("E_UNSUPPORTED_STATEMENT", offsetOf(at),
-             "a session-private table kept by the client takes INSERT ... VALUES with one row, UPDATE ... SET "
-             "column = value and DELETE, each with an optional WHERE");
+             "a session-private table kept by the client takes INSERT ... VALUES, UPDATE ... SET column = value "
+             "and DELETE, the last two with an optional WHERE");
     };
     const auto columnIndex = [&](std::size_t at) {
         const std::string name = ts_.nameKey(at);
@@ -138,20 +143,27 @@ bool Rewriter::clientChange(std::size_t begin, std::size_t end, SqlWriter& out) 
         } else {
             for (std::size_t c = 0; c < columns.size(); ++c) change.columns.push_back(c);
         }
-        if (!ts_.isKeyword(k, "VALUES") || !ts_.isOp(k + 1, "(")) unsupported(k);
-        const std::size_t open = k + 1;
-        const std::size_t close = ts_.match(open);
-        if (close == npos || close + 1 != end) unsupported(close == npos ? open : close + 1);
-        const auto values = items(open + 1, close);
-        if (values.size() != change.columns.size()) unsupported(open);
-        for (std::size_t i = begin; i <= open; ++i) dropToken(i, out);
-        out.text("SELECT");
-        for (std::size_t v = 0; v < values.size(); ++v) {
-            if (v > 0) out.text(",");
-            castValue(values[v].first, values[v].second, change.columns[v], true);
-            if (values[v].second < close) dropToken(values[v].second, out); // the ","
+        if (!ts_.isKeyword(k, "VALUES")) unsupported(k);
+        for (std::size_t i = begin; i <= k; ++i) dropToken(i, out);
+        // Each row of VALUES a SELECT of its own, in order.
+        for (std::size_t open = k + 1;;) {
+            const std::size_t close = ts_.isOp(open, "(") ? ts_.match(open) : npos;
+            if (close == npos || close >= end) unsupported(open);
+            const auto values = items(open + 1, close);
+            if (values.size() != change.columns.size()) unsupported(open);
+            dropToken(open, out);
+            out.text(open == k + 1 ? "SELECT" : " UNION ALL SELECT");
+            for (std::size_t v = 0; v < values.size(); ++v) {
+                if (v > 0) out.text(",");
+                castValue(values[v].first, values[v].second, change.columns[v], true);
+                if (values[v].second < close) dropToken(values[v].second, out); // the ","
+            }
+            dropToken(close, out);
+            if (close + 1 == end) break;
+            if (!ts_.isOp(close + 1, ",")) unsupported(close + 1);
+            dropToken(close + 1, out);
+            open = close + 2;
         }
-        dropToken(close, out);
         change_ = std::move(change);
         return true;
     }
