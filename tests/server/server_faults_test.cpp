@@ -29,6 +29,9 @@ using ServerFaults = ServerTest;
 
 const QString kLost = QStringLiteral("The connection to the database server was lost");
 
+// The statement that works out a filter list's value, as pg_stat_activity shows it.
+constexpr const char* kListValue = "query LIKE 'SELECT CAST((%) AS integer), CAST(korva.texto_numero%'";
+
 class AvisosGuardados final : public AvisosSaldoProduzir {
 public:
     void avisa(TipoAviso, const QString& texto) override { textos << texto; }
@@ -129,9 +132,9 @@ TEST_F(ServerFaults, ALostSessionFailsTheRestOfItsRunAndTheNextRunConnectsAgain)
     EXPECT_EQ(scalar(QStringLiteral("select 1 from dual")), QStringLiteral("1"));
 }
 
-// The session ends itself (a trigger on the filter list) when the third row of
-// list 1 or list 2 arrives: the core's run fails with the loss, warns about no
-// entry, and the next run gives every row.
+// The session ends itself when the third value of list 1 or list 2 is worked
+// out: the core's run fails with the loss, warns about no entry, and the next
+// run gives every row.
 TEST_F(ServerFaults, ABackendEndedWhileAFilterListIsWrittenFailsTheRun) {
     const QString produtos = QStringLiteral("1001\n1002\n1003\n1004");
     const QString sifs = QStringLiteral("1234\n5678\n1234\n5678");
@@ -145,7 +148,7 @@ TEST_F(ServerFaults, ABackendEndedWhileAFilterListIsWrittenFailsTheRun) {
 
     for (const int chave : {1, 2}) {
         SCOPED_TRACE(chave);
-        endSessionAtThirdRowOfList(chave);
+        endSessionAtListValue(chave == 1 ? 3 : 4 + 3); // list 2 after the 4 products of list 1
         {
             const db::RunScope run;
             const db::DatabaseError lost = errorOf([&] { relatorio.executa(filtro(produtos, sifs)); });
@@ -196,12 +199,12 @@ TEST_F(ServerFaults, TheBatchToolEndsWithTheLossWhereverTheBackendEnds) {
     const Case cases[] = {
         {"list 1",
          {QStringLiteral("--products"), longList(QStringLiteral("1001"))},
-         "query LIKE 'INSERT INTO pg_temp.clausula_in%'",
+         kListValue,
          false},
         {"list 2",
          {QStringLiteral("--products"), QStringLiteral("1001"), QStringLiteral("--sif"),
           longList(QStringLiteral("1234"))},
-         "query LIKE 'INSERT INTO pg_temp.clausula_in%'",
+         kListValue,
          false},
         {"balance query", {}, "wait_event_type = 'Lock'", true},
     };
@@ -260,12 +263,30 @@ TEST(ServerRestart, ARestartInTheMiddleOfARunEndsItWithTheLoss) {
     startReport(r201, server, output, {QStringLiteral("--products"), longList(QStringLiteral("1001"))});
     auto admin = connectServer(server);
     const int pid = waitForBackend(admin.get(), QStringLiteral("postgres"),
-                                   QStringLiteral("query LIKE 'INSERT INTO pg_temp.clausula_in%'"));
+                                   QString::fromLatin1(kListValue));
     admin.reset();
     ASSERT_NE(pid, 0) << "the run was never seen writing its list";
     const auto [restarted, why] = script(QStringLiteral("restart"));
     ASSERT_EQ(restarted, 0) << why.toStdString();
     expectLostRun(finish(r201), output);
+
+    // A window open across a restart: its next run starts on a new session
+    // instead of failing on its first statement.
+    db::Database janela(QStringLiteral("Janela"));
+    janela.setDriverName(QStringLiteral("ORACLE"));
+    janela.setParams(StringList::fromText(QStringLiteral("SERVER NAME=") + server));
+    janela.open();
+    const auto conta = [] {
+        const db::RunScope run;
+        db::Query q(QStringLiteral("Janela"));
+        q.setText(QStringLiteral("select count(*) from korva_fis.empresa"));
+        q.open();
+        return q.field(0).asString();
+    };
+    const QString empresas = conta();
+    const auto [again, whyAgain] = script(QStringLiteral("restart"));
+    ASSERT_EQ(again, 0) << whyAgain.toStdString();
+    EXPECT_EQ(conta(), empresas);
 }
 
 } // namespace
