@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 using namespace korva;
@@ -229,9 +231,50 @@ TEST_F(ServerFaults, TheBatchToolEndsWithTheLossWhereverTheBackendEnds) {
     }
 }
 
+// Sends a signal to a server process, and SIGCONT when it goes, so that a
+// stopped process never outlives the test.
+class ProcessStop {
+public:
+    explicit ProcessStop(int pid) : pid_(pid) { ::kill(pid_, SIGSTOP); }
+    ~ProcessStop() { ::kill(pid_, SIGCONT); }
+    ProcessStop(const ProcessStop&) = delete;
+    ProcessStop& operator=(const ProcessStop&) = delete;
+
+private:
+    int pid_;
+};
+
+// A backend that stops answering (stopped, as a hung host would be) while
+// the balance query waits: its statement timer cannot fire, so the client
+// gives up itself a little after the timeout, and the run ends with status 1,
+// the reason and no report instead of waiting for ever.
+TEST_F(ServerFaults, AStoppedBackendEndsTheRunSoonAfterTheStatementTimeout) {
+    admin(QStringLiteral("INSERT INTO korva.usuario_empresa VALUES ('tester', 1)"));
+    auto server = connectServer(db->server().connectionString());
+    auto holder = connectServer(db->server().connectionString());
+    exec(holder.get(), QStringLiteral("BEGIN; LOCK TABLE korva_pcp.lote_entrada IN ACCESS EXCLUSIVE MODE"));
+    const QTemporaryDir out;
+    const QString output = out.filePath(QStringLiteral("r201.csv"));
+    QProcess r201;
+    startReport(r201, db->server().connectionString(QStringLiteral("tester")), output,
+                {QStringLiteral("--statement-timeout"), QStringLiteral("2")});
+    const int pid = waitForBackend(server.get(), db->server().name(), QStringLiteral("wait_event_type = 'Lock'"));
+    ASSERT_NE(pid, 0) << "the run was never seen waiting";
+    const ProcessStop stopped(pid);
+    holder.reset(); // the lock goes; the stopped backend cannot take it
+    QElapsedTimer clock;
+    clock.start();
+    const BatchRun run = finish(r201);
+    EXPECT_LT(clock.elapsed(), 60000) << "bounded by the timeout and the client's grace, not by the server";
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("did not answer"))) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
 // The whole server restarts (immediately, as after a crash) while a list is
-// written. Run on a cluster of its own, so the other tests' server stays up.
-TEST(ServerRestart, ARestartInTheMiddleOfARunEndsItWithTheLoss) {
+// written, then again while a window's connection is idle, then stops taking
+// connections. Run on a cluster of its own, so the other tests' server stays up.
+TEST(ServerRestart, ARestartMidRunFailsThatRunOnlyAndAStoppedServerIsGivenUpInTime) {
     if (testServer().isEmpty()) GTEST_SKIP() << kNoServer;
     const QTemporaryDir dir;
     const QString cluster = dir.filePath(QStringLiteral("cluster"));
@@ -287,6 +330,20 @@ TEST(ServerRestart, ARestartInTheMiddleOfARunEndsItWithTheLoss) {
     const auto [again, whyAgain] = script(QStringLiteral("restart"));
     ASSERT_EQ(again, 0) << whyAgain.toStdString();
     EXPECT_EQ(conta(), empresas);
+
+    // A server that takes no new connection (its postmaster stopped): the
+    // attempt ends within the connection string's connect_timeout.
+    QFile pidFile(cluster + QStringLiteral("/data/postmaster.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const int postmaster = pidFile.readLine().trimmed().toInt();
+    ASSERT_GT(postmaster, 0);
+    const ProcessStop stopped(postmaster);
+    QProcess late;
+    startReport(late, server + QStringLiteral(" connect_timeout=2"), output, {});
+    const BatchRun refused = finish(late);
+    EXPECT_EQ(refused.exitCode, 1) << refused.errors.toStdString();
+    EXPECT_TRUE(refused.errors.contains(QStringLiteral("timeout expired"))) << refused.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
 }
 
 } // namespace
