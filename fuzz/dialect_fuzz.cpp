@@ -12,15 +12,17 @@ using namespace korva::dialect;
 
 namespace {
 // A catalog shaped like a host database's: schemas, packages, routines, a
-// session-private table with a converted column and a role routine, so every
-// name path of the rewriter is reachable.
+// session-private table with a converted column, one whose rows the client
+// keeps and a role routine, so every name path of the rewriter is reachable.
 const Catalog catalog{
     {"korva", "korva_fis", "korva_ven"},
     {"korva.pkg_korva", "korva_fis.pkg_inconsistencia_contabil"},
     {"korva.permissao_empresa", "korva.set_nls_parameters"},
-    {"korva.clausula_in"},
+    {"korva.clausula_in", "korva.korva_session"},
     "korva_set_role",
-    {{"korva.clausula_in.numero", "korva.texto_numero"}},
+    {{"korva.clausula_in.numero", "korva.texto_numero"}, {"korva.korva_session.n_value", "korva.texto_numero"}},
+    {{"korva.korva_session",
+      {{"name", "varchar", true}, {"n_value", "double precision", false}, {"c_value", "varchar", false}}}},
 };
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "host_profile.h"
 
 #include "host_session.h"
-#include "postgres/session_objects.h"
 #include "postgres/session_state.h"
 #include "sqlite/host_database.h"
 
@@ -22,6 +21,11 @@ const dialect::Catalog& hostCatalog() {
         // The server reads a filter-list number as the embedded table does:
         // a point or a comma before the decimals.
         {{"korva.clausula_in.numero", "korva.texto_numero"}},
+        // As the embedded engine's temporary tables hold them.
+        {{"korva.clausula_in",
+          {{"chave", "integer", true}, {"numero", "numeric", false}, {"data", "timestamp(0)", false}, {"caracter", "varchar", false}}},
+         {"korva.korva_session",
+          {{"name", "varchar", true}, {"n_value", "double precision", false}, {"c_value", "varchar", false}}}},
     };
     return catalog;
 }
@@ -47,27 +51,24 @@ std::shared_ptr<const db::PostgresProfile> hostPostgresProfile() {
         auto p = std::make_shared<db::PostgresProfile>();
         p->schemas = schemaNames();
         p->catalog = hostCatalog();
-        // The session state (current company, NLS settings, enabled role)
-        // lives in the server session; a copy is kept here so that a session
-        // the server ended comes back as it was.
-        p->prepare = [](PGconn* connection, const db::ConnectionContext& context) {
-            postgres::createSessionObjects(connection);
+        // The session's state (current company, NLS settings, enabled role) is
+        // kept here and given to every transaction; a session the server
+        // ended comes back with it.
+        p->prepare = [](PGconn*, const db::ConnectionContext& context) {
             auto state = std::make_unique<postgres::ServerSessionState>();
-            if (const auto* lost = dynamic_cast<const postgres::ServerSessionState*>(context.previous)) {
-                postgres::restoreSessionState(connection, *lost);
-                *state = *lost;
-            }
+            if (const auto* lost = dynamic_cast<const postgres::ServerSessionState*>(context.previous)) *state = *lost;
             return std::unique_ptr<db::ConnectionState>(std::move(state));
         };
-        p->remember = [](PGconn* connection, db::ConnectionState* state) {
-            if (auto* session = dynamic_cast<postgres::ServerSessionState*>(state)) {
-                try {
-                    postgres::rememberSessionState(connection, *session);
-                } catch (const Exception&) {
-                    // The copy stays as it was; the statement itself succeeded.
-                }
-            }
+        p->transactionStart = [](PGconn* connection, const db::ConnectionState* state) {
+            const auto* session = dynamic_cast<const postgres::ServerSessionState*>(state);
+            return session ? postgres::sessionStateStatements(connection, *session) : QByteArray();
         };
+        p->stateQuery = postgres::kSessionStateQuery;
+        p->rememberState = [](const PGresult* row, db::ConnectionState* state) {
+            if (auto* session = dynamic_cast<postgres::ServerSessionState*>(state))
+                postgres::readSessionState(row, *session);
+        };
+        p->hint = postgres::setUpHint;
         return p;
     }();
     return profile;

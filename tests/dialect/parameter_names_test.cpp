@@ -12,12 +12,13 @@
 namespace korva::dialect::test {
 namespace {
 
-// Distinct parameter names of every statement of the translation, folded.
+// Distinct parameter names of every statement of the translation, folded; the
+// rows of a table the client keeps are the connection's, not the caller's.
 QSet<QString> boundNames(const std::string& sql, Target target) {
     QSet<QString> out;
     for (const Statement& s : translate(sql, target).statements)
         for (const Bind& b : s.binds)
-            if (!b.literal) out.insert(QString::fromStdString(b.parameter).toLower());
+            if (!b.literal && !b.rows) out.insert(QString::fromStdString(b.parameter).toLower());
     return out;
 }
 

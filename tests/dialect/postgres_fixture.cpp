@@ -122,7 +122,7 @@ Rows PostgresFixture::run(const Statement& statement, const Values& values) {
 }
 
 Rows PostgresFixture::translateAndRun(const std::string& oracleSql, const Values& values) {
-    Translation t = translate(oracleSql, Target::PostgreSQL);
+    Translation t = translateForNotes(oracleSql, Target::PostgreSQL);
     Rows rows;
     for (const Statement& s : t.statements) rows = run(s, values);
     return rows;

@@ -53,7 +53,31 @@ TEST(Translator, RewritesTextAsExpected) {
         {"BEGIN KORVA.SET_NLS_PARAMETERS; END;", Target::PostgreSQL, "CALL  korva.set_nls_parameters()"},
         {"SELECT a.s1 || :p \"J\" FROM a", Target::PostgreSQL,
          "SELECT NULLIF(CONCAT(a.s1, CAST($1 AS text)), '') \"J\" FROM a"},
-        {"DELETE KORVA.CLAUSULA_IN", Target::PostgreSQL, "DELETE FROM pg_temp.clausula_in"},
+        // The server keeps no filter-list rows: the client's rows are bound as
+        // arrays, and a change is a SELECT the client applies.
+        {"DELETE KORVA.CLAUSULA_IN", Target::PostgreSQL,
+         "SELECT ctid FROM unnest($1::integer[], $2::numeric[], $3::timestamp(0)[], $4::varchar[]) WITH "
+         "ORDINALITY AS clausula_in(chave, numero, data, caracter, ctid)"},
+        {"delete korva.korva_session s where s.name like '*BDE*%'", Target::PostgreSQL,
+         "SELECT ctid FROM unnest($1::varchar[], $2::double precision[], $3::varchar[]) WITH ORDINALITY "
+         "AS s(name, n_value, c_value, ctid) where s.name like '*BDE*%'"},
+        {"UPDATE KORVA.CLAUSULA_IN SET CARACTER = nvl(:c, 'x'), NUMERO = NUMERO + 1 WHERE CHAVE = 2",
+         Target::PostgreSQL,
+         "SELECT ctid, CAST((coalesce($1, 'x')) AS varchar), CAST((NUMERO + 1) AS numeric) FROM "
+         "unnest($2::integer[], $3::numeric[], $4::timestamp(0)[], $5::varchar[]) WITH ORDINALITY AS "
+         "clausula_in(chave, numero, data, caracter, ctid) WHERE CHAVE = 2"},
+        {"SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 AND KORVA.CLAUSULA_IN.DATA IS NULL",
+         Target::PostgreSQL,
+         "SELECT NUMERO FROM unnest($1::integer[], $2::numeric[], $3::timestamp(0)[], $4::varchar[]) AS "
+         "clausula_in(chave, numero, data, caracter) WHERE CHAVE = 1 AND clausula_in.DATA IS NULL"},
+        {"select rowid, name from korva.korva_session where rowid = :r", Target::PostgreSQL,
+         "select ctid AS rowid, name from unnest($1::varchar[], $2::double precision[], $3::varchar[]) WITH "
+         "ORDINALITY AS korva_session(name, n_value, c_value, ctid) where ctid = $4"},
+        {"select c.numero from korva.clausula_in c, korva.clausula_in AS d where c.chave = d.chave",
+         Target::PostgreSQL,
+         "select c.numero from unnest($1::integer[], $2::numeric[], $3::timestamp(0)[], $4::varchar[]) AS "
+         "c(chave, numero, data, caracter), unnest($1::integer[], $2::numeric[], $3::timestamp(0)[], $4::varchar[]) "
+         "AS d(chave, numero, data, caracter) where c.chave = d.chave"},
         // ROWID is the row's address on the server, labelled ROWID in a select list.
         {"select ROWID, codigo from korva_ven.produto where ROWID = :r order by rowid", Target::PostgreSQL,
          "select ctid AS rowid, codigo from korva_ven.produto where ctid = $1 order by ctid"},
@@ -62,9 +86,9 @@ TEST(Translator, RewritesTextAsExpected) {
         {"select ROWID from korva_ven.produto", Target::SQLite, "select ROWID from korva_ven.produto"},
         // The server reads a filter-list number as the embedded engine does ("0,25" or "0.25").
         {"INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )", Target::PostgreSQL,
-         "INSERT INTO pg_temp.clausula_in ( CHAVE , NUMERO ) VALUES ( $1 , korva.texto_numero(($2)::text) )"},
+         "SELECT CAST(($1) AS integer), CAST(korva.texto_numero(($2)::text) AS numeric)"},
         {"INSERT INTO KORVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:C, nvl(:D, 'x'))", Target::PostgreSQL,
-         "INSERT INTO pg_temp.clausula_in (CHAVE, CARACTER) VALUES ($1, coalesce($2, 'x'))"},
+         "SELECT CAST(($1) AS integer), CAST((coalesce($2, 'x')) AS varchar)"},
         {"SELECT \"CODIGO\", nome \"Nome\", x AS \"X\" FROM korva_ven.produto WHERE \"EMPRESA\" = 2 ORDER BY \"Data\"",
          Target::PostgreSQL,
          "SELECT codigo, nome \"Nome\", x AS \"X\" FROM korva_ven.produto WHERE empresa = 2 ORDER BY \"Data\""},
@@ -163,6 +187,59 @@ TEST(Translator, RoutineNamesComeFromTheCatalogOnly) {
         EXPECT_EQ(e.code(), "E_UNSUPPORTED_STATEMENT");
         EXPECT_EQ(std::string(e.what()).find("s3cr3tPw"), std::string::npos) << e.what();
     }
+}
+
+// A table the client keeps: every read binds its columns as arrays (once per
+// statement, however often it is read), a change says what to apply, and a
+// form the client could not apply is refused before anything runs.
+TEST(Translator, TablesTheClientKeepsBindTheirRowsAndDescribeTheirChanges) {
+    const Translation read = translate("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = :K AND NUMERO IN "
+                                       "(SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2)",
+                                       Target::PostgreSQL);
+    const Statement& r = read.statements.at(0);
+    ASSERT_EQ(r.binds.size(), 5u);
+    EXPECT_FALSE(r.change);
+    for (std::size_t c = 0; c < 4; ++c) {
+        ASSERT_TRUE(r.binds[c].rows);
+        EXPECT_EQ(r.binds[c].rows->table, "korva.clausula_in");
+        EXPECT_EQ(r.binds[c].rows->column, c);
+    }
+    EXPECT_EQ(r.binds[4].parameter, "k");
+
+    using Operation = ClientChange::Operation;
+    const struct {
+        const char* input;
+        Operation operation;
+        const char* table;
+        std::vector<std::size_t> columns;
+    } changes[] = {
+        {"INSERT INTO KORVA.CLAUSULA_IN (CHAVE, DATA) VALUES (:C, :D)", Operation::Insert, "korva.clausula_in", {0, 2}},
+        {"insert into korva.korva_session values ('n', 1, 'v'), ('m', 2, null)", Operation::Insert,
+         "korva.korva_session", {0, 1, 2}},
+        {"DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = :C", Operation::Delete, "korva.clausula_in", {}},
+        {"UPDATE korva.korva_session SET c_value = 'x' WHERE name = :n", Operation::Update, "korva.korva_session", {2}},
+    };
+    for (const auto& c : changes) {
+        const Statement st = translate(c.input, Target::PostgreSQL).statements.at(0);
+        ASSERT_TRUE(st.change) << c.input;
+        EXPECT_EQ(st.change->operation, c.operation) << c.input;
+        EXPECT_EQ(st.change->table, c.table) << c.input;
+        EXPECT_EQ(st.change->columns, c.columns) << c.input;
+        EXPECT_EQ(st.sql.rfind("SELECT", 0), 0u) << st.sql;
+        // The embedded engine keeps them in its own temporary tables.
+        EXPECT_FALSE(translate(c.input, Target::SQLite).statements.at(0).change) << c.input;
+    }
+
+    for (const char* refused : {
+             "INSERT INTO KORVA.CLAUSULA_IN (CHAVE) SELECT 1 FROM dual",
+             "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1)",
+             "INSERT INTO KORVA.CLAUSULA_IN (CHAVE) VALUES (1) RETURNING CHAVE",
+             "DELETE KORVA.CLAUSULA_IN WHERE CHAVE = 1 RETURNING NUMERO",
+             "UPDATE KORVA.CLAUSULA_IN SET (CHAVE, NUMERO) = (SELECT 1, 2 FROM dual)",
+         })
+        EXPECT_EQ(errorCode(refused, Target::PostgreSQL), "E_UNSUPPORTED_STATEMENT") << refused;
+    EXPECT_EQ(errorCode("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, VALOR) VALUES (1, 2)", Target::PostgreSQL),
+              "E_UNKNOWN_COLUMN");
 }
 
 TEST(Translator, RefusesWhatWouldChangeTheResult) {

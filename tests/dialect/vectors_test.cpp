@@ -335,7 +335,7 @@ TEST_P(NotesVectors, GiveOracleRowsOnPostgres) {
     if (v.expect == Expect::Error) GTEST_SKIP() << "a translation error, checked on the embedded target";
     const std::string id = v.id;
     if (id == "F8" || id == "D3") GTEST_SKIP() << "reads the server's clock, which a test cannot set";
-    Translation t = translate(v.oracle, Target::PostgreSQL);
+    Translation t = translateForNotes(v.oracle, Target::PostgreSQL);
     PostgresFixture pg;
     if (v.expect == Expect::DatabaseError) {
         EXPECT_THROW(pg.run(t.statements.at(0), v.values), std::runtime_error);

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 using namespace korva;
@@ -28,6 +30,9 @@ namespace {
 using ServerFaults = ServerTest;
 
 const QString kLost = QStringLiteral("The connection to the database server was lost");
+
+// The statement that works out a filter list's value, as pg_stat_activity shows it.
+constexpr const char* kListValue = "query LIKE 'SELECT CAST((%) AS integer), CAST(korva.texto_numero%'";
 
 class AvisosGuardados final : public AvisosSaldoProduzir {
 public:
@@ -129,9 +134,9 @@ TEST_F(ServerFaults, ALostSessionFailsTheRestOfItsRunAndTheNextRunConnectsAgain)
     EXPECT_EQ(scalar(QStringLiteral("select 1 from dual")), QStringLiteral("1"));
 }
 
-// The session ends itself (a trigger on the filter list) when the third row of
-// list 1 or list 2 arrives: the core's run fails with the loss, warns about no
-// entry, and the next run gives every row.
+// The session ends itself when the third value of list 1 or list 2 is worked
+// out: the core's run fails with the loss, warns about no entry, and the next
+// run gives every row.
 TEST_F(ServerFaults, ABackendEndedWhileAFilterListIsWrittenFailsTheRun) {
     const QString produtos = QStringLiteral("1001\n1002\n1003\n1004");
     const QString sifs = QStringLiteral("1234\n5678\n1234\n5678");
@@ -145,7 +150,7 @@ TEST_F(ServerFaults, ABackendEndedWhileAFilterListIsWrittenFailsTheRun) {
 
     for (const int chave : {1, 2}) {
         SCOPED_TRACE(chave);
-        endSessionAtThirdRowOfList(chave);
+        endSessionAtListValue(chave == 1 ? 3 : 4 + 3); // list 2 after the 4 products of list 1
         {
             const db::RunScope run;
             const db::DatabaseError lost = errorOf([&] { relatorio.executa(filtro(produtos, sifs)); });
@@ -196,12 +201,12 @@ TEST_F(ServerFaults, TheBatchToolEndsWithTheLossWhereverTheBackendEnds) {
     const Case cases[] = {
         {"list 1",
          {QStringLiteral("--products"), longList(QStringLiteral("1001"))},
-         "query LIKE 'INSERT INTO pg_temp.clausula_in%'",
+         kListValue,
          false},
         {"list 2",
          {QStringLiteral("--products"), QStringLiteral("1001"), QStringLiteral("--sif"),
           longList(QStringLiteral("1234"))},
-         "query LIKE 'INSERT INTO pg_temp.clausula_in%'",
+         kListValue,
          false},
         {"balance query", {}, "wait_event_type = 'Lock'", true},
     };
@@ -226,9 +231,50 @@ TEST_F(ServerFaults, TheBatchToolEndsWithTheLossWhereverTheBackendEnds) {
     }
 }
 
+// Sends a signal to a server process, and SIGCONT when it goes, so that a
+// stopped process never outlives the test.
+class ProcessStop {
+public:
+    explicit ProcessStop(int pid) : pid_(pid) { ::kill(pid_, SIGSTOP); }
+    ~ProcessStop() { ::kill(pid_, SIGCONT); }
+    ProcessStop(const ProcessStop&) = delete;
+    ProcessStop& operator=(const ProcessStop&) = delete;
+
+private:
+    int pid_;
+};
+
+// A backend that stops answering (stopped, as a hung host would be) while
+// the balance query waits: its statement timer cannot fire, so the client
+// gives up itself a little after the timeout, and the run ends with status 1,
+// the reason and no report instead of waiting for ever.
+TEST_F(ServerFaults, AStoppedBackendEndsTheRunSoonAfterTheStatementTimeout) {
+    admin(QStringLiteral("INSERT INTO korva.usuario_empresa VALUES ('tester', 1)"));
+    auto server = connectServer(db->server().connectionString());
+    auto holder = connectServer(db->server().connectionString());
+    exec(holder.get(), QStringLiteral("BEGIN; LOCK TABLE korva_pcp.lote_entrada IN ACCESS EXCLUSIVE MODE"));
+    const QTemporaryDir out;
+    const QString output = out.filePath(QStringLiteral("r201.csv"));
+    QProcess r201;
+    startReport(r201, db->server().connectionString(QStringLiteral("tester")), output,
+                {QStringLiteral("--statement-timeout"), QStringLiteral("2")});
+    const int pid = waitForBackend(server.get(), db->server().name(), QStringLiteral("wait_event_type = 'Lock'"));
+    ASSERT_NE(pid, 0) << "the run was never seen waiting";
+    const ProcessStop stopped(pid);
+    holder.reset(); // the lock goes; the stopped backend cannot take it
+    QElapsedTimer clock;
+    clock.start();
+    const BatchRun run = finish(r201);
+    EXPECT_LT(clock.elapsed(), 60000) << "bounded by the timeout and the client's grace, not by the server";
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("did not answer"))) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
 // The whole server restarts (immediately, as after a crash) while a list is
-// written. Run on a cluster of its own, so the other tests' server stays up.
-TEST(ServerRestart, ARestartInTheMiddleOfARunEndsItWithTheLoss) {
+// written, then again while a window's connection is idle, then stops taking
+// connections. Run on a cluster of its own, so the other tests' server stays up.
+TEST(ServerRestart, ARestartMidRunFailsThatRunOnlyAndAStoppedServerIsGivenUpInTime) {
     if (testServer().isEmpty()) GTEST_SKIP() << kNoServer;
     const QTemporaryDir dir;
     const QString cluster = dir.filePath(QStringLiteral("cluster"));
@@ -260,12 +306,44 @@ TEST(ServerRestart, ARestartInTheMiddleOfARunEndsItWithTheLoss) {
     startReport(r201, server, output, {QStringLiteral("--products"), longList(QStringLiteral("1001"))});
     auto admin = connectServer(server);
     const int pid = waitForBackend(admin.get(), QStringLiteral("postgres"),
-                                   QStringLiteral("query LIKE 'INSERT INTO pg_temp.clausula_in%'"));
+                                   QString::fromLatin1(kListValue));
     admin.reset();
     ASSERT_NE(pid, 0) << "the run was never seen writing its list";
     const auto [restarted, why] = script(QStringLiteral("restart"));
     ASSERT_EQ(restarted, 0) << why.toStdString();
     expectLostRun(finish(r201), output);
+
+    // A window open across a restart: its next run starts on a new session
+    // instead of failing on its first statement.
+    db::Database janela(QStringLiteral("Janela"));
+    janela.setDriverName(QStringLiteral("ORACLE"));
+    janela.setParams(StringList::fromText(QStringLiteral("SERVER NAME=") + server));
+    janela.open();
+    const auto conta = [] {
+        const db::RunScope run;
+        db::Query q(QStringLiteral("Janela"));
+        q.setText(QStringLiteral("select count(*) from korva_fis.empresa"));
+        q.open();
+        return q.field(0).asString();
+    };
+    const QString empresas = conta();
+    const auto [again, whyAgain] = script(QStringLiteral("restart"));
+    ASSERT_EQ(again, 0) << whyAgain.toStdString();
+    EXPECT_EQ(conta(), empresas);
+
+    // A server that takes no new connection (its postmaster stopped): the
+    // attempt ends within the connection string's connect_timeout.
+    QFile pidFile(cluster + QStringLiteral("/data/postmaster.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const int postmaster = pidFile.readLine().trimmed().toInt();
+    ASSERT_GT(postmaster, 0);
+    const ProcessStop stopped(postmaster);
+    QProcess late;
+    startReport(late, server + QStringLiteral(" connect_timeout=2"), output, {});
+    const BatchRun refused = finish(late);
+    EXPECT_EQ(refused.exitCode, 1) << refused.errors.toStdString();
+    EXPECT_TRUE(refused.errors.contains(QStringLiteral("timeout expired"))) << refused.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
 }
 
 } // namespace

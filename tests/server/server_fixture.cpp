@@ -57,19 +57,28 @@ QStringList ServerTest::roda(RelatorioSaldoProduzir& relatorio, const FiltroSald
     return linhas(relatorio.Q_RelatorioSaldoProduzir);
 }
 
-void ServerTest::endSessionAtThirdRowOfList(int chave) {
-    // Through the raw connection: the module's dialect cannot say PL/pgSQL.
+void ServerTest::endSessionAtListValue(int nth) {
+    // The server works out each filter-list value with korva.texto_numero: a
+    // version of it counts them in the session that armed it and ends that
+    // session at the nth. Other sessions never count.
+    admin(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION korva.texto_numero(p_texto text) RETURNS numeric LANGUAGE plpgsql VOLATILE AS $$ "
+        "DECLARE alvo integer := nullif(current_setting('korva.teste_alvo', true), '')::integer; n integer; "
+        "BEGIN "
+        "  IF alvo IS NOT NULL THEN "
+        "    n := coalesce(nullif(current_setting('korva.teste_contados', true), ''), '0')::integer + 1; "
+        "    PERFORM set_config('korva.teste_contados', n::text, false); "
+        "    IF n >= alvo THEN PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); END IF; "
+        "  END IF; "
+        "  RETURN translate(btrim(p_texto), ',', '.')::numeric; "
+        "END $$"));
+    // Through the raw connection: the module's dialect cannot say it.
     db::Database* database = db::Engine::instance().defaultSession().findDatabase(QStringLiteral("Data_Base"));
     auto connection = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database->connection());
-    schema::postgres::exec(
-        connection->handle(),
-        QStringLiteral("CREATE FUNCTION pg_temp.corta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                       "  IF NEW.chave = %1 AND (SELECT count(*) FROM pg_temp.clausula_in WHERE chave = %1) >= 2 THEN "
-                       "    PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); "
-                       "  END IF; RETURN NEW; END $$; "
-                       "CREATE TRIGGER corta BEFORE INSERT ON pg_temp.clausula_in "
-                       "FOR EACH ROW EXECUTE FUNCTION pg_temp.corta()")
-            .arg(chave));
+    schema::postgres::exec(connection->handle(),
+                           QStringLiteral("SELECT set_config('korva.teste_alvo', '%1', false), "
+                                          "set_config('korva.teste_contados', '0', false)")
+                               .arg(nth));
 }
 
 db::DatabaseError errorOf(const std::function<void()>& action) {

@@ -30,9 +30,9 @@ protected:
     // Runs SQL as the server's administrator on this database.
     void admin(const QString& sql) { db->server().exec(sql); }
     // Makes the session under Data_Base end itself (pg_terminate_backend on
-    // its own backend, from a trigger) when the third row of filter list
-    // `chave` is written; a new session has no such trigger.
-    void endSessionAtThirdRowOfList(int chave);
+    // its own backend) when the server works out the nth filter-list value
+    // from now on (products first, then SIF numbers); a new session does not.
+    void endSessionAtListValue(int nth);
 
     std::optional<ConnectedDatabase> db;
     RecordingMessageBoxService caixas;

@@ -5,6 +5,7 @@
 #include "server_fixture.h"
 
 #include "platform/db/database_error.h"
+#include "platform/db/run_scope.h"
 #include "schema/postgres/server_connection.h"
 
 #include <QElapsedTimer>
@@ -117,13 +118,19 @@ TEST_F(ServerReliability, AReconnectionRestoresTheCurrentCompanyAndTheEnabledRol
     const QString estado = QStringLiteral("select KORVA.PKG_KORVA.GET_EMPRESA || ' ' || current_user from dual");
     ASSERT_EQ(sessao(estado), QStringLiteral("7 korva_user"));
 
+    // Ends the program's sessions and waits until they are gone, as after a
+    // server restart between two statements.
+    const auto encerraSessoes = [&] {
+        admin(QStringLiteral(
+            "DO $$ BEGIN PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'korva' "
+            "AND datname = current_database(); "
+            "FOR i IN 1..500 LOOP EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE application_name = "
+            "'korva' AND datname = current_database()); PERFORM pg_sleep(0.01); PERFORM pg_stat_clear_snapshot(); END LOOP; END $$"));
+    };
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
-        admin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                             "WHERE application_name = 'korva' AND datname = current_database()"));
-        // The statement that finds the session gone fails clearly; the next one reconnects.
-        const db::DatabaseError lost = errorOf([&] { sessao(estado); });
-        EXPECT_FALSE(lost.details().connectionUsable) << lost.message().toStdString();
+        // Found gone before the statement is sent: replaced at once, nothing fails.
+        encerraSessoes();
         EXPECT_EQ(sessao(estado), QStringLiteral("7 korva_user"));
         EXPECT_EQ(sessao(QStringLiteral("select count(*) from KORVA.CLAUSULA_IN")), QStringLiteral("0"));
     }
@@ -131,10 +138,39 @@ TEST_F(ServerReliability, AReconnectionRestoresTheCurrentCompanyAndTheEnabledRol
     // What was changed after a reconnection is what the next one restores.
     executa(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(3); END;"));
     executa(QStringLiteral("SET ROLE TESTER"));
-    admin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                         "WHERE application_name = 'korva' AND datname = current_database()"));
-    errorOf([&] { sessao(estado); });
+    encerraSessoes();
     EXPECT_EQ(sessao(estado), QStringLiteral("3 tester"));
+}
+
+// Inside a run, a session the server ended while the connection was idle is a
+// loss once the run has used the connection: the run fails to its end, and
+// the next run gets a new session from its first statement.
+TEST_F(ServerReliability, ASessionEndedBetweenTwoStatementsOfARunFailsOnlyThatRun) {
+    const auto sessao = [](const QString& sql) {
+        db::Query q;
+        q.setText(sql);
+        q.open();
+        return q.field(0).asString();
+    };
+    const auto encerraSessoes = [&] {
+        admin(QStringLiteral(
+            "DO $$ BEGIN PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'korva' "
+            "AND datname = current_database(); "
+            "FOR i IN 1..500 LOOP EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE application_name = "
+            "'korva' AND datname = current_database()); PERFORM pg_sleep(0.01); PERFORM pg_stat_clear_snapshot(); END LOOP; END $$"));
+    };
+    {
+        const db::RunScope run;
+        EXPECT_EQ(sessao(QStringLiteral("select 1 from dual")), QStringLiteral("1"));
+        encerraSessoes();
+        const db::DatabaseError lost = errorOf([&] { sessao(QStringLiteral("select 2 from dual")); });
+        EXPECT_TRUE(lost.message().startsWith(QStringLiteral("The connection to the database server was lost")))
+            << lost.message().toStdString();
+        EXPECT_THROW(sessao(QStringLiteral("select 3 from dual")), db::DatabaseError);
+    }
+    encerraSessoes();
+    const db::RunScope next;
+    EXPECT_EQ(sessao(QStringLiteral("select 4 from dual")), QStringLiteral("4"));
 }
 
 TEST_F(ServerReliability, AStatementTimeoutAndALockWaitAreReportedAsSuch) {

@@ -67,17 +67,10 @@ TEST_P(HostSessionTest, AnotherLoginNeitherSeesNorChangesNorPlantsTheHostsRows) 
     EXPECT_EQ(naIntrusa(QStringLiteral("select count(*) from korva.korva_session")), QStringLiteral("1"));
 
     if (server) {
-        // Named by its schema, the host's table is still out of reach.
-        db::Query q(QStringLiteral("Data_Base"));
-        dataModule->Database1.setHandle(hostConnection->handle());
-        q.setText(QStringLiteral("select nspname from pg_namespace where oid = pg_my_temp_schema()"));
-        q.open();
-        const QString esquema = q.field(0).asString();
-        q.close();
-        dataModule->Database1.setHandle(0);
-        ASSERT_TRUE(esquema.startsWith(QLatin1String("pg_temp_"))) << esquema.toStdString();
-        EXPECT_THROW(naIntrusa(QStringLiteral("select count(*) from %1.korva_session").arg(esquema)),
-                     db::DatabaseError);
+        // The host's connection keeps them itself: no table of the server
+        // holds them, under any schema, for anyone to name.
+        server->exec(QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_class WHERE relname = 'korva_session') "
+                                    "THEN RAISE EXCEPTION 'a server table holds the session rows'; END IF; END $$"));
     }
 
     dataModule->adoptHostSession(hostConnection->handle());

@@ -7,8 +7,9 @@ CREATE TABLE korva.dual (
 );
 INSERT INTO korva.dual (dummy) VALUES ('X');
 
--- The host's session-parameter rows (korva.korva_session) are private to
--- each connection: every connection creates its own when it connects.
+-- The host's session-parameter rows (korva.korva_session) and the filter lists
+-- (korva.clausula_in) are private to each connection, which keeps their rows
+-- itself: the server holds no table for them.
 
 -- Companies each database login may see (read by PERMISSAO_EMPRESA); logins
 -- compare without case, as unquoted user names do.

@@ -39,15 +39,11 @@ struct ConnectionContext {
 //    SYSDATE are the engine's own);
 //  - prepare: runs once on each new connection after its schemas are
 //    reachable (routines, session state); what it returns lives as long as
-//    the connection. `Native` is the client library's connection type;
-//  - remember: runs after a statement that may change the session's state
-//    (a routine call, SET ROLE), so that the state can be set again on a
-//    connection that replaces a lost one. Optional; a failure is ignored.
+//    the connection. `Native` is the client library's connection type.
 template <typename Native> struct ConnectionProfile {
     QStringList schemas;
     dialect::Catalog catalog;
     std::function<std::unique_ptr<ConnectionState>(Native* connection, const ConnectionContext& context)> prepare;
-    std::function<void(Native* connection, ConnectionState* state)> remember;
 };
 
 } // namespace korva::db

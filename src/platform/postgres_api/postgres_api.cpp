@@ -19,6 +19,11 @@ ConnectionPtr connect(const ConnectWords& words, const std::function<QString(con
     if (!conn) throw PostgresError(what, QStringLiteral("out of memory"));
     if (PQstatus(conn.get()) != CONNECTION_OK)
         throw PostgresError(what, shown(QString::fromUtf8(PQerrorMessage(conn.get())).trimmed()));
+    // libpq prints the server's notices on standard error, among them the
+    // words of a session the server ends ("FATAL: terminating connection"),
+    // ahead of the program's own message about it. What matters of them
+    // reaches the caller as the failure of the statement that finds it.
+    PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
     return conn;
 }
 

@@ -3,8 +3,16 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace korva::dialect {
+
+// A column of a session-private table as the server types it.
+struct SessionColumn {
+    std::string name;       // lower case
+    std::string serverType; // "integer", "numeric", "timestamp(0)", "varchar"
+    bool notNull = false;
+};
 
 // Schemas, packages and schema routines of the database a connection sees;
 // all names in lower case. Decides what a dotted name in a statement is:
@@ -28,6 +36,15 @@ struct Catalog {
     // itself). Keyed by "schema.table.column":
     // {"app.pick_list.amount", "app.text_to_number"}.
     std::map<std::string, std::string> insertConversions;
+    // PostgreSQL: the session-private tables whose rows the client keeps, by
+    // name, with their columns in order. A session then needs no table of its
+    // own on the server, so it runs on a read-only standby, as a read-only
+    // login and through a pooler that hands each transaction another server
+    // session: a statement reads the client's rows bound as arrays, and a
+    // change is worked out by the server as a SELECT whose rows the client
+    // applies. A session-private table not listed here lives in the server
+    // session (pg_temp).
+    std::map<std::string, std::vector<SessionColumn>> clientKeptTables;
 };
 
 } // namespace korva::dialect

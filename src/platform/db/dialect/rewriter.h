@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korva::dialect::rewriting {
@@ -47,7 +48,7 @@ private:
     // One output statement with its own parameter numbering. For the whole
     // text (not an element of a block) the comments after `end` are kept.
     Statement statement(Statement::Kind kind, std::size_t end, bool wholeText, Body body) {
-        Statement st{kind, {}, {}};
+        Statement st{kind, {}, {}, {}};
         binds_ = &st.binds;
         params_.clear();
         SqlWriter out;
@@ -58,6 +59,7 @@ private:
             out.commentsOf(ts_.tail());
         }
         st.sql = out.finish();
+        st.change = std::exchange(change_, std::nullopt);
         binds_ = nullptr;
         return st;
     }
@@ -74,6 +76,9 @@ private:
     void dropToken(std::size_t k, SqlWriter& out);
 
     std::string placeholder(const std::string& name);
+    // The placeholder of one column of a table the client keeps, bound as an
+    // array; one per column and statement, however often the table is read.
+    std::string rowsPlaceholder(const std::string& table, std::size_t column);
 
     void passThrough(std::size_t begin, std::size_t end, SqlWriter& out);
 
@@ -145,6 +150,18 @@ private:
     // the statement is of another shape.
     bool sessionPrivateInsert(std::size_t begin, std::size_t end, SqlWriter& out);
 
+    // Tables the client keeps for the session (rewriter_client_tables.cpp)
+
+    // The columns of `table` when the client keeps its rows on this target.
+    const std::vector<SessionColumn>* clientKept(const std::string& table) const;
+    // A read of a kept table named at k (schema.table, [nameEnd) after it),
+    // with the alias that follows within `end`: the client's rows as a table
+    // function. Returns the token after the alias.
+    std::size_t clientRowsReference(std::size_t k, std::size_t nameEnd, std::size_t end, SqlWriter& out);
+    // INSERT, UPDATE or DELETE of a kept table: the SELECT that works the
+    // change out. False when the statement changes no kept table.
+    bool clientChange(std::size_t begin, std::size_t end, SqlWriter& out);
+
     // Anonymous blocks (rewriter_blocks.cpp)
 
     [[noreturn]] void unsupportedPlsql(std::size_t at, const std::string& what) const;
@@ -161,6 +178,7 @@ private:
     std::vector<std::size_t> chainAt_;
     bool chainsReady_ = false;
     std::vector<Bind>* binds_ = nullptr;
+    std::optional<ClientChange> change_;
     std::map<std::string, std::size_t> params_;
     std::vector<std::string> warnings_;
     int nesting_ = 0;

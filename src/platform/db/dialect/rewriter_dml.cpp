@@ -8,6 +8,7 @@
 namespace korva::dialect::rewriting {
 
 void Rewriter::dml(std::size_t begin, std::size_t end, SqlWriter& out) {
+    if (clientChange(begin, end, out)) return;
     if (ts_.isKeyword(begin, "DELETE")) {
         deleteStatement(begin, end, out);
     } else if (ts_.isKeyword(begin, "INSERT")) {

@@ -205,6 +205,16 @@ std::size_t Rewriter::emitName(std::size_t k, std::size_t end, SqlWriter& out) {
 
     if (parts >= 2) {
         std::string table = ts_.nameKey(k) + "." + ts_.nameKey(k + 2);
+        if (clientKept(table)) {
+            if (parts == 2) return clientRowsReference(k, nameEnd, end, out);
+            // schema.table.column: the rows' alias is the table's own name.
+            out.trivia(lead(k));
+            out.commentsOf(ts_.trail(k));
+            out.commentsOf(ts_.trail(k + 1));
+            emitToken(k + 2, out, ts_.nameKey(k + 2));
+            for (std::size_t i = k + 3; i < nameEnd; ++i) emitToken(i, out, nameText(i));
+            return nameEnd;
+        }
         if (catalog_.sessionPrivateTables.count(table)) {
             std::string schema = target_ == Target::SQLite ? "temp" : "pg_temp";
             emitToken(k, out, schema);

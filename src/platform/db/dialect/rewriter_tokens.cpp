@@ -35,12 +35,27 @@ std::string Rewriter::placeholder(const std::string& name) {
     if (it != params_.end()) {
         index = it->second;
     } else {
-        binds_->push_back(Bind{name, std::nullopt});
+        binds_->push_back(Bind{name, std::nullopt, {}});
         index = binds_->size();
         params_.emplace(name, index);
     }
     std::string mark(1, target_ == Target::SQLite ? '?' : '$');
     return mark += std::to_string(index);
+}
+
+std::string Rewriter::rowsPlaceholder(const std::string& table, std::size_t column) {
+    // A key no parameter name can take (names are words of the statement).
+    const std::string key = "\x01" + table + '\x01' + std::to_string(column);
+    auto it = params_.find(key);
+    std::size_t index;
+    if (it != params_.end()) {
+        index = it->second;
+    } else {
+        binds_->push_back(Bind{{}, std::nullopt, ClientColumn{table, column}});
+        index = binds_->size();
+        params_.emplace(key, index);
+    }
+    return "$" + std::to_string(index);
 }
 
 void Rewriter::passThrough(std::size_t begin, std::size_t end, SqlWriter& out) {

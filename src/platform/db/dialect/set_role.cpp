@@ -36,24 +36,24 @@ Statement translateSetRole(const TokenStream& ts, Target target, const std::stri
     if (!ts.isName(k)) fail(ts, k, "SET ROLE needs one role name");
     std::string role = ts.isKind(k, Kind::Ident) ? ts.at(k).upper : unquote(ts.text(k), '"');
     std::size_t roleToken = k++;
-    Statement st{Statement::Kind::Session, {}, {}};
+    Statement st{Statement::Kind::Session, {}, {}, {}};
     std::optional<Bind> password;
     if (k < end) {
         if (!(ts.isKeyword(k, "IDENTIFIED") && ts.isKeyword(k + 1, "BY") && k + 3 == end))
             fail(ts, k, "SET ROLE takes one role and an optional IDENTIFIED BY");
         const std::size_t p = k + 2;
         switch (ts.at(p).kind) {
-        case Kind::Param: password = Bind{ts.at(p).upper, std::nullopt}; break;
-        case Kind::QuotedIdent: password = Bind{{}, unquote(ts.text(p), '"')}; break;
-        case Kind::String: password = Bind{{}, unquote(ts.text(p), '\'')}; break;
+        case Kind::Param: password = Bind{ts.at(p).upper, std::nullopt, {}}; break;
+        case Kind::QuotedIdent: password = Bind{{}, unquote(ts.text(p), '"'), {}}; break;
+        case Kind::String: password = Bind{{}, unquote(ts.text(p), '\''), {}}; break;
         case Kind::Ident:
-        case Kind::Number: password = Bind{{}, std::string(ts.text(p))}; break;
+        case Kind::Number: password = Bind{{}, std::string(ts.text(p)), {}}; break;
         default: fail(ts, p, "the password of SET ROLE is not a name or literal");
         }
     }
     if (target == Target::SQLite) {
         if (roleFunction.empty()) fail(ts, 0, "this database has no roles to set");
-        st.binds.push_back(Bind{{}, role});
+        st.binds.push_back(Bind{{}, role, {}});
         if (password) st.binds.push_back(*password);
         st.sql = "SELECT " + roleFunction + (password ? "(?1, ?2)" : "(?1, NULL)");
     } else {

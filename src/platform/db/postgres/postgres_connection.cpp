@@ -8,8 +8,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -86,30 +88,39 @@ bool encode(const Variant& value, QByteArray& text, Oid& type, bool& isNull) {
 }
 
 // Undoes what a statement (or a block) did unless commit() is reached: a
-// transaction of its own when none is open, a savepoint inside one, nothing
-// for a single statement outside a transaction.
+// transaction of its own when none is open, a savepoint inside one. The
+// client's rows of the session-private tables go back as they were too.
 class StatementScope {
 public:
-    enum class Mode { None, Transaction, Savepoint };
+    enum class Mode { Transaction, Savepoint };
     StatementScope(PostgresConnection& connection, const QString& moduleText, Mode mode)
-        : connection_(connection), mode_(mode) {
-        if (mode_ == Mode::Transaction) connection_.runPlain(moduleText, "BEGIN");
+        : connection_(connection), mode_(mode), tables_(connection.clientTables()) {
+        if (mode_ == Mode::Transaction) connection_.begin(moduleText);
         if (mode_ == Mode::Savepoint) connection_.runPlain(moduleText, "SAVEPOINT korva_statement");
     }
     // Runs while the statement's failure is on its way up: that failure is
     // the one reported. Should the undo fail too, the connection is broken
     // and the next statement finds it so.
     ~StatementScope() {
-        if (done_ || mode_ == Mode::None || PQstatus(connection_.handle()) != CONNECTION_OK) return;
+        if (done_) return;
+        connection_.clientTables() = tables_;
+        if (PQstatus(connection_.handle()) != CONNECTION_OK) return;
         if (mode_ == Mode::Transaction) {
-            api::execBestEffort(connection_.handle(), "ROLLBACK");
+            connection_.runBestEffort("ROLLBACK");
             return;
         }
-        if (api::execBestEffort(connection_.handle(), "ROLLBACK TO SAVEPOINT korva_statement"))
-            api::execBestEffort(connection_.handle(), "RELEASE SAVEPOINT korva_statement");
+        if (connection_.runBestEffort("ROLLBACK TO SAVEPOINT korva_statement"))
+            connection_.runBestEffort("RELEASE SAVEPOINT korva_statement");
     }
     void commit(const QString& moduleText) {
-        if (mode_ == Mode::Transaction) connection_.runPlain(moduleText, "COMMIT");
+        if (mode_ == Mode::Transaction) {
+            const api::ResultPtr result = connection_.runPlain(moduleText, "COMMIT");
+            // The server answers COMMIT of a transaction it had aborted with ROLLBACK.
+            if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
+                throw DatabaseError(QStringLiteral("The statement's changes were not saved: the server rolled its "
+                                                   "transaction back"),
+                                    {shownStatement(moduleText), {}, {}, 0, true});
+        }
         if (mode_ == Mode::Savepoint) connection_.runPlain(moduleText, "RELEASE SAVEPOINT korva_statement");
         done_ = true;
     }
@@ -119,16 +130,22 @@ public:
 private:
     PostgresConnection& connection_;
     Mode mode_;
+    ClientTables tables_; // as they were before the statement
     bool done_ = false;
 };
 
+// How long past the statement timeout the client still waits for the
+// server's answer (the server's own timer fires first when it runs), and then
+// for the answer to its cancel request.
+constexpr std::chrono::milliseconds kAnswerGrace{2000};
+
 } // namespace
 
-PostgresConnection::PostgresConnection(api::ConnectWords connectWords, QString userName,
+PostgresConnection::PostgresConnection(api::ConnectWords connectWords, QString userName, TransactionSettings settings,
                                        std::shared_ptr<const PostgresProfile> profile,
                                        std::shared_ptr<dialect::TranslationCache> translations)
-    : connectWords_(std::move(connectWords)), userName_(std::move(userName)), profile_(std::move(profile)),
-      translations_(std::move(translations)) {}
+    : connectWords_(std::move(connectWords)), userName_(std::move(userName)), settings_(settings),
+      profile_(std::move(profile)), translations_(std::move(translations)), tables_(profile_->catalog) {}
 
 PostgresConnection::~PostgresConnection() = default;
 
@@ -147,9 +164,6 @@ void PostgresConnection::open() {
         conn_ = api::connect(connectWords_, [&](const QString& text) { return withoutPasswords(text, passwords); });
     } catch (const api::PostgresError& e) { throw DatabaseError(e.message(), {{}, {}, e.serverMessage(), 0, false}); }
     if (userName_.isEmpty()) userName_ = QString::fromUtf8(PQuser(conn_.get()));
-    // Dates come back as 'YYYY-MM-DD HH:MM:SS' and day-first texts are read as
-    // the module writes them.
-    runPlain(QString(), "SET DateStyle = 'ISO, DMY'");
     if (profile_->prepare) {
         ConnectionContext context;
         context.userName = userName_;
@@ -167,18 +181,25 @@ QString PostgresConnection::lostMessage(const QString& reason) {
     return QStringLiteral("The connection to the database server was lost: %1").arg(reason);
 }
 
-void PostgresConnection::noteLoss(const QString& reason) {
+void PostgresConnection::noteLoss(const QString& reason, std::uint64_t inRun) {
     lossSeen_ = true;
-    lostInRun_ = RunScope::current();
+    lostInRun_ = inRun;
     lossReason_ = reason;
 }
 
 void PostgresConnection::reopenIfLost() {
-    if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK) return;
-    if (!lossSeen_) noteLoss(QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed());
-    // A run that lost its session fails to its end: a new session would lack
-    // the rows the run wrote into the lost one (its filter lists).
     const std::uint64_t run = RunScope::current();
+    // A session the server ended while the connection was idle (a restart
+    // between two runs) is found here, before a statement is sent: it is a
+    // loss inside the run only when the run has used the connection already.
+    const bool idle = conn_ && PQtransactionStatus(conn_.get()) == PQTRANS_IDLE && openCursors_ == 0;
+    if (!lossSeen_ && idle && !api::stillConnected(conn_.get()))
+        noteLoss(QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed(), run != 0 && run == lastRun_ ? run : 0);
+    lastRun_ = run;
+    if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK) return;
+    if (!lossSeen_) noteLoss(QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed(), run);
+    // A run that lost its session fails to its end: a new session would not
+    // be the one the run's earlier statements saw.
     if (run != 0 && lostInRun_ == run) throw DatabaseError(lostMessage(lossReason_), {{}, {}, lossReason_, 0, false});
     ++generation_;
     openCursors_ = 0;
@@ -187,6 +208,26 @@ void PostgresConnection::reopenIfLost() {
     lostInRun_ = run;
     open();
     lossSeen_ = false;
+}
+
+std::optional<api::AnswerLimit> PostgresConnection::answerLimit() const {
+    if (settings_.statementTimeoutMs <= 0) return std::nullopt;
+    return api::AnswerLimit{std::chrono::milliseconds(settings_.statementTimeoutMs) + kAnswerGrace, kAnswerGrace};
+}
+
+api::ResultPtr PostgresConnection::answer(const QString& moduleText, const QByteArray& sentText, bool sent) {
+    try {
+        return api::awaitAnswer(conn_.get(), sent, answerLimit());
+    } catch (const api::NoAnswer& e) {
+        // Nothing more can be read or sent on it in order: the next statement
+        // connects again (or, inside this run, fails the run).
+        conn_.reset();
+        noteLoss(e.message(), RunScope::current());
+        const QString shown = shownStatement(moduleText);
+        throw DatabaseError(lostMessage(e.message()),
+                            {shown, shown.startsWith(u'<') ? QString() : QString::fromUtf8(sentText).trimmed(),
+                             e.serverMessage(), 0, false});
+    }
 }
 
 void PostgresConnection::fail(const QString& moduleText, const QByteArray& sentText, const PGresult* result) {
@@ -199,7 +240,7 @@ void PostgresConnection::fail(const QString& moduleText, const QByteArray& sentT
                       state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"));
     QString message = serverText;
     if (lost) {
-        noteLoss(serverText);
+        noteLoss(serverText, RunScope::current());
         message = lostMessage(serverText);
     } else if (state == QLatin1String("57014"))
         message = QStringLiteral("The statement was cancelled: it ran longer than the statement timeout allows (%1)")
@@ -211,15 +252,54 @@ void PostgresConnection::fail(const QString& moduleText, const QByteArray& sentT
     else if (state == QLatin1String("40P01"))
         message =
             QStringLiteral("The statement was stopped to break a deadlock with another session (%1)").arg(serverText);
+    else if (state == QLatin1String("25006"))
+        message = QStringLiteral("The database takes no changes on this connection (a read-only standby server or a "
+                                 "read-only login): %1")
+                      .arg(serverText);
+    if (!lost && profile_->hint) {
+        const QString hint = profile_->hint(state, serverText, userName_);
+        if (!hint.isEmpty()) message += QStringLiteral(". ") + hint;
+    }
     const QString shown = shownStatement(moduleText);
     const QString shownSent = shown.startsWith(u'<') ? QString() : QString::fromUtf8(sentText).trimmed();
     throw DatabaseError(message, {shown, shownSent, serverText, 0, !lost, state});
 }
 
 api::ResultPtr PostgresConnection::runPlain(const QString& moduleText, const QByteArray& sql) {
-    api::ResultPtr result(PQexec(conn_.get(), sql.constData()));
+    api::ResultPtr result = answer(moduleText, sql, PQsendQuery(conn_.get(), sql.constData()) == 1);
     if (!api::succeeded(result.get())) fail(moduleText, sql, result.get());
     return result;
+}
+
+bool PostgresConnection::runBestEffort(const char* sql) noexcept {
+    if (PQstatus(conn_.get()) != CONNECTION_OK) return false;
+    try {
+        const api::ResultPtr result = answer(QString(), sql, PQsendQuery(conn_.get(), sql) == 1);
+        return api::succeeded(result.get());
+    } catch (const Exception&) {
+        return false; // the server left it unanswered; the connection is closed and the next statement finds it so
+    }
+}
+
+void PostgresConnection::begin(const QString& moduleText) {
+    // lock_timeout 0 would wait for ever on the server; the shortest wait it
+    // knows is what "do not wait" means here.
+    QByteArray sql = "BEGIN; SET LOCAL lock_timeout = " + QByteArray::number(std::max(settings_.lockTimeoutMs, 1)) +
+                     "; SET LOCAL DateStyle = 'ISO, DMY'"; // dates come back as ISO, day-first texts are read
+    // Without a timeout of its own the caller's server setting stays.
+    if (settings_.statementTimeoutMs > 0)
+        sql += "; SET LOCAL statement_timeout = " + QByteArray::number(settings_.statementTimeoutMs);
+    if (profile_->transactionStart) {
+        const QByteArray state = profile_->transactionStart(conn_.get(), state_.get());
+        if (!state.isEmpty()) sql += "; " + state;
+    }
+    runPlain(moduleText, sql);
+}
+
+void PostgresConnection::rememberState(const QString& moduleText) {
+    if (profile_->stateQuery.isEmpty() || !profile_->rememberState) return;
+    const api::ResultPtr row = runPlain(moduleText, profile_->stateQuery);
+    profile_->rememberState(row.get(), state_.get());
 }
 
 api::ResultPtr PostgresConnection::run(const QString& moduleText, const dialect::Statement& statement,
@@ -232,6 +312,10 @@ api::ResultPtr PostgresConnection::run(const QString& moduleText, const dialect:
         const auto& bind = statement.binds[i];
         if (bind.literal) {
             bound.texts[i] = QByteArray::fromStdString(*bind.literal);
+            continue;
+        }
+        if (bind.rows) { // cast to the column's array type in the text
+            bound.texts[i] = tables_.arrayLiteral(*bind.rows);
             continue;
         }
         const QString parameter = QString::fromStdString(bind.parameter);
@@ -250,15 +334,18 @@ api::ResultPtr PostgresConnection::run(const QString& moduleText, const dialect:
     }
     for (std::size_t i = 0; i < bound.texts.size(); ++i)
         bound.values.push_back(nulls[i] ? nullptr : bound.texts[i].constData());
-    api::ResultPtr result(PQexecParams(conn_.get(), statement.sql.c_str(), static_cast<int>(bound.values.size()),
-                                       bound.types.data(), bound.values.data(), nullptr, nullptr, 0));
-    if (!api::succeeded(result.get())) fail(moduleText, QByteArray::fromStdString(statement.sql), result.get());
+    const QByteArray sql = QByteArray::fromStdString(statement.sql);
+    const bool sent = PQsendQueryParams(conn_.get(), sql.constData(), static_cast<int>(bound.values.size()),
+                                        bound.types.data(), bound.values.data(), nullptr, nullptr, 0) == 1;
+    api::ResultPtr result = answer(moduleText, sql, sent);
+    if (!api::succeeded(result.get())) fail(moduleText, sql, result.get());
     return result;
 }
 
 qint64 PostgresConnection::runOne(const QString& moduleText, const dialect::Statement& statement,
                                   const ParameterLookup& params) {
     const api::ResultPtr result = run(moduleText, statement, params);
+    if (statement.change) return tables_.apply(*statement.change, result.get(), moduleText);
     const char* changed = PQcmdTuples(result.get());
     return changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
 }
@@ -269,13 +356,7 @@ qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& p
     const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
     const dialect::Translation& translation = *translated;
     const bool inTransaction = PQtransactionStatus(conn_.get()) != PQTRANS_IDLE;
-    const bool block = translation.statements.size() > 1;
-    StatementScope::Mode mode = StatementScope::Mode::None;
-    if (block)
-        mode = inTransaction ? StatementScope::Mode::Savepoint : StatementScope::Mode::Transaction;
-    else if (inTransaction)
-        mode = StatementScope::Mode::Savepoint;
-    StatementScope scope(*this, text, mode);
+    StatementScope scope(*this, text, inTransaction ? StatementScope::Mode::Savepoint : StatementScope::Mode::Transaction);
     qint64 changed = 0;
     bool changesSession = false;
     for (const dialect::Statement& statement : translation.statements) {
@@ -283,8 +364,8 @@ qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& p
         changesSession = changesSession || statement.kind == dialect::Statement::Kind::Call ||
                          statement.kind == dialect::Statement::Kind::Session;
     }
+    if (changesSession) rememberState(text);
     scope.commit(text);
-    if (changesSession && profile_->remember) profile_->remember(conn_.get(), state_.get());
     return changed;
 }
 
@@ -298,22 +379,32 @@ std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, cons
             QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
             {shownStatement(text), {}, {}, 0, true});
     const dialect::Statement& statement = translation.statements.front();
-    if (statement.kind != dialect::Statement::Kind::Query) {
+    const bool inTransaction = PQtransactionStatus(conn_.get()) != PQTRANS_IDLE;
+    if (statement.kind != dialect::Statement::Kind::Query || statement.change) {
         // Not a query (a CALL, a DML with RETURNING): its whole result at once.
+        StatementScope scope(*this, text,
+                             inTransaction ? StatementScope::Mode::Savepoint : StatementScope::Mode::Transaction);
         api::ResultPtr result = run(text, statement, params);
+        if (statement.change) tables_.apply(*statement.change, result.get(), text);
+        if (statement.kind == dialect::Statement::Kind::Call || statement.kind == dialect::Statement::Kind::Session)
+            rememberState(text);
+        scope.commit(text);
+        if (statement.change) result.reset(PQmakeEmptyPGresult(conn_.get(), PGRES_COMMAND_OK));
         return std::make_unique<PostgresCursor>(shared_from_this(), QByteArray(), text, std::move(result));
     }
     const QByteArray name = "korva_cursor_" + QByteArray::number(++nextCursor_);
-    if (PQtransactionStatus(conn_.get()) == PQTRANS_IDLE) {
-        runPlain(text, "BEGIN");
+    if (!inTransaction) {
+        begin(text);
         cursorTransaction_ = true;
     }
     dialect::Statement declare = statement;
     declare.sql = "DECLARE " + name.toStdString() + " NO SCROLL CURSOR FOR " + statement.sql;
     api::ResultPtr first;
     try {
-        StatementScope scope(*this, text,
-                             openCursors_ > 0 ? StatementScope::Mode::Savepoint : StatementScope::Mode::None);
+        // Inside the cursor's own new transaction a failure ends it (below);
+        // inside one that holds other cursors, only its savepoint is undone.
+        std::optional<StatementScope> scope;
+        if (openCursors_ > 0) scope.emplace(*this, text, StatementScope::Mode::Savepoint);
         run(text, declare, params);
         ++openCursors_;
         try {
@@ -322,12 +413,12 @@ std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, cons
             --openCursors_;
             throw;
         }
-        scope.commit(text);
+        if (scope) scope->commit(text);
     } catch (...) {
         if (openCursors_ == 0 && cursorTransaction_ && PQstatus(conn_.get()) == CONNECTION_OK) {
             // The cursor's failure is the one reported; a rollback that fails
             // too leaves a broken connection the next statement finds.
-            api::execBestEffort(conn_.get(), "ROLLBACK");
+            runBestEffort("ROLLBACK");
             cursorTransaction_ = false;
         }
         throw;
@@ -344,7 +435,7 @@ void PostgresConnection::closeCursor(const QByteArray& name, unsigned generation
             // The failed FETCH that broke the transaction was reported when it
             // happened; a rollback that fails too leaves a broken connection
             // the next statement finds.
-            api::execBestEffort(conn_.get(), "ROLLBACK");
+            runBestEffort("ROLLBACK");
             cursorTransaction_ = false;
             openCursors_ = 0;
         }
@@ -352,14 +443,19 @@ void PostgresConnection::closeCursor(const QByteArray& name, unsigned generation
     }
     // A CLOSE that fails leaves the transaction failed, which the COMMIT below
     // then reports; inside a transaction of the caller's, the caller's COMMIT does.
-    api::execBestEffort(conn_.get(), ("CLOSE " + name).constData());
+    runBestEffort(("CLOSE " + name).constData());
     if (openCursors_ == 0 && cursorTransaction_) {
         cursorTransaction_ = false;
         // Statements run while the cursor was open are part of its
         // transaction: a COMMIT that fails (a deferred constraint, say) or
         // that the server answers with ROLLBACK lost them. A cursor closes
         // where nothing can throw, so the next statement reports it.
-        const api::ResultPtr result(PQexec(conn_.get(), "COMMIT"));
+        api::ResultPtr result;
+        try {
+            result = answer(QString(), "COMMIT", PQsendQuery(conn_.get(), "COMMIT") == 1);
+        } catch (const Exception&) {
+            return; // unanswered: the connection is closed, and the next statement finds it so
+        }
         if (PQstatus(conn_.get()) != CONNECTION_OK) return; // the loss is found and reported by the next statement
         if (!api::succeeded(result.get()))
             uncommitted_ = api::errorText(conn_.get(), result.get());

@@ -6,6 +6,7 @@
 #include "platform/db/database_error.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace korva::db {
 
@@ -19,17 +20,35 @@ int milliseconds(const StringList& params, const QString& name, int fallback) {
     return ok && value >= 0 ? value : fallback;
 }
 
-// The server options the caller asked for: the "options" word of the
-// connection string, else PGOPTIONS, as libpq itself would take them. A
-// string libpq cannot parse gives none here; connecting reports it.
-QString callerOptions(const QString& connectionString) {
+// What a connection uses where neither the connection string nor libpq's
+// environment gives it: a server that does not take the connection within 10
+// seconds is given up, and an idle or waiting TCP connection whose server
+// vanished (a host gone, a cable pulled) is found dead within about a minute
+// instead of the system's two hours. Words of the string win over these.
+struct ConnectDefault {
+    const char* word;
+    const char* environment; // libpq's variable for it, or null
+    const char* value;
+};
+constexpr ConnectDefault kConnectDefaults[] = {
+    {"connect_timeout", "PGCONNECT_TIMEOUT", "10"},
+    {"keepalives", nullptr, "1"},
+    {"keepalives_idle", nullptr, "30"},
+    {"keepalives_interval", nullptr, "10"},
+    {"keepalives_count", nullptr, "3"},
+    {"tcp_user_timeout", nullptr, "60000"},
+};
+
+// The words `connectionString` sets, as libpq parses it. A string libpq
+// cannot parse sets none here; connecting reports it.
+QSet<QByteArray> wordsGiven(const QString& connectionString) {
+    QSet<QByteArray> given;
     char* error = nullptr;
     const korva::postgres::ConninfoPtr parsed(PQconninfoParse(connectionString.toUtf8().constData(), &error));
     const korva::postgres::MemoryPtr<char> unused(error); // why it could not parse: connecting reports that
     for (const PQconninfoOption* o = parsed.get(); o != nullptr && o->keyword != nullptr; ++o)
-        if (qstrcmp(o->keyword, "options") == 0 && o->val != nullptr && *o->val != '\0')
-            return QString::fromUtf8(o->val);
-    return qEnvironmentVariable("PGOPTIONS");
+        if (o->val != nullptr && *o->val != '\0') given.insert(o->keyword);
+    return given;
 }
 
 } // namespace
@@ -58,22 +77,27 @@ std::shared_ptr<Connection> PostgresDriver::connect(const StringList& params) {
 
     korva::postgres::ConnectWords login;
     auto add = [&](const char* key, const QString& value) { login.emplace_back(key, value.toUtf8()); };
+    // Before the string, so that its own words win.
+    const QSet<QByteArray> given = wordsGiven(target);
+    for (const ConnectDefault& d : kConnectDefaults)
+        if (!given.contains(d.word) && (d.environment == nullptr || qEnvironmentVariableIsEmpty(d.environment)))
+            add(d.word, QString::fromLatin1(d.value));
     add("dbname", target);
     const QString user = params.value(QStringLiteral("USER NAME"));
     if (!user.isEmpty()) add("user", user);
     const QString password = params.value(QStringLiteral("PASSWORD"));
     if (!password.isEmpty()) add("password", password);
-    add("application_name", QStringLiteral("korva"));
-    // The caller's server options stay; the lock and statement timeouts the
-    // program was given come after them, so those two win.
-    QString options = callerOptions(target).trimmed();
-    if (!options.isEmpty()) options += u' ';
-    options += QStringLiteral("-c lock_timeout=%1").arg(milliseconds(params, QStringLiteral("BUSY TIMEOUT"), 5000));
-    if (const int statementTimeout = milliseconds(params, QStringLiteral("STATEMENT TIMEOUT"), 0); statementTimeout > 0)
-        options += QStringLiteral(" -c statement_timeout=%1").arg(statementTimeout);
-    add("options", options);
+    // The caller's application_name (string or PGAPPNAME) stays, so a DBA can
+    // tell runs apart.
+    add("fallback_application_name", QStringLiteral("korva"));
+    // The timeouts travel inside each transaction, never as the "options"
+    // startup parameter, which a pooler refuses or drops.
+    postgres::TransactionSettings settings;
+    settings.lockTimeoutMs = milliseconds(params, QStringLiteral("BUSY TIMEOUT"), 5000);
+    settings.statementTimeoutMs = milliseconds(params, QStringLiteral("STATEMENT TIMEOUT"), 0);
 
-    auto connection = std::make_shared<postgres::PostgresConnection>(std::move(login), user, profile_, translations_);
+    auto connection = std::make_shared<postgres::PostgresConnection>(std::move(login), user, settings, profile_,
+                                                                     translations_);
     connection->open();
     return connection;
 }
