@@ -12,6 +12,22 @@ ClientTables::ClientTables(const dialect::Catalog& catalog) {
     for (const auto& [name, columns] : catalog.clientKeptTables) tables_[name].columns = columns;
 }
 
+ClientTables::Undo::Undo(ClientTables& tables) : tables_(tables) {
+    for (const auto& [name, table] : tables_.tables_) sizes_[name] = table.rows.size();
+    tables_.undo_ = this;
+}
+
+ClientTables::Undo::~Undo() {
+    tables_.undo_ = nullptr;
+    if (kept_) return;
+    for (auto& [name, table] : tables_.tables_) {
+        if (const auto saved = before_.find(name); saved != before_.end())
+            table.rows = std::move(saved->second);
+        else
+            table.rows.resize(std::min(table.rows.size(), sizes_[name]));
+    }
+}
+
 QByteArray ClientTables::arrayLiteral(const dialect::ClientColumn& column) const {
     const Table& table = tables_.at(column.table);
     QByteArray text = "{";
@@ -54,6 +70,8 @@ qint64 ClientTables::apply(const dialect::ClientChange& change, const PGresult* 
     const auto rowIndex = [&](int row) { return static_cast<std::size_t>(std::stoull(PQgetvalue(result, row, 0)) - 1); };
 
     using Operation = dialect::ClientChange::Operation;
+    if (undo_ != nullptr && change.operation != Operation::Insert && !undo_->before_.count(change.table))
+        undo_->before_[change.table] = table.rows;
     if (change.operation == Operation::Insert) {
         std::vector<Row> added;
         for (int r = 0; r < count; ++r) {

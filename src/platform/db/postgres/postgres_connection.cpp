@@ -103,7 +103,6 @@ public:
     // and the next statement finds it so.
     ~StatementScope() {
         if (done_) return;
-        connection_.clientTables() = tables_;
         if (PQstatus(connection_.handle()) != CONNECTION_OK) return;
         if (mode_ == Mode::Transaction) {
             connection_.runBestEffort("ROLLBACK");
@@ -122,6 +121,7 @@ public:
                                     {shownStatement(moduleText), {}, {}, 0, true});
         }
         if (mode_ == Mode::Savepoint) connection_.runPlain(moduleText, "RELEASE SAVEPOINT korva_statement");
+        tables_.keep();
         done_ = true;
     }
     StatementScope(const StatementScope&) = delete;
@@ -130,7 +130,7 @@ public:
 private:
     PostgresConnection& connection_;
     Mode mode_;
-    ClientTables tables_; // as they were before the statement
+    ClientTables::Undo tables_; // the client's rows go back with the statement
     bool done_ = false;
 };
 
