@@ -23,7 +23,10 @@ const dialect::Catalog& hostCatalog() {
         {{"korva.clausula_in.numero", "korva.texto_numero"}},
         // As the embedded engine's temporary tables hold them.
         {{"korva.clausula_in",
-          {{"chave", "integer", true}, {"numero", "numeric", false}, {"data", "timestamp(0)", false}, {"caracter", "varchar", false}}},
+          {{"chave", "integer", true},
+           {"numero", "numeric", false},
+           {"data", "timestamp(0)", false},
+           {"caracter", "varchar", false}}},
          {"korva.korva_session",
           {{"name", "varchar", true}, {"n_value", "double precision", false}, {"c_value", "varchar", false}}}},
     };

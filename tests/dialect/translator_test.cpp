@@ -66,15 +66,13 @@ TEST(Translator, RewritesTextAsExpected) {
          "SELECT ctid, CAST((coalesce($1, 'x')) AS varchar), CAST((NUMERO + 1) AS numeric) FROM "
          "unnest($2::integer[], $3::numeric[], $4::timestamp(0)[], $5::varchar[]) WITH ORDINALITY AS "
          "clausula_in(chave, numero, data, caracter, ctid) WHERE CHAVE = 2"},
-        {"SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 AND KORVA.CLAUSULA_IN.DATA IS NULL",
-         Target::PostgreSQL,
+        {"SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 AND KORVA.CLAUSULA_IN.DATA IS NULL", Target::PostgreSQL,
          "SELECT NUMERO FROM unnest($1::integer[], $2::numeric[], $3::timestamp(0)[], $4::varchar[]) AS "
          "clausula_in(chave, numero, data, caracter) WHERE CHAVE = 1 AND clausula_in.DATA IS NULL"},
         {"select rowid, name from korva.korva_session where rowid = :r", Target::PostgreSQL,
          "select ctid AS rowid, name from unnest($1::varchar[], $2::double precision[], $3::varchar[]) WITH "
          "ORDINALITY AS korva_session(name, n_value, c_value, ctid) where ctid = $4"},
-        {"select c.numero from korva.clausula_in c, korva.clausula_in AS d where c.chave = d.chave",
-         Target::PostgreSQL,
+        {"select c.numero from korva.clausula_in c, korva.clausula_in AS d where c.chave = d.chave", Target::PostgreSQL,
          "select c.numero from unnest($1::integer[], $2::numeric[], $3::timestamp(0)[], $4::varchar[]) AS "
          "c(chave, numero, data, caracter), unnest($1::integer[], $2::numeric[], $3::timestamp(0)[], $4::varchar[]) "
          "AS d(chave, numero, data, caracter) where c.chave = d.chave"},
@@ -214,8 +212,10 @@ TEST(Translator, TablesTheClientKeepsBindTheirRowsAndDescribeTheirChanges) {
         std::vector<std::size_t> columns;
     } changes[] = {
         {"INSERT INTO KORVA.CLAUSULA_IN (CHAVE, DATA) VALUES (:C, :D)", Operation::Insert, "korva.clausula_in", {0, 2}},
-        {"insert into korva.korva_session values ('n', 1, 'v'), ('m', 2, null)", Operation::Insert,
-         "korva.korva_session", {0, 1, 2}},
+        {"insert into korva.korva_session values ('n', 1, 'v'), ('m', 2, null)",
+         Operation::Insert,
+         "korva.korva_session",
+         {0, 1, 2}},
         {"DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = :C", Operation::Delete, "korva.clausula_in", {}},
         {"UPDATE korva.korva_session SET c_value = 'x' WHERE name = :n", Operation::Update, "korva.korva_session", {2}},
     };

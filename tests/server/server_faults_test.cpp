@@ -199,10 +199,7 @@ TEST_F(ServerFaults, TheBatchToolEndsWithTheLossWhereverTheBackendEnds) {
         bool lockTable;
     };
     const Case cases[] = {
-        {"list 1",
-         {QStringLiteral("--products"), longList(QStringLiteral("1001"))},
-         kListValue,
-         false},
+        {"list 1", {QStringLiteral("--products"), longList(QStringLiteral("1001"))}, kListValue, false},
         {"list 2",
          {QStringLiteral("--products"), QStringLiteral("1001"), QStringLiteral("--sif"),
           longList(QStringLiteral("1234"))},
@@ -305,8 +302,7 @@ TEST(ServerRestart, ARestartMidRunFailsThatRunOnlyAndAStoppedServerIsGivenUpInTi
     QProcess r201;
     startReport(r201, server, output, {QStringLiteral("--products"), longList(QStringLiteral("1001"))});
     auto admin = connectServer(server);
-    const int pid = waitForBackend(admin.get(), QStringLiteral("postgres"),
-                                   QString::fromLatin1(kListValue));
+    const int pid = waitForBackend(admin.get(), QStringLiteral("postgres"), QString::fromLatin1(kListValue));
     admin.reset();
     ASSERT_NE(pid, 0) << "the run was never seen writing its list";
     const auto [restarted, why] = script(QStringLiteral("restart"));

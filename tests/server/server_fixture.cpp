@@ -75,10 +75,9 @@ void ServerTest::endSessionAtListValue(int nth) {
     // Through the raw connection: the module's dialect cannot say it.
     db::Database* database = db::Engine::instance().defaultSession().findDatabase(QStringLiteral("Data_Base"));
     auto connection = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database->connection());
-    schema::postgres::exec(connection->handle(),
-                           QStringLiteral("SELECT set_config('korva.teste_alvo', '%1', false), "
-                                          "set_config('korva.teste_contados', '0', false)")
-                               .arg(nth));
+    schema::postgres::exec(connection->handle(), QStringLiteral("SELECT set_config('korva.teste_alvo', '%1', false), "
+                                                                "set_config('korva.teste_contados', '0', false)")
+                                                     .arg(nth));
 }
 
 db::DatabaseError errorOf(const std::function<void()>& action) {

@@ -125,7 +125,8 @@ TEST_F(ServerReliability, AReconnectionRestoresTheCurrentCompanyAndTheEnabledRol
             "DO $$ BEGIN PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'korva' "
             "AND datname = current_database(); "
             "FOR i IN 1..500 LOOP EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE application_name = "
-            "'korva' AND datname = current_database()); PERFORM pg_sleep(0.01); PERFORM pg_stat_clear_snapshot(); END LOOP; END $$"));
+            "'korva' AND datname = current_database()); PERFORM pg_sleep(0.01); PERFORM pg_stat_clear_snapshot(); END "
+            "LOOP; END $$"));
     };
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
@@ -157,7 +158,8 @@ TEST_F(ServerReliability, ASessionEndedBetweenTwoStatementsOfARunFailsOnlyThatRu
             "DO $$ BEGIN PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'korva' "
             "AND datname = current_database(); "
             "FOR i IN 1..500 LOOP EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE application_name = "
-            "'korva' AND datname = current_database()); PERFORM pg_sleep(0.01); PERFORM pg_stat_clear_snapshot(); END LOOP; END $$"));
+            "'korva' AND datname = current_database()); PERFORM pg_sleep(0.01); PERFORM pg_stat_clear_snapshot(); END "
+            "LOOP; END $$"));
     };
     {
         const db::RunScope run;

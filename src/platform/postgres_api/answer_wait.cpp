@@ -70,8 +70,7 @@ ResultPtr awaitAnswer(PGconn* conn, bool sent, const std::optional<AnswerLimit>&
             if (!kept || succeeded(kept.get())) kept = std::move(next);
         }
         if (!readable(conn, until)) {
-            if (cancelled)
-                throw NoAnswer(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
+            if (cancelled) throw NoAnswer(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
             requestCancel(conn);
             cancelled = true;
             until = Clock::now() + limit->afterCancel;

@@ -23,7 +23,8 @@ ConnectionPtr connect(const ConnectWords& words, const std::function<QString(con
     // words of a session the server ends ("FATAL: terminating connection"),
     // ahead of the program's own message about it. What matters of them
     // reaches the caller as the failure of the statement that finds it.
-    PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn.get(), [](void*, const char*) {}, nullptr);
     return conn;
 }
 

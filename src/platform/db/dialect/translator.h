@@ -22,8 +22,8 @@ struct ClientColumn {
 
 // What to bind at placeholder i+1 of a statement.
 struct Bind {
-    std::string parameter;              // lower-case parameter name; empty when `literal` is used
-    std::optional<std::string> literal; // a value taken out of the text (SET ROLE role and password)
+    std::string parameter;                           // lower-case parameter name; empty when `literal` is used
+    std::optional<std::string> literal;              // a value taken out of the text (SET ROLE role and password)
     std::optional<ClientColumn> rows = std::nullopt; // the client's rows of a kept table, one column as an array
 };
 

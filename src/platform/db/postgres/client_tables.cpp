@@ -52,10 +52,9 @@ void ClientTables::requireValues(const Table& table, const Row& row, const QStri
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         if (!table.columns[c].notNull || row[c]) continue;
         // The server's own words, which the host's error texts recognise.
-        throw DatabaseError(
-            QStringLiteral("null value in column \"%1\" violates not-null constraint")
-                .arg(QString::fromStdString(table.columns[c].name)),
-            {shownStatement(moduleText), {}, {}, 0, true, QStringLiteral("23502")});
+        throw DatabaseError(QStringLiteral("null value in column \"%1\" violates not-null constraint")
+                                .arg(QString::fromStdString(table.columns[c].name)),
+                            {shownStatement(moduleText), {}, {}, 0, true, QStringLiteral("23502")});
     }
 }
 
@@ -67,7 +66,9 @@ qint64 ClientTables::apply(const dialect::ClientChange& change, const PGresult* 
         return QByteArray(PQgetvalue(result, row, column), PQgetlength(result, row, column));
     };
     // The row numbers the server gave, from 1, as indexes of `table.rows`.
-    const auto rowIndex = [&](int row) { return static_cast<std::size_t>(std::stoull(PQgetvalue(result, row, 0)) - 1); };
+    const auto rowIndex = [&](int row) {
+        return static_cast<std::size_t>(std::stoull(PQgetvalue(result, row, 0)) - 1);
+    };
 
     using Operation = dialect::ClientChange::Operation;
     if (undo_ != nullptr && change.operation != Operation::Insert && !undo_->before_.count(change.table))

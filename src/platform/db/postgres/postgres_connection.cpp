@@ -356,7 +356,8 @@ qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& p
     const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
     const dialect::Translation& translation = *translated;
     const bool inTransaction = PQtransactionStatus(conn_.get()) != PQTRANS_IDLE;
-    StatementScope scope(*this, text, inTransaction ? StatementScope::Mode::Savepoint : StatementScope::Mode::Transaction);
+    StatementScope scope(*this, text,
+                         inTransaction ? StatementScope::Mode::Savepoint : StatementScope::Mode::Transaction);
     qint64 changed = 0;
     bool changesSession = false;
     for (const dialect::Statement& statement : translation.statements) {

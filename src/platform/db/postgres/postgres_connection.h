@@ -21,8 +21,8 @@ namespace korva::db::postgres {
 
 // What a connection sets in every transaction it opens.
 struct TransactionSettings {
-    int lockTimeoutMs = 5000;    // 0: wait for no lock
-    int statementTimeoutMs = 0;  // 0: no limit
+    int lockTimeoutMs = 5000;   // 0: wait for no lock
+    int statementTimeoutMs = 0; // 0: no limit
 };
 
 // One server connection. Parameters are bound natively ($N, values as text,

@@ -96,8 +96,8 @@ std::shared_ptr<Connection> PostgresDriver::connect(const StringList& params) {
     settings.lockTimeoutMs = milliseconds(params, QStringLiteral("BUSY TIMEOUT"), 5000);
     settings.statementTimeoutMs = milliseconds(params, QStringLiteral("STATEMENT TIMEOUT"), 0);
 
-    auto connection = std::make_shared<postgres::PostgresConnection>(std::move(login), user, settings, profile_,
-                                                                     translations_);
+    auto connection =
+        std::make_shared<postgres::PostgresConnection>(std::move(login), user, settings, profile_, translations_);
     connection->open();
     return connection;
 }
