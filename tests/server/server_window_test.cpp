@@ -70,8 +70,9 @@ TEST_F(ServerWindow, ASessionLostWhileAListIsWrittenEndsTheClickInTheErrorWindow
     janela.memoProduto->setPlainText(QStringLiteral("1001"));
     janela.MemoSIF->setPlainText(QStringLiteral("1234\n5678\n1234\n5678"));
 
-    // The session ends itself when the third row of the SIF list arrives.
-    endSessionAtThirdRowOfList(2);
+    // The session ends itself when the third value of the SIF list is worked
+    // out, after the one product.
+    endSessionAtListValue(1 + 3);
     {
         ModalWatch watch;
         QTest::mouseClick(janela.B_Visualiza, Qt::LeftButton);
