@@ -1,5 +1,6 @@
 #pragma once
 
+#include "declared_keys.h"
 #include "postgres_translation.h"
 #include "platform/db/connection_profile.h"
 #include "platform/db/postgres/postgres_driver.h"
@@ -66,6 +67,8 @@ private:
     QString userName_;
     std::shared_ptr<const PostgresProfile> profile_;
     std::shared_ptr<dialect::TranslationCache> translations_;
+    ShapeKeys shapeKeys_{dialect::Target::PostgreSQL,
+                         [this](const auto& keys) { return declaredKeys(handle(), keys); }};
     int openCursors_ = 0;
     bool cursorTransaction_ = false; // BEGIN sent by this connection for its cursors
     unsigned nextCursor_ = 0;
