@@ -44,7 +44,8 @@ _r201() {
     case $command in
     report)
         options='--db --user --company --from --to --base-date --products --sif --doc-type --doc-number
-                 --receiving-order --subtotals --lock-timeout --statement-timeout --format --output --quiet'
+                 --receiving-order --subtotals --lock-timeout --statement-timeout --format --output --quiet
+                 --verbose'
         ;;
     init-db) options='--role-password' ;;
     demo-db) options='--boxes --seed --user --role-password' ;;

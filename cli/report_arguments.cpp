@@ -75,6 +75,10 @@ QList<QCommandLineOption> reportOptions() {
                         "it, a run that takes longer than a second shows on standard error, when that is a "
                         "terminal, what it is doing (the query, then the rows or pages written) on one line that "
                         "it clears at the end.")},
+        {QStringLiteral("verbose"),
+         QStringLiteral("Also write on standard error what the database engine notes about the connection, once "
+                        "each: for one, that the report's statement runs as written, not in its faster equivalent, "
+                        "because the database does not declare a key the equivalent rests on.")},
     };
 }
 
@@ -196,6 +200,7 @@ ReportArguments parseReportArguments(const QStringList& arguments) {
     args.lockTimeoutMs = timeoutMs(parser, QStringLiteral("lock-timeout"), 5000);
     args.statementTimeoutMs = timeoutMs(parser, QStringLiteral("statement-timeout"), 0);
     args.quiet = parser.isSet(QStringLiteral("quiet"));
+    args.verbose = parser.isSet(QStringLiteral("verbose"));
 
     const QString formatName = parser.value(QStringLiteral("format"));
     args.format = findOutputFormat(formatName);

@@ -20,8 +20,9 @@ struct ReportArguments {
     int statementTimeoutMs = 0; // --statement-timeout SECONDS; 0: none
     FiltroSaldoProduzir filtro; // company, dates, lists, document, order, subtotals
     const OutputFormat* format = nullptr;
-    QString output;     // --output FILE, "-" for standard output
-    bool quiet = false; // --quiet: no progress line, no closing summary
+    QString output;       // --output FILE, "-" for standard output
+    bool quiet = false;   // --quiet: no progress line, no closing summary
+    bool verbose = false; // --verbose: the database engine's diagnostics on standard error
 };
 
 // Reads `arguments` (the first is the command's name). Throws UsageError for

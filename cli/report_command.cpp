@@ -12,6 +12,7 @@
 #include "reports/saldo_produzir/core/ordem_recebimento.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
 #include "platform/db/database.h"
+#include "platform/db/diagnostics.h"
 #include "platform/db/postgres/postgres_driver.h"
 #include "platform/db/query.h"
 #include "platform/db/run_scope.h"
@@ -25,6 +26,34 @@
 
 namespace korva::cli {
 
+namespace {
+
+// With --verbose, while it lives: the engine's diagnostics as lines on
+// standard error, above the progress line while there is one.
+class EngineDiagnostics {
+public:
+    EngineDiagnostics(std::optional<ProgressLine>& progress, bool verbose) : set_(verbose) {
+        if (!set_) return;
+        db::setDiagnosticSink([&progress](const QString& line) {
+            const QByteArray text = "r201: " + line.toUtf8() + '\n';
+            if (progress)
+                progress->message(text);
+            else
+                std::fputs(text.constData(), stderr);
+        });
+    }
+    ~EngineDiagnostics() {
+        if (set_) db::setDiagnosticSink({});
+    }
+    EngineDiagnostics(const EngineDiagnostics&) = delete;
+    EngineDiagnostics& operator=(const EngineDiagnostics&) = delete;
+
+private:
+    bool set_;
+};
+
+} // namespace
+
 int reportCommand(const QStringList& arguments) {
     const ReportArguments args = parseReportArguments(arguments);
     const FiltroSaldoProduzir& filtro = args.filtro;
@@ -32,6 +61,7 @@ int reportCommand(const QStringList& arguments) {
     // the line is cleared on every way out, before any message of main.
     std::optional<ProgressLine> progress(std::in_place, STDERR_FILENO, !args.quiet);
     progress->step(QStringLiteral("running the query"));
+    const EngineDiagnostics diagnostics(progress, args.verbose);
 
     // --db is a directory of the embedded engine or a server connection
     // string; on a server the login is the connection string's unless --user names one.

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,6 +46,30 @@ QList<QStringList> csvRows(const QByteArray& csv) {
         if (!text.isEmpty()) rows << text.split(u',');
     }
     return rows;
+}
+
+// Makes the embedded database's supplier table again without its primary
+// key, its rows kept, and gives one entity a second supplier row.
+void dropSupplierKey(const QString& database) {
+    sqlite3* raw = nullptr;
+    const QByteArray file = (database + QStringLiteral("/korva_mat.sqlite")).toUtf8();
+    ASSERT_EQ(sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db(raw, sqlite3_close_v2);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db.get(), "select sql from sqlite_master where name = 'fornecedor'", -1, &stmt, nullptr);
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> owned(stmt, sqlite3_finalize);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    QString table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    owned.reset(); // a statement still open would keep the table from being dropped
+    ASSERT_EQ(table.count(QStringLiteral(" PRIMARY KEY")), 1) << table.toStdString();
+    table.remove(QStringLiteral(" PRIMARY KEY"));
+    const QByteArray sql = QStringLiteral("begin; alter table fornecedor rename to antes; %1; insert into fornecedor "
+                                          "select * from antes; insert into fornecedor select * from antes limit 1; "
+                                          "drop table antes; commit")
+                               .arg(table)
+                               .toUtf8();
+    ASSERT_EQ(sqlite3_exec(db.get(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db.get());
 }
 
 } // namespace
@@ -156,4 +182,32 @@ TEST_F(ReportCommand, PdfCarriesHeadingsUserAndTotalsOfTheRows) {
     const ProgramRun upper = r201(spelled);
     EXPECT_EQ(upper.status, 0) << upper.err.toStdString();
     EXPECT_TRUE(upper.out.startsWith("%PDF-"));
+}
+
+// --verbose says once, for the run's connection, that the report's statement
+// runs as written where the database lacks a key its faster equivalent rests
+// on; without the option, or with every key there, nothing is said.
+TEST(ReportCommandVerbose, SaysOnceThatTheStatementRunsAsWrittenWhereAKeyIsMissing) {
+    const QTemporaryDir dir;
+    const QString db = copyDemoDatabase(dir.path());
+    const QStringList args = reportArguments(db, QStringLiteral("csv"), QStringLiteral("-"));
+    const QString said = QStringLiteral("Statement equivalents are off");
+
+    const ProgramRun intact = r201(QStringList(args) << QStringLiteral("--verbose"));
+    ASSERT_EQ(intact.status, 0) << intact.err.toStdString();
+    EXPECT_FALSE(intact.err.contains(said)) << intact.err.toStdString();
+
+    dropSupplierKey(db);
+    const ProgramRun plain = r201(args);
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    EXPECT_FALSE(plain.err.contains(said)) << plain.err.toStdString();
+
+    const ProgramRun verbose = r201(QStringList(args) << QStringLiteral("--verbose"));
+    ASSERT_EQ(verbose.status, 0) << verbose.err.toStdString();
+    EXPECT_EQ(verbose.err.count(said), 1) << verbose.err.toStdString();
+    EXPECT_TRUE(verbose.err.contains(QStringLiteral("r201: Statement equivalents are off on this connection: the "
+                                                    "database declares no unique key on korva_mat.fornecedor "
+                                                    "(id_entidade)\n")))
+        << verbose.err.toStdString();
+    EXPECT_EQ(verbose.out, plain.out) << "the option changes what is said, not the report";
 }

@@ -106,7 +106,7 @@ TEST(Completion, OffersWhatEachPlaceTakes) {
         {"r201 demo-db ", {"demo-db"}},
         {"r201 --company ", {}},
         {"r201 --sub", {"--subtotals"}},
-        {"r201 --ver", {"--version"}},
+        {"r201 --ver", {"--verbose", "--version"}},
         {"r201 demo-db x --b", {"--boxes"}},
     };
     for (const Case& c : cases) EXPECT_EQ(completions(QString::fromLatin1(c.line), dir.path()), c.offered) << c.line;

@@ -393,7 +393,7 @@ TEST(TranslationCache, GivesEveryThreadTheSameTranslation) {
 TEST(StatementShapes, AStatementRunsAsItsEquivalentOnTheTargetsRegistered) {
     StatementShapes& shapes = StatementShapes::instance();
     shapes.add(Target::SQLite, "select count(*) from korva.empresa where codigo_empresa = :c",
-               "select count(1) from korva.empresa where :c = codigo_empresa");
+               "select count(1) from korva.empresa where :c = codigo_empresa", {});
     TranslationCache cache(schema::hostCatalog());
     const std::string shaped = "select count(1) from korva.empresa where ?1 = codigo_empresa";
     const std::pair<const char*, bool> cases[] = {
@@ -413,8 +413,36 @@ TEST(StatementShapes, AStatementRunsAsItsEquivalentOnTheTargetsRegistered) {
                   "select count(*) from korva.empresa where codigo_empresa = ?1");
     }
     EXPECT_EQ(cache.get(cases[0].first, Target::SQLite)->statements.at(0).sql, shaped);
-    EXPECT_THROW(shapes.add(Target::SQLite, "select :a from dual", "select :b from dual"), TranslationError)
+    EXPECT_THROW(shapes.add(Target::SQLite, "select :a from dual", "select :b from dual", {}), TranslationError)
         << "an equivalent binds the statement's parameters";
+}
+
+// One cache serves connections to different databases: an equivalent that
+// rests on keys runs for the connection that says they hold, and the
+// statement as written for one that says they do not, or that cannot say.
+TEST(StatementShapes, AnEquivalentThatRestsOnKeysRunsWhereTheConnectionSaysTheyHold) {
+    const UniqueKeys keys = {{"korva", "empresa", {"codigo_empresa"}, false}};
+    StatementShapes::instance().add(Target::PostgreSQL,
+                                    "select razao_social from korva.empresa where codigo_empresa = :c",
+                                    "select min(razao_social) from korva.empresa where codigo_empresa = :c", keys);
+    TranslationCache cache(schema::hostCatalog());
+    const std::string statement = "select razao_social from korva.empresa where codigo_empresa = :c";
+    const std::string shaped = "select min(razao_social) from korva.empresa where codigo_empresa = $1";
+    std::vector<UniqueKeys> asked;
+    const auto answer = [&](bool hold) {
+        return [&asked, hold](const UniqueKeys& restsOn) {
+            asked.push_back(restsOn);
+            return hold;
+        };
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(cache.get(statement, Target::PostgreSQL, answer(true))->statements.at(0).sql, shaped);
+        EXPECT_NE(cache.get(statement, Target::PostgreSQL, answer(false))->statements.at(0).sql, shaped);
+        EXPECT_NE(cache.get(statement, Target::PostgreSQL)->statements.at(0).sql, shaped) << "nobody to ask";
+    }
+    EXPECT_EQ(asked, std::vector<UniqueKeys>(4, keys)) << "asked each time, with the equivalent's keys";
+    cache.get("select 1 from dual", Target::PostgreSQL, answer(true));
+    EXPECT_EQ(asked.size(), 4u) << "a statement without an equivalent asks nothing";
 }
 
 } // namespace

@@ -130,12 +130,20 @@ void R201Builder::setLogo(int code, const QByteArray& logo) {
          {logo.isNull() ? QVariant() : QVariant(logo), code});
 }
 
-void R201Builder::product(int code, const QString& description) {
-    const int key = static_cast<int>(productKey_.size()) + 1;
+void R201Builder::product(int code, const QString& description, std::optional<int> sameKeyAs) {
+    const int key = sameKeyAs ? productKey_.at(*sameKeyAs) : ++lastProductKey_;
     exec(QStringLiteral(
              "insert into korva_ven.produto (sequencial_produto, codigo_produto, descricao) values (?, ?, ?)"),
          {key, code, description});
     productKey_[code] = key;
+}
+
+void R201Builder::clearCode(int code) {
+    exec(QStringLiteral("update korva_ven.produto set codigo_produto = null where codigo_produto = ?"), {code});
+}
+
+void R201Builder::repeatRow(const QString& table, const QString& column, int value) {
+    exec(QStringLiteral("insert into %1 select * from %1 where %2 = ?").arg(table, column), {value});
 }
 
 void R201Builder::supplier(int entity, std::optional<int> sif, bool withSupplierRow) {

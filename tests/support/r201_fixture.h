@@ -36,8 +36,17 @@ public:
 
     void company(int code, const QString& name, const QByteArray& logo = {});
     void setLogo(int code, const QByteArray& logo);
-    // A product by its code; its internal key is made up.
-    void product(int code, const QString& description);
+    // A product by its code; its internal key is made up, or is the key of
+    // product `sameKeyAs`. Boxes made after it use it, also when the code
+    // had a row before: a second row for a code or a key, which a database
+    // without that key takes.
+    void product(int code, const QString& description, std::optional<int> sameKeyAs = std::nullopt);
+    // Sets the code of every row of product `code` to NULL; boxes made after
+    // keep using its last row.
+    void clearCode(int code);
+    // A second row of `table` ("schema.table") identical to the one whose
+    // `column` is `value`, which a database without a key on it takes.
+    void repeatRow(const QString& table, const QString& column, int value);
     // An entity that supplies: with a supplier row carrying `sif` (which may
     // be empty), or, with withSupplierRow false, an entity without one.
     void supplier(int entity, std::optional<int> sif, bool withSupplierRow = true);
@@ -97,6 +106,7 @@ private:
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;
     postgres::ConnectionPtr server_;
     std::map<int, int> productKey_; // code -> sequencial_produto
+    int lastProductKey_ = 0;
     std::map<int, int> orderOfTracked_;
     std::map<std::pair<int, int>, int> items_; // (order, product) -> receiving item
     int nextBox_ = 1;

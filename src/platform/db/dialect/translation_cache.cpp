@@ -6,13 +6,15 @@ namespace korva::dialect {
 
 namespace {
 
-// A statement's translation differs by target and by whether registered
-// equivalents apply (tests run statements as written too).
-std::string keyOf(std::string_view oracleSql, Target target, bool shaped) {
+// A statement's translation differs by target and by whether it may come from
+// a registered equivalent ('=') or is the statement as written ('w'): tests
+// run statements as written too, and so does a connection whose database
+// lacks the keys an equivalent rests on.
+std::string keyOf(std::string_view oracleSql, Target target, char form) {
     std::string key;
     key.reserve(oracleSql.size() + 2);
     key += target == Target::SQLite ? 'S' : 'P';
-    key += shaped ? '=' : 'w';
+    key += form;
     key += oracleSql;
     return key;
 }
@@ -22,11 +24,28 @@ std::string keyOf(std::string_view oracleSql, Target target, bool shaped) {
 TranslationCache::TranslationCache(Catalog catalog, std::size_t capacity)
     : catalog_(std::move(catalog)), capacity_(capacity == 0 ? 1 : capacity) {}
 
-std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracleSql, Target target) {
+std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracleSql, Target target,
+                                                         const KeysHold& keysHold) {
     if (mayHoldSecret(oracleSql)) return std::make_shared<const Translation>(translate(oracleSql, target, catalog_));
+    const auto asWritten = [&] {
+        return Cached{std::make_shared<const Translation>(translate(oracleSql, target, catalog_)), nullptr};
+    };
     const StatementShapes& shapes = StatementShapes::instance();
-    const bool shaped = shapes.active();
-    std::string key = keyOf(oracleSql, target, shaped);
+    if (shapes.active()) {
+        const Cached shaped = lookup(keyOf(oracleSql, target, '='), [&] {
+            const std::optional<StatementShapes::Equivalent> equivalent = shapes.find(target, oracleSql);
+            if (!equivalent) return asWritten();
+            return Cached{std::make_shared<const Translation>(translate(equivalent->text, target, catalog_)),
+                          equivalent->restsOn};
+        });
+        // Asked outside the lock: the connection may ask its database.
+        if (!shaped.restsOn || shaped.restsOn->empty() || (keysHold && keysHold(*shaped.restsOn)))
+            return shaped.translation;
+    }
+    return lookup(keyOf(oracleSql, target, 'w'), asWritten).translation;
+}
+
+TranslationCache::Cached TranslationCache::lookup(std::string key, const std::function<Cached()>& make) {
     {
         std::lock_guard lock(mutex_);
         if (auto it = index_.find(key); it != index_.end()) {
@@ -35,17 +54,16 @@ std::shared_ptr<const Translation> TranslationCache::get(std::string_view oracle
         }
     }
     // Translated outside the lock: it is pure, and another thread's lookups need not wait.
-    const std::optional<std::string> shape = shaped ? shapes.find(target, oracleSql) : std::nullopt;
-    auto translation = std::make_shared<const Translation>(translate(shape ? *shape : oracleSql, target, catalog_));
+    Cached made = make();
     std::lock_guard lock(mutex_);
     if (auto it = index_.find(key); it != index_.end()) return it->second->second; // another thread was quicker
-    recent_.emplace_front(std::move(key), translation);
+    recent_.emplace_front(std::move(key), made);
     index_.emplace(recent_.front().first, recent_.begin());
     if (recent_.size() > capacity_) {
         index_.erase(recent_.back().first);
         recent_.pop_back();
     }
-    return translation;
+    return made;
 }
 
 std::size_t TranslationCache::size() const {

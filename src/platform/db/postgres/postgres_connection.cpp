@@ -353,7 +353,7 @@ qint64 PostgresConnection::runOne(const QString& moduleText, const dialect::Stat
 qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& params) {
     reopenIfLost();
     reportUncommitted();
-    const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
+    const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, shapeKeys_, text);
     const dialect::Translation& translation = *translated;
     const bool inTransaction = PQtransactionStatus(conn_.get()) != PQTRANS_IDLE;
     StatementScope scope(*this, text,
@@ -373,7 +373,7 @@ qint64 PostgresConnection::execute(const QString& text, const ParameterLookup& p
 std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, const ParameterLookup& params) {
     reopenIfLost();
     reportUncommitted();
-    const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, text);
+    const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, shapeKeys_, text);
     const dialect::Translation& translation = *translated;
     if (translation.statements.size() != 1)
         throw DatabaseError(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client_tables.h"
+#include "declared_keys.h"
 #include "postgres_translation.h"
 #include "platform/db/connection_profile.h"
 #include "platform/db/postgres/postgres_driver.h"
@@ -97,6 +98,8 @@ private:
     std::shared_ptr<const PostgresProfile> profile_;
     std::shared_ptr<dialect::TranslationCache> translations_;
     ClientTables tables_;
+    ShapeKeys shapeKeys_{dialect::Target::PostgreSQL,
+                         [this](const auto& keys) { return declaredKeys(handle(), keys); }};
     int openCursors_ = 0;
     bool cursorTransaction_ = false; // BEGIN sent by this connection for its cursors
     unsigned nextCursor_ = 0;

@@ -5,10 +5,11 @@
 
 namespace korva::db::postgres {
 
-std::shared_ptr<const dialect::Translation> translateForServer(dialect::TranslationCache& cache,
+std::shared_ptr<const dialect::Translation> translateForServer(dialect::TranslationCache& cache, ShapeKeys& keys,
                                                                const QString& moduleText) {
     try {
-        return cache.get(moduleText.toStdString(), dialect::Target::PostgreSQL);
+        return cache.get(moduleText.toStdString(), dialect::Target::PostgreSQL,
+                         [&](const dialect::UniqueKeys& restsOn) { return keys.hold(restsOn); });
     } catch (const dialect::TranslationError& e) {
         throw DatabaseError(e.message(), {shownStatement(moduleText), {}, {}, 0, true});
     }

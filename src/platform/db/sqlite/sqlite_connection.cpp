@@ -63,10 +63,12 @@ SqliteConnection::SqliteConnection(korva::sqlite::ConnectionPtr db, QString user
     : db_(std::move(db)), userName_(std::move(userName)), translations_(std::move(translations)) {}
 
 // The module's statement in SQLite's dialect, from the driver's cache (its
-// profile's catalogue).
+// profile's catalogue); from a registered equivalent where this database
+// declares the keys it rests on.
 std::shared_ptr<const dialect::Translation> SqliteConnection::translate(const QString& moduleText) {
     try {
-        return translations_->get(moduleText.toStdString(), dialect::Target::SQLite);
+        return translations_->get(moduleText.toStdString(), dialect::Target::SQLite,
+                                  [this](const dialect::UniqueKeys& keys) { return shapeKeys_.hold(keys); });
     } catch (const dialect::TranslationError& e) { throw DatabaseError(e.message(), {moduleText, {}, {}, 0, true}); }
 }
 

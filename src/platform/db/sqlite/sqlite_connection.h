@@ -1,11 +1,13 @@
 #pragma once
 
+#include "declared_keys.h"
 #include "platform/sqlite_api/sqlite_api.h"
 #include "platform/db/database_error.h"
 #include "platform/db/driver.h"
 #include "platform/db/connection_profile.h"
 #include "platform/db/dialect/translation_cache.h"
 #include "platform/db/dialect/translator.h"
+#include "platform/db/shape_keys.h"
 
 #include <QHash>
 #include <QSet>
@@ -76,6 +78,11 @@ private:
     QHash<QString, QSet<QString>> dateColumns_;
     QString userName_;
     std::shared_ptr<dialect::TranslationCache> translations_;
+    // The catalogue read is a statement of the connection, under its time bound.
+    ShapeKeys shapeKeys_{dialect::Target::SQLite, [this](const auto& keys) {
+                             startStatement();
+                             return declaredKeys(handle(), keys);
+                         }};
 
     static int onProgress(void* connection);
     static int onBusy(void* connection, int count);

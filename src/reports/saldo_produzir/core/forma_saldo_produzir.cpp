@@ -1,6 +1,8 @@
 // Why the shape gives the rows of the statement as written, on the host's
-// keys: a product is one row per sequence and per code (both unique), a
-// receiving order, a tracked item and a supplier are one row per id. So
+// keys (chavesFormaRelatorioSaldoProduzir, which a connection finds declared
+// in its database's catalogue before it runs the shape): a product is one row
+// per sequence and per code (both unique, the code never NULL), a receiving
+// order, a tracked item and a supplier are one row per id. So
 //  - the boxes told apart by product sequence, order id, tracked item id,
 //    production date and the box's own columns are the boxes the statement
 //    tells apart by code, description, SIF, order, certificate, tracked item,
@@ -27,6 +29,7 @@
 #include "library/blocos_sql.h"
 #include "platform/exception.h"
 #include "platform/db/dialect/statement_shapes.h"
+#include "platform/db/dialect/unique_key.h"
 
 #include <mutex>
 
@@ -59,6 +62,21 @@ QStringList caixasDoEscrito() {
     return trechoDoEscrito(QStringLiteral("  from korva_pcp.lote_entrada l"),
                            QStringLiteral("   and nvl(ri.ignorar_recepcao,0) = 0"))
            << QStringLiteral("   and (ri.ignorar_recepcao is null or ri.ignorar_recepcao = 0)");
+}
+
+// The unique keys of the host's database the shape's equivalence rests on.
+const dialect::UniqueKeys& chavesFormaRelatorioSaldoProduzir() {
+    // Products are read by sequence in the shape and told apart by code and
+    // description in the statement, which groups NULL codes together; the
+    // other keys are only joined on, where a NULL matches nothing.
+    static const dialect::UniqueKeys chaves = {
+        {"korva_ven", "produto", {"sequencial_produto"}, false},
+        {"korva_ven", "produto", {"codigo_produto"}, true},
+        {"korva_ven", "recepcao_produto", {"id_recepcao_produto"}, false},
+        {"korva_pcp", "recepcao_item_rastreado", {"id_recepcao_item_rastreado"}, false},
+        {"korva_mat", "fornecedor", {"id_entidade"}, false},
+    };
+    return chaves;
 }
 
 } // namespace
@@ -164,7 +182,8 @@ void registraFormaRelatorioSaldoProduzir() {
                 };
                 for (const auto alvo : {dialect::Target::SQLite, dialect::Target::PostgreSQL}) {
                     const QString forma = formaRelatorioSaldoProduzir(alvo).join(crlf) + crlf;
-                    dialect::StatementShapes::instance().add(alvo, alterna(escrito), alterna(forma));
+                    dialect::StatementShapes::instance().add(alvo, alterna(escrito), alterna(forma),
+                                                             chavesFormaRelatorioSaldoProduzir());
                 }
             }
         }

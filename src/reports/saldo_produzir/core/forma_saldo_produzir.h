@@ -14,8 +14,9 @@ namespace korva {
 // apart in the order each engine sorts fastest.
 const QStringList& formaRelatorioSaldoProduzir(dialect::Target alvo);
 
-// Makes every connection run the shape in place of the statement as
-// written, with either optional block on or off. Idempotent.
+// Makes every connection whose database declares the keys the shape rests on
+// run the shape in place of the statement as written, with either optional
+// block on or off. Idempotent.
 void registraFormaRelatorioSaldoProduzir();
 
 } // namespace korva
