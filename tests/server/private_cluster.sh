@@ -36,13 +36,12 @@ primary_port() {
 
 # Server settings shared by the primary and its standby: durability is not
 # wanted for tests; few connections, small memory. The standby must allow at
-# least the primary's connections. The WAL writer runs often so that the
-# standby receives asynchronous commits within milliseconds.
+# least the primary's connections.
 # KORVA_PG_DEFAULTS=1 keeps the server's own settings (the benchmarks).
 server_options() {
   local options="-c listen_addresses='' -c unix_socket_directories='$dir' -p $1"
   [ "${KORVA_PG_DEFAULTS:-}" = 1 ] \
-    || options+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=60 -c shared_buffers=64MB -c wal_writer_delay=10ms"
+    || options+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=60 -c shared_buffers=64MB"
   echo "$options"
 }
 
