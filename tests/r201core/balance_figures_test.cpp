@@ -129,6 +129,6 @@ TEST_P(BalanceFigures, RowsComeInTheReportsOrder) {
                     "1002 1234 60 600 NF/1 2024-06-09 | 1 0 1 0 1"));
 }
 
-KORVA_ON_BOTH_ENGINES(BalanceFigures);
+KORVA_ON_EVERY_DEPLOYMENT(BalanceFigures);
 
 } // namespace

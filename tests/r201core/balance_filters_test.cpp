@@ -37,6 +37,8 @@ protected:
         dados.receivedBox({.tracked = 710, .product = 1001, .weight = 30});
         dados.receivedBox({.tracked = 720, .product = 1001, .weight = 40});
         dados.receivedBox({.tracked = 730, .product = 1001, .weight = 50});
+        // Some tests run the report without roda().
+        db.awaitReplay();
     }
 };
 
@@ -127,6 +129,6 @@ TEST(BalanceStatementBlocks, OffFormAndBackOnExactly) {
     EXPECT_EQ(q.text(), guardado);
 }
 
-KORVA_ON_BOTH_ENGINES(BalanceFilters);
+KORVA_ON_EVERY_DEPLOYMENT(BalanceFilters);
 
 } // namespace

@@ -63,6 +63,7 @@ FiltroSaldoProduzir SaldoProduzirTest::filtroPadrao() {
 QStringList SaldoProduzirTest::roda(const FiltroSaldoProduzir& filtro) { return roda(relatorio, filtro); }
 
 QStringList SaldoProduzirTest::roda(RelatorioSaldoProduzir& r, const FiltroSaldoProduzir& filtro) {
+    db.awaitReplay();
     // Every run is checked against the statement as written, so each case of
     // the balance tests checks the shape the connections run too.
     const QStringList escritas = linhasComoEscrito(r.Q_RelatorioSaldoProduzir.databaseName(), filtro);

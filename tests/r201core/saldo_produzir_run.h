@@ -44,13 +44,17 @@ QString linhaSaldo(const db::Query& q);
 // products 1001 and 1002, supplier 500 (SIF 1234), supplier 501 (supplier row
 // without SIF) and entity 502 (no supplier row), the report core on
 // Data_Base, and every message recorded. Server rows skip without a server.
+// The rows are written straight into the database (on the server itself on
+// every server row); the report only reads, so a suite may run on every
+// deployment, the standby's and the pooler's included.
 class SaldoProduzirTest : public BothEnginesTest {
 protected:
     SaldoProduzirTest();
 
     // Period 2024-06-01 to 2024-06-30, base date 2024-06-15, company 1.
     static FiltroSaldoProduzir filtroPadrao();
-    // Runs the report and gives its rows as lines, in the query's order.
+    // Runs the report and gives its rows as lines, in the query's order,
+    // once the standby, on its row, has the rows written so far.
     QStringList roda(const FiltroSaldoProduzir& filtro = filtroPadrao());
     QStringList roda(RelatorioSaldoProduzir& relatorio, const FiltroSaldoProduzir& filtro);
     // The message texts shown so far.

@@ -1,11 +1,14 @@
 // The batch tool on the server, as a libpq user expects it: the login of the
 // connection string is the user it speaks of, the server options of the
 // string or of PGOPTIONS stay in force beside the tool's own, and a statement
-// cut off by a timeout is reported as such.
+// cut off by a timeout is reported as such; through the server's hot standby
+// and through the pooler it writes the report it writes on the server itself.
 #include "server_fixture.h"
+#include "standby_replay.h"
 
 #include "schema/postgres/server_connection.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -15,6 +18,16 @@ using namespace korva::test;
 namespace {
 
 using ServerBatch = ServerTest;
+
+// The data set on the server (Data_Base straight on it); the tool reaches it
+// as the row says.
+class ServerBatchDeployment : public ServerTest, public ::testing::WithParamInterface<DatabaseEngine> {
+protected:
+    void SetUp() override {
+        if (!configured(GetParam())) GTEST_SKIP() << notConfigured(GetParam());
+        ServerTest::SetUp();
+    }
+};
 
 struct BatchRun {
     int exitCode = -1;
@@ -138,5 +151,33 @@ TEST_F(ServerBatch, TheLoginTheOptionsAndTheTimeoutsAreTheCallers) {
         EXPECT_TRUE(lines.last().startsWith(c.message)) << run.errors.toStdString();
     }
 }
+
+// The report with product and SIF lists, on the server itself and as the
+// row reaches it, byte for byte.
+TEST_P(ServerBatchDeployment, TheReportIsTheOneTheServerItselfGives) {
+    admin(QStringLiteral("INSERT INTO korva.usuario_empresa VALUES ('tester', 1)"));
+    const QTemporaryDir out;
+    const auto report = [&](DatabaseEngine through) {
+        const QString output = out.filePath(QString::fromStdString(engineName({through, 0})) + QStringLiteral(".csv"));
+        const BatchRun run =
+            r201({QStringLiteral("--db"), db->server().connectionString(QStringLiteral("tester"), through),
+                  QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"),
+                  QStringLiteral("2024-06-01"), QStringLiteral("--to"), QStringLiteral("2024-06-30"),
+                  QStringLiteral("--base-date"), QStringLiteral("2024-06-15"), QStringLiteral("--products"),
+                  QStringLiteral("1001,1003"), QStringLiteral("--sif"), QStringLiteral("1234"),
+                  QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--output"), output});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        QFile file(output);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray onTheServer = report(DatabaseEngine::Server);
+    // A header line and the four rows of products 1001 and 1003 from the two orders with SIF 1234.
+    ASSERT_EQ(onTheServer.count('\n'), 5) << onTheServer.toStdString();
+    if (GetParam() == DatabaseEngine::Standby) awaitStandbyReplay();
+    EXPECT_EQ(report(GetParam()), onTheServer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deployments, ServerBatchDeployment,
+                         ::testing::Values(DatabaseEngine::Standby, DatabaseEngine::Pooler), engineName);
 
 } // namespace

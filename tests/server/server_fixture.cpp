@@ -5,10 +5,10 @@
 
 namespace korva::test {
 
-void ServerTest::SetUp() {
-    if (testServer().isEmpty()) GTEST_SKIP() << kNoServer;
+void ServerTest::setUpOn(DatabaseEngine deployment) {
+    if (!configured(deployment)) GTEST_SKIP() << notConfigured(deployment);
     usaCaixas.emplace(caixas);
-    db.emplace(QStringLiteral("Data_Base"), QStringLiteral("tester"), DatabaseEngine::Server);
+    db.emplace(QStringLiteral("Data_Base"), QStringLiteral("tester"), deployment);
     R201Builder dados(*db);
     dados.company(1, QStringLiteral("Frigorífico Teste"));
     for (int p : {1001, 1002, 1003, 1004}) dados.product(p, QStringLiteral("Produto %1").arg(p));
@@ -27,6 +27,7 @@ void ServerTest::SetUp() {
         dados.producedBox({.tracked = order * 10, .product = 1001, .weight = 1.25, .labelled = "2024-06-12"});
         ++order;
     }
+    db->awaitReplay();
 }
 
 FiltroSaldoProduzir ServerTest::filtro(const QString& produtos, const QString& sifs) {

@@ -21,14 +21,23 @@ namespace korva::test {
 // on Data_Base. Skips without a server.
 class ServerTest : public ::testing::Test {
 protected:
-    void SetUp() override;
+    void SetUp() override { setUpOn(DatabaseEngine::Server); }
+    // The data set is written on the server itself; Data_Base reaches it as
+    // `deployment` says (straight, through the standby, through the pooler),
+    // and the standby has replayed it before SetUp ends. Skips when the
+    // environment does not name what the row needs.
+    void setUpOn(DatabaseEngine deployment);
 
     static FiltroSaldoProduzir filtro(const QString& produtos = {}, const QString& sifs = {});
     // The rows of one run as lines (product, SIF, order, item, balance).
     static QStringList linhas(db::Query& q);
     QStringList roda(RelatorioSaldoProduzir& relatorio, const FiltroSaldoProduzir& f);
-    // Runs SQL as the server's administrator on this database.
-    void admin(const QString& sql) { db->server().exec(sql); }
+    // Runs SQL as the server's administrator on this database (on the
+    // server itself; a standby row waits until the standby has it).
+    void admin(const QString& sql) {
+        db->server().exec(sql);
+        db->awaitReplay();
+    }
     // Makes the session under Data_Base end itself (pg_terminate_backend on
     // its own backend) when the server works out the nth filter-list value
     // from now on (products first, then SIF numbers); a new session does not.
@@ -38,6 +47,18 @@ protected:
     RecordingMessageBoxService caixas;
     std::optional<ScopedMessageBoxService> usaCaixas;
 };
+
+// ServerTest once per way the module reaches the server: rows named
+// Deployments/Suite.Test/Server, .../Standby and .../Pooler (the last two only
+// for runs whose module connection only reads).
+class ServerDeploymentTest : public ServerTest, public ::testing::WithParamInterface<DatabaseEngine> {
+protected:
+    void SetUp() override { setUpOn(GetParam()); }
+};
+
+#define KORVA_ON_EVERY_SERVER_DEPLOYMENT(Suite)                                                                        \
+    INSTANTIATE_TEST_SUITE_P(Deployments, Suite, ::testing::ValuesIn(::korva::test::serverDeployments()),              \
+                             ::korva::test::engineName)
 
 // The database error `action` raises; a test failure when it raises none.
 db::DatabaseError errorOf(const std::function<void()>& action);

@@ -1,5 +1,7 @@
 #include "host_database_fixture.h"
 
+#include "standby_replay.h"
+
 #include "schema/host_profile.h"
 #include "schema/sqlite/host_database.h"
 
@@ -28,31 +30,51 @@ StringList HostDatabaseDir::params(const QString& user) const {
 }
 
 ConnectedDatabase::ConnectedDatabase(const QString& alias, const QString& user, DatabaseEngine engine)
-    : engine_(engine) {
-    if (engine == DatabaseEngine::Server) {
-        if (testServer().isEmpty()) return;
+    : engine_(engine), user_(user) {
+    if (!configured(engine)) return;
+    if (onServerEngine(engine))
         server_.emplace();
-    } else {
+    else
         dir_.emplace();
-    }
     database_ = std::make_unique<db::Database>(alias);
     // The host's server name: the engine picks the driver from the parameters.
     database_->setDriverName(QStringLiteral("ORACLE"));
     database_->setParams(params(user));
+    // The standby has the database and the login once it has replayed them.
+    awaitReplay();
     database_->open();
 }
 
 StringList ConnectedDatabase::params(const QString& user) const {
-    return server_ ? server_->params(user) : dir_->params(user);
+    return server_ ? server_->params(user, engine_) : dir_->params(user);
 }
 
 void ConnectedDatabase::exec(const QString& sql) {
-    db::Query q(database_->databaseName());
+    db::Query q(writingAlias());
     q.setText(sql);
     q.execSQL();
+    awaitReplay();
+}
+
+QString ConnectedDatabase::writingAlias() {
+    if (engine_ != DatabaseEngine::Standby) return database_->databaseName();
+    // The standby refuses writes: a second connection of the same login to
+    // the server itself takes them.
+    if (!writer_) {
+        writer_ = std::make_unique<db::Database>(database_->databaseName() + QStringLiteral("_Servidor"));
+        writer_->setDriverName(QStringLiteral("ORACLE"));
+        writer_->setParams(server_->params(user_));
+        writer_->open();
+    }
+    return writer_->databaseName();
+}
+
+void ConnectedDatabase::awaitReplay() const {
+    if (engine_ == DatabaseEngine::Standby) awaitStandbyReplay();
 }
 
 QString ConnectedDatabase::scalar(const QString& sql) {
+    awaitReplay();
     db::Query q(database_->databaseName());
     q.setText(sql);
     q.open();

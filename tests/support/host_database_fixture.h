@@ -30,9 +30,11 @@ private:
 };
 
 // A database component with the given alias connected by itself to a fresh
-// host database on the given engine; queries on that alias run there. On the
-// server engine without a configured server nothing is made and available()
-// is false: the test skips.
+// host database on the given engine; queries on that alias run there. On a
+// server row the database is made on the server and the alias reaches it as
+// the row says (straight, through the standby, through the pooler). When the
+// environment does not name what the row needs nothing is made and
+// available() is false: the test skips.
 class ConnectedDatabase {
 public:
     explicit ConnectedDatabase(const QString& alias = QStringLiteral("Data_Base"),
@@ -43,32 +45,44 @@ public:
     db::Database& database() { return *database_; }
     // The embedded database's directory (embedded engine only).
     const HostDatabaseDir& dir() const { return *dir_; }
-    // The server database (server engine only).
+    // The server database (server rows only): set-up writes go there.
     const ServerDatabase& server() const { return *server_; }
-    // Engine parameters for another connection of `user` to the same database.
+    // Engine parameters for another connection of `user` to the same
+    // database, reached as the alias reaches it.
     StringList params(const QString& user = QStringLiteral("tester")) const;
-    // Runs a statement on the alias (setup rows, checks).
+    // Runs a statement on the alias (setup rows, checks). On a standby row it
+    // runs on the server itself, on a connection of the alias's login of its
+    // own, and waits until the standby has it.
     void exec(const QString& sql);
-    // The first column of the first row, as text.
+    // The first column of the first row, as text (after awaitReplay()).
     QString scalar(const QString& sql);
+    // On a standby row, waits until the standby has replayed every write made
+    // on the server so far (set-up rows written straight to the server, as by
+    // R201Builder); call it before the module reads them. At once elsewhere.
+    void awaitReplay() const;
 
 private:
+    QString writingAlias();
+
     DatabaseEngine engine_;
+    QString user_;
     std::optional<HostDatabaseDir> dir_;
     std::optional<ServerDatabase> server_;
     std::unique_ptr<db::Database> database_;
+    std::unique_ptr<db::Database> writer_; // exec()'s connection on a standby row
 };
 
 // The fixture of every database test that runs on both engines: a fresh host
 // database on the engine of the test's row, connected under Data_Base as
-// "tester". Server rows skip without a configured server. Instantiate the
-// suite with KORVA_ON_BOTH_ENGINES.
+// "tester". Rows whose server, standby or pooler is not configured skip.
+// Instantiate the suite with KORVA_ON_BOTH_ENGINES, or, when the module's
+// connection only reads, with KORVA_ON_EVERY_DEPLOYMENT.
 class BothEnginesTest : public ::testing::TestWithParam<DatabaseEngine> {
 protected:
     void SetUp() override {
-        if (!db.available()) GTEST_SKIP() << kNoServer;
+        if (!db.available()) GTEST_SKIP() << notConfigured(GetParam());
     }
-    bool onServer() const { return GetParam() == DatabaseEngine::Server; }
+    bool onServer() const { return onServerEngine(GetParam()); }
 
     ConnectedDatabase db{QStringLiteral("Data_Base"), QStringLiteral("tester"), GetParam()};
 };

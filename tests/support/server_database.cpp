@@ -43,7 +43,9 @@ ServerDatabase::~ServerDatabase() {
 
 QString ServerDatabase::connectionString() const { return testServer() + QStringLiteral(" dbname=") + name_; }
 
-QString ServerDatabase::connectionString(const QString& user) const {
+QString ServerDatabase::connectionString(const QString& user, DatabaseEngine through) const {
+    const QString server = testServerThrough(through);
+    if (server.isEmpty()) throw korva::Exception(QString::fromStdString(notConfigured(through)));
     ConnectionPtr admin = connectServer(connectionString());
     const QString role = quoteIdentifier(admin.get(), user.toUtf8());
     // Logins are server-wide: another test process may be creating the same one.
@@ -51,12 +53,13 @@ QString ServerDatabase::connectionString(const QString& user) const {
     schema::postgres::exec(admin.get(), QStringLiteral("GRANT korva_user TO %1").arg(role));
     QString escaped = user;
     escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
-    return connectionString() + QStringLiteral(" user='%1'").arg(escaped);
+    // The words after the configured string win over its own.
+    return server + QStringLiteral(" dbname=") + name_ + QStringLiteral(" user='%1'").arg(escaped);
 }
 
-StringList ServerDatabase::params(const QString& user) const {
+StringList ServerDatabase::params(const QString& user, DatabaseEngine through) const {
     StringList list;
-    list.append(QStringLiteral("SERVER NAME=") + connectionString(user));
+    list.append(QStringLiteral("SERVER NAME=") + connectionString(user, through));
     return list;
 }
 
