@@ -9,6 +9,7 @@
 #include "schema/postgres/server_connection.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -175,6 +176,42 @@ TEST_P(ServerBatchDeployment, TheReportIsTheOneTheServerItselfGives) {
     ASSERT_EQ(onTheServer.count('\n'), 5) << onTheServer.toStdString();
     if (GetParam() == DatabaseEngine::Standby) awaitStandbyReplay();
     EXPECT_EQ(report(GetParam()), onTheServer);
+}
+
+// A lock held on the server, met through the pooler: the lock timeout travels
+// inside the report's transaction, so the run ends with the lock message, and
+// a statement timeout cuts a long wait as on the server itself.
+TEST_P(ServerBatchDeployment, TimeoutsHoldAsOnTheServerItself) {
+    if (GetParam() != DatabaseEngine::Pooler) GTEST_SKIP() << "a standby takes no lock the primary holds";
+    admin(QStringLiteral("INSERT INTO korva.usuario_empresa VALUES ('tester', 1)"));
+    auto holder = schema::postgres::connectServer(db->server().connectionString());
+    schema::postgres::exec(holder.get(),
+                           QStringLiteral("BEGIN; LOCK TABLE korva_pcp.lote_entrada IN ACCESS EXCLUSIVE MODE"));
+    const QTemporaryDir out;
+    const QStringList report{
+        QStringLiteral("--db"),        db->server().connectionString(QStringLiteral("tester"), GetParam()),
+        QStringLiteral("--company"),   QStringLiteral("1"),
+        QStringLiteral("--from"),      QStringLiteral("2024-06-01"),
+        QStringLiteral("--to"),        QStringLiteral("2024-06-30"),
+        QStringLiteral("--base-date"), QStringLiteral("2024-06-15"),
+        QStringLiteral("--format"),    QStringLiteral("csv"),
+        QStringLiteral("--output"),    out.filePath(QStringLiteral("r.csv"))};
+    const struct {
+        QStringList timeouts;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("--lock-timeout"), QStringLiteral("1")}, QStringLiteral("r201 report: The database is busy")},
+        {{QStringLiteral("--lock-timeout"), QStringLiteral("60"), QStringLiteral("--statement-timeout"),
+          QStringLiteral("1")},
+         QStringLiteral("r201 report: The statement was cancelled")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const BatchRun run = r201(report + c.timeouts);
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.trimmed().split(u'\n').last().startsWith(c.message)) << run.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("r.csv"))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Deployments, ServerBatchDeployment,
