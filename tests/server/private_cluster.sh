@@ -45,6 +45,13 @@ server_options() {
   echo "$options"
 }
 
+# Whether process PID runs (a zombie has ended; its parent may reap it late).
+running() {
+  local state
+  state=$(sed -n 's/^.*) \(.\).*$/\1/p' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
 stop_pooler() {
   [ -f "$dir/pooler/pgbouncer.pid" ] || return 0
   local pid
@@ -53,7 +60,7 @@ stop_pooler() {
   [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = pgbouncer ] || return 0
   # SIGTERM: pgbouncer closes every connection and exits at once.
   kill -TERM "$pid" 2>/dev/null || return 0
-  while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  while running "$pid"; do sleep 0.02; done
 }
 
 stop_server() { # DATA_DIR MODE
@@ -127,9 +134,13 @@ log_disconnections = 0
 EOF
     as_owner "$pgbouncer" -d "$dir/pooler/pgbouncer.ini" 2>"$dir/pooler/start.log" \
       || { cat "$dir/pooler/start.log" "$dir/pooler/pgbouncer.log" >&2 2>/dev/null; exit 1; }
-    # pgbouncer answers as soon as its socket listens.
-    "$bin/pg_isready" -q -h "$dir" -p "$pooler" -U $admin -d postgres -t 30 \
-      || { echo "$0: pgbouncer did not start" >&2; cat "$dir/pooler/pgbouncer.log" >&2; exit 1; }
+    # The daemon may return before its socket listens: ask until it answers.
+    tries=0
+    until "$bin/pg_isready" -q -h "$dir" -p "$pooler" -U $admin -d postgres -t 5; do
+      tries=$((tries + 1))
+      [ $tries -lt 500 ] || { echo "$0: pgbouncer did not start" >&2; cat "$dir/pooler/pgbouncer.log" >&2; exit 1; }
+      sleep 0.02
+    done
     connection_string "$pooler"
     ;;
   restart)
