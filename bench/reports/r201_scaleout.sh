@@ -66,12 +66,18 @@ filters() {
   echo "${args[@]}"
 }
 
+# Runs one report; its exit status goes to OUTPUT.rc (3, no rows, is an
+# answer like any other), its messages to OUTPUT.err.
 report() { # CONNECTION OUTPUT FILTERS...
-  local db=$1 output=$2
+  local db=$1 output=$2 status=0
   shift 2
   # shellcheck disable=SC2068
   "$r201" --db "$db" --company 1 --from 2023-06-29 --to 2024-06-28 --base-date 2024-06-28 $@ \
-    --format csv --output "$output"
+    --format csv --output "$output" 2>"$output.err" || status=$?
+  echo "$status" >"$output.rc"
+}
+same_run() { # A B: same status, same output (or none)
+  cmp -s "$1.rc" "$2.rc" && { [ ! -e "$1" ] && [ ! -e "$2" ] || cmp -s "$1" "$2"; }
 }
 
 echo "== $clients reports at once, $boxes boxes"
@@ -90,13 +96,15 @@ for target in pooler standby; do
     report "$db" "$work/$target-$n.csv" $(filters "$n") &
     pids+=($!)
   done
-  failed=0
-  for pid in "${pids[@]}"; do wait "$pid" || failed=$((failed + 1)); done
+  for pid in "${pids[@]}"; do wait "$pid"; done
   seconds=$(echo "$(date +%s.%N) - $start" | bc)
-  same=0
-  for n in $(seq 1 "$clients"); do cmp -s "$work/alone-$n.csv" "$work/$target-$n.csv" && same=$((same + 1)); done
+  same=0 failed=0
+  for n in $(seq 1 "$clients"); do
+    same_run "$work/alone-$n.csv" "$work/$target-$n.csv" && same=$((same + 1))
+    grep -qvx '[03]' "$work/$target-$n.csv.rc" && failed=$((failed + 1))
+  done
   printf '%-8s %d runs in %.2f s: %d failed, %d of %d byte for byte as alone (%s lines in all)\n' \
-    "$target" "$clients" "$seconds" "$failed" "$same" "$clients" "$(cat "$work"/"$target"-*.csv | wc -l)"
+    "$target" "$clients" "$seconds" "$failed" "$same" "$clients" "$(cat "$work"/"$target"-*.csv 2>/dev/null | wc -l)"
 done
 
 [ "$timed" -gt 0 ] || exit 0
