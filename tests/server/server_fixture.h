@@ -42,6 +42,16 @@ protected:
     // its own backend) when the server works out the nth filter-list value
     // from now on (products first, then SIF numbers); a new session does not.
     void endSessionAtListValue(int nth);
+    // Ends the program's sessions on this database and waits until they are
+    // gone, as a server restart between two statements would.
+    void endProgramSessions() {
+        admin(QStringLiteral(
+            "DO $$ BEGIN PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'korva' "
+            "AND datname = current_database(); "
+            "FOR i IN 1..500 LOOP EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE application_name = "
+            "'korva' AND datname = current_database()); PERFORM pg_sleep(0.01); PERFORM pg_stat_clear_snapshot(); END "
+            "LOOP; END $$"));
+    }
 
     std::optional<ConnectedDatabase> db;
     RecordingMessageBoxService caixas;

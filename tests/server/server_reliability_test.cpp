@@ -118,20 +118,10 @@ TEST_F(ServerReliability, AReconnectionRestoresTheCurrentCompanyAndTheEnabledRol
     const QString estado = QStringLiteral("select KORVA.PKG_KORVA.GET_EMPRESA || ' ' || current_user from dual");
     ASSERT_EQ(sessao(estado), QStringLiteral("7 korva_user"));
 
-    // Ends the program's sessions and waits until they are gone, as after a
-    // server restart between two statements.
-    const auto encerraSessoes = [&] {
-        admin(QStringLiteral(
-            "DO $$ BEGIN PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'korva' "
-            "AND datname = current_database(); "
-            "FOR i IN 1..500 LOOP EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE application_name = "
-            "'korva' AND datname = current_database()); PERFORM pg_sleep(0.01); PERFORM pg_stat_clear_snapshot(); END "
-            "LOOP; END $$"));
-    };
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
         // Found gone before the statement is sent: replaced at once, nothing fails.
-        encerraSessoes();
+        endProgramSessions();
         EXPECT_EQ(sessao(estado), QStringLiteral("7 korva_user"));
         EXPECT_EQ(sessao(QStringLiteral("select count(*) from KORVA.CLAUSULA_IN")), QStringLiteral("0"));
     }
@@ -139,7 +129,7 @@ TEST_F(ServerReliability, AReconnectionRestoresTheCurrentCompanyAndTheEnabledRol
     // What was changed after a reconnection is what the next one restores.
     executa(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(3); END;"));
     executa(QStringLiteral("SET ROLE TESTER"));
-    encerraSessoes();
+    endProgramSessions();
     EXPECT_EQ(sessao(estado), QStringLiteral("3 tester"));
 }
 
@@ -153,24 +143,16 @@ TEST_F(ServerReliability, ASessionEndedBetweenTwoStatementsOfARunFailsOnlyThatRu
         q.open();
         return q.field(0).asString();
     };
-    const auto encerraSessoes = [&] {
-        admin(QStringLiteral(
-            "DO $$ BEGIN PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'korva' "
-            "AND datname = current_database(); "
-            "FOR i IN 1..500 LOOP EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE application_name = "
-            "'korva' AND datname = current_database()); PERFORM pg_sleep(0.01); PERFORM pg_stat_clear_snapshot(); END "
-            "LOOP; END $$"));
-    };
     {
         const db::RunScope run;
         EXPECT_EQ(sessao(QStringLiteral("select 1 from dual")), QStringLiteral("1"));
-        encerraSessoes();
+        endProgramSessions();
         const db::DatabaseError lost = errorOf([&] { sessao(QStringLiteral("select 2 from dual")); });
         EXPECT_TRUE(lost.message().startsWith(QStringLiteral("The connection to the database server was lost")))
             << lost.message().toStdString();
         EXPECT_THROW(sessao(QStringLiteral("select 3 from dual")), db::DatabaseError);
     }
-    encerraSessoes();
+    endProgramSessions();
     const db::RunScope next;
     EXPECT_EQ(sessao(QStringLiteral("select 4 from dual")), QStringLiteral("4"));
 }
