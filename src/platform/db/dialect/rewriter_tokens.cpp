@@ -45,7 +45,12 @@ std::string Rewriter::placeholder(const std::string& name) {
 
 std::string Rewriter::rowsPlaceholder(const std::string& table, std::size_t column) {
     // A key no parameter name can take (names are words of the statement).
-    const std::string key = "\x01" + table + '\x01' + std::to_string(column);
+    // Appended piece by piece: GCC 12 at -O3 misreads `"\x01" + table` as an
+    // overlapping copy (-Wrestrict).
+    std::string key(1, '\x01');
+    key += table;
+    key += '\x01';
+    key += std::to_string(column);
     auto it = params_.find(key);
     std::size_t index;
     if (it != params_.end()) {
