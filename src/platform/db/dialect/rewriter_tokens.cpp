@@ -45,8 +45,9 @@ std::string Rewriter::placeholder(const std::string& name) {
 
 std::string Rewriter::rowsPlaceholder(const std::string& table, std::size_t column) {
     // A key no parameter name can take (names are words of the statement).
-    // Appended piece by piece: GCC 12 at -O3 misreads `"\x01" + table` as an
-    // overlapping copy (-Wrestrict).
+    // Strings here are appended piece by piece: GCC 12 at -O3 misreads
+    // `"literal" + std::string` in this function as an overlapping copy
+    // (-Wrestrict).
     std::string key(1, '\x01');
     key += table;
     key += '\x01';
@@ -60,7 +61,9 @@ std::string Rewriter::rowsPlaceholder(const std::string& table, std::size_t colu
         index = binds_->size();
         params_.emplace(key, index);
     }
-    return "$" + std::to_string(index);
+    std::string text(1, '$');
+    text += std::to_string(index);
+    return text;
 }
 
 void Rewriter::passThrough(std::size_t begin, std::size_t end, SqlWriter& out) {
