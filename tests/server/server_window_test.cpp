@@ -59,14 +59,20 @@ void escolheEmpresa1() {
     empresa.execSQL();
 }
 
+// The window as a user opens it on 15/06/2024, in the module's three languages.
+struct JanelaAberta {
+    JanelaAberta() { janela.show(); }
+    TestClock relogio{DateTime::fromParts(2024, 6, 15, 10, 0, 0)};
+    ScopedClock usaRelogio{relogio};
+    LanguageDispatcher idiomas{{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}};
+    TF_RRelatorioSaldoProduzir janela{nullptr, &idiomas};
+};
+
 TEST_P(ServerWindowRun, AClickWithListsPreviewsTheRowsOfTheLists) {
     admin(QStringLiteral("INSERT INTO korva.usuario_empresa VALUES ('tester', 1)"));
     escolheEmpresa1();
-    TestClock relogio{DateTime::fromParts(2024, 6, 15, 10, 0, 0)};
-    ScopedClock usaRelogio(relogio);
-    LanguageDispatcher idiomas{{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}};
-    TF_RRelatorioSaldoProduzir janela(nullptr, &idiomas);
-    janela.show();
+    JanelaAberta aberta;
+    TF_RRelatorioSaldoProduzir& janela = aberta.janela;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     janela.memoProduto->setPlainText(QStringLiteral("1001\n1003"));
     janela.MemoSIF->setPlainText(QStringLiteral("1234"));
@@ -96,11 +102,8 @@ TEST_F(ServerWindow, ASessionLostWhileAListIsWrittenEndsTheClickInTheErrorWindow
     } reset;
     admin(QStringLiteral("INSERT INTO korva.usuario_empresa VALUES ('tester', 1)"));
     escolheEmpresa1();
-    TestClock relogio{DateTime::fromParts(2024, 6, 15, 10, 0, 0)};
-    ScopedClock usaRelogio(relogio);
-    LanguageDispatcher idiomas{{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}};
-    TF_RRelatorioSaldoProduzir janela(nullptr, &idiomas);
-    janela.show();
+    JanelaAberta aberta;
+    TF_RRelatorioSaldoProduzir& janela = aberta.janela;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     janela.memoProduto->setPlainText(QStringLiteral("1001"));
     janela.MemoSIF->setPlainText(QStringLiteral("1234\n5678\n1234\n5678"));
