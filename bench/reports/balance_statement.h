@@ -1,4 +1,4 @@
-// The balance statement of report R201 (both optional blocks off), translated
+// The balance statement of report R201 (every optional block off), translated
 // for one engine: as written, what the benchmarks run beside the report, or
 // the report's equivalent shape, to study its plan in the engines' shells.
 #pragma once
@@ -17,7 +17,7 @@ namespace korva::bench {
 inline QByteArray balanceStatement(dialect::Target target, bool shape = false) {
     const QStringList& linhas = shape ? formaRelatorioSaldoProduzir(target) : textoRelatorioSaldoProduzir();
     const QString texto = alternaBlocosTexto(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
-                                             {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")}, false);
+                                             blocosRelatorioSaldoProduzir(), false);
     return QByteArray::fromStdString(
         dialect::translate(texto.toStdString(), target, schema::hostCatalog()).statements.front().sql);
 }

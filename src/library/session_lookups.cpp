@@ -24,11 +24,11 @@ QString NomeEmpresa(double empresa) {
     return maiusculasAscii(q.fieldByName(QStringLiteral("NOME")).asString());
 }
 
-std::optional<QImage> LogotipoEmpresa() {
+namespace {
+
+// The bitmap the logo query gives, or nothing, silently.
+std::optional<QImage> logotipo(db::Query& q) {
     try {
-        db::Query q(kAlias);
-        q.setSql({QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA"),
-                  QStringLiteral(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA")});
         q.open();
         if (q.eof() || q.fieldByName(QStringLiteral("LOGOTIPO")).isNull()) return std::nullopt;
         const QByteArray bytes = q.fieldByName(QStringLiteral("LOGOTIPO")).asBytes();
@@ -38,6 +38,22 @@ std::optional<QImage> LogotipoEmpresa() {
     } catch (const std::exception&) {
         return std::nullopt; // a missing logo never stops a report
     }
+}
+
+} // namespace
+
+std::optional<QImage> LogotipoEmpresa() {
+    db::Query q(kAlias);
+    q.setSql({QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA"),
+              QStringLiteral(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA")});
+    return logotipo(q);
+}
+
+std::optional<QImage> LogotipoEmpresa(double empresa) {
+    db::Query q(kAlias);
+    q.setText(QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
+    return logotipo(q);
 }
 
 QString UsuarioBanco() {

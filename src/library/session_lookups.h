@@ -19,6 +19,8 @@ QString NomeEmpresa(double empresa);
 // The current company's logo, or nothing: no row, no logo, a server error or
 // bytes that are not an image all give nothing, silently.
 std::optional<QImage> LogotipoEmpresa();
+// The same for the company `empresa`, whichever company the session is on.
+std::optional<QImage> LogotipoEmpresa(double empresa);
 
 // The database user of the session.
 QString UsuarioBanco();

@@ -382,11 +382,12 @@ TEST_F(HostileOutputs, RefusedOutputsAndValuesLeaveNothingAndRunsThatMayGoLeaveO
          1,
          refusedOrder.arg(QStringLiteral("9223372036854775808")),
          {}},
+        // An order the company lacks is said so and has no rows to report.
         {"largest order",
          {"--receiving-order", "9223372036854775807"},
-         0,
+         3,
          QStringLiteral("Recepção não cadastrada ou não pertence a Empresa da Ordem de Produção!"),
-         {"r.csv"}},
+         {}},
         {"every order, with leading zeros", {"--receiving-order", "00"}, 0, {}, {"r.csv"}},
         // Base dates the report would take for none; the period has no such limit.
         {"base date day zero", {"--base-date", "1899-12-30"}, 1, refusedBaseDate.arg(QStringLiteral("1899-12-30")), {}},

@@ -114,6 +114,12 @@ TEST_F(ReportCommand, RefusalsEndWithAMessageAndANonZeroStatus) {
         {"no rows", {"--products", "999999"}, "Não há dados para a Impressão do Relatório! "},
         {"reversed period", {"--from", "2024-07-01"}, "A Data Inicial não pode ser maior que a Data Final"},
         {"bad date", {"--base-date", "28/06/2024"}, "is not a date of the form YYYY-MM-DD"},
+        // Each date is refused by its option's name before anything runs.
+        {"day not in February", {"--from", "2024-02-31"}, "--from: '2024-02-31' is not a calendar date"},
+        {"day not in June", {"--to", "2024-06-31"}, "--to: '2024-06-31' is not a calendar date"},
+        {"no leap day", {"--base-date", "2023-02-29"}, "--base-date: '2023-02-29' is not a calendar date"},
+        {"digits left out", {"--from", "2024-3-1"}, "--from: '2024-3-1' is not a date of the form YYYY-MM-DD"},
+        {"empty final date", {"--to", ""}, "--to: '' is not a date of the form YYYY-MM-DD"},
         {"unknown document type", {"--doc-type", "XX"}, "--doc-type: 'XX' is not one of NF, CSN, GT, DCPOA"},
         {"missing directory", {"--db", "/no/such/dir"}, "does not exist"},
     };
@@ -143,6 +149,34 @@ TEST_F(ReportCommand, ProductAndSifListsFilterTheRows) {
     ASSERT_FALSE(rows.isEmpty());
     for (const QStringList& r : rows)
         EXPECT_TRUE(r[0] == QLatin1String("1001") || r[0] == QLatin1String("1002")) << r[0].toStdString();
+}
+
+// An order's rows and no other; an order the company does not have is said
+// so, and leaves nothing to report.
+TEST_F(ReportCommand, TheReceivingOrderKeepsItsOwnRows) {
+    const ProgramRun todas = r201(base(QStringLiteral("csv"), QStringLiteral("-")));
+    ASSERT_EQ(todas.status, 0) << todas.err.toStdString();
+    const QList<QStringList> linhas = csvRows(todas.out).mid(1);
+    ASSERT_FALSE(linhas.isEmpty());
+    const QString ordem = linhas.last()[3];
+    QList<QStringList> daOrdem;
+    for (const QStringList& r : linhas)
+        if (r[3] == ordem) daOrdem << r;
+    ASSERT_LT(daOrdem.size(), linhas.size());
+
+    QStringList args = base(QStringLiteral("csv"), QStringLiteral("-"));
+    args << QStringLiteral("--receiving-order") << ordem;
+    const ProgramRun filtrada = r201(args);
+    ASSERT_EQ(filtrada.status, 0) << filtrada.err.toStdString();
+    EXPECT_EQ(csvRows(filtrada.out).mid(1), daOrdem);
+
+    args.last() = QStringLiteral("999999");
+    const ProgramRun outra = r201(args);
+    EXPECT_EQ(outra.status, 3);
+    EXPECT_TRUE(outra.err.contains(QStringLiteral("Recepção não cadastrada ou não pertence a Empresa da Ordem de "
+                                                  "Produção!")))
+        << outra.err.toStdString();
+    EXPECT_TRUE(outra.out.isEmpty());
 }
 
 TEST_F(ReportCommand, PdfCarriesHeadingsUserAndTotalsOfTheRows) {

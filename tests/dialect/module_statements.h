@@ -18,7 +18,7 @@ inline std::string joinedAsQueryText(const QStringList& lines) {
     return lines.join(QStringLiteral("\r\n")).toStdString();
 }
 
-// Q_RelatorioSaldoProduzir, both optional blocks switched on.
+// Q_RelatorioSaldoProduzir, every optional block switched on.
 inline const std::string balanceStatement = joinedAsQueryText(korva::textoRelatorioSaldoProduzir());
 
 // Q_Empresa.

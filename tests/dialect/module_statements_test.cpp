@@ -206,7 +206,9 @@ protected:
             {"  /*TIPO_DOC(I)*/   AND nvl(ri.tipo , r.tipo_certificado )      = :TIPO_DOC /*TIPO_DOC(F)*/",
              "  /*TIPO_DOC(R)   AND nvl(ri.tipo , r.tipo_certificado )      = ::TIPO_DOC TIPO_DOC(R)*/"},
             {"  /*NUMERO_DOC(I)*/ AND nvl(ri.documento, r.certificado_sanitario ) = :NUMERO_DOC /*NUMERO_DOC(F)*/",
-             "  /*NUMERO_DOC(R) AND nvl(ri.documento, r.certificado_sanitario ) = ::NUMERO_DOC NUMERO_DOC(R)*/"}};
+             "  /*NUMERO_DOC(R) AND nvl(ri.documento, r.certificado_sanitario ) = ::NUMERO_DOC NUMERO_DOC(R)*/"},
+            {"  /*ORDEM_RECEBIMENTO(I)*/ AND r.id_recepcao_produto = :ORDEM_RECEBIMENTO /*ORDEM_RECEBIMENTO(F)*/",
+             "  /*ORDEM_RECEBIMENTO(R) AND r.id_recepcao_produto = ::ORDEM_RECEBIMENTO ORDEM_RECEBIMENTO(R)*/"}};
         for (const auto& [on, off] : blocks) {
             std::size_t at = text.find(on);
             EXPECT_NE(at, std::string::npos);
@@ -260,7 +262,12 @@ TEST_F(BalanceStatement, EachBlockSwitchedOnFiltersByItsParameter) {
     values.erase("tipo_doc");
     values["numero_doc"] = "D9";
     EXPECT_EQ(receivingOrders(onlyBlock("NUMERO_DOC"), values), Rows{{"101"}});
-    values["tipo_doc"] = "GT"; // both on: the tracked item's type DCPOA wins over the order's GT
+    values.erase("numero_doc");
+    values["ordem_recebimento"] = "100"; // the order's number as the window types it
+    EXPECT_EQ(receivingOrders(onlyBlock("ORDEM_RECEBIMENTO"), values), Rows{{"100"}});
+    values["numero_doc"] = "D9";
+    values["ordem_recebimento"] = "101";
+    values["tipo_doc"] = "GT"; // all on: the tracked item's type DCPOA wins over the order's GT
     EXPECT_EQ(receivingOrders(balanceStatement, values), Rows{});
 }
 

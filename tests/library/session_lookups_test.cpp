@@ -74,6 +74,13 @@ TEST_P(SessionLookupsTest, LogotipoEmpresaGivesTheBitmapOrNothing) {
     ASSERT_TRUE(logo.has_value());
     EXPECT_EQ(logo->size(), QSize(7, 5));
     EXPECT_EQ(logo->pixelColor(3, 2), QColor(Qt::red));
+
+    // A company's own logo, whatever company the session is on.
+    EXPECT_FALSE(LogotipoEmpresa(3).has_value()) << "company without a logo";
+    setEmpresa(3);
+    const std::optional<QImage> daEmpresa1 = LogotipoEmpresa(1);
+    ASSERT_TRUE(daEmpresa1.has_value());
+    EXPECT_EQ(*daEmpresa1, *logo);
 }
 
 TEST_P(SessionLookupsTest, UsuarioBancoIsTheConnectionsUser) {

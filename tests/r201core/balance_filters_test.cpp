@@ -13,9 +13,10 @@ using namespace korva::test;
 
 namespace {
 
-// Five rows: two products, SIFs from the supplier, from the tracked item and
-// none (a supplier row without SIF, an entity without supplier row), three
-// document types and two document numbers.
+// Five rows of company 1: two products, SIFs from the supplier, from the
+// tracked item and none (a supplier row without SIF, an entity without
+// supplier row), three document types, two document numbers and three
+// receiving orders; and order 80 of company 2.
 class BalanceFilters : public SaldoProduzirTest {
 protected:
     void SetUp() override {
@@ -37,6 +38,9 @@ protected:
         dados.receivedBox({.tracked = 710, .product = 1001, .weight = 30});
         dados.receivedBox({.tracked = 720, .product = 1001, .weight = 40});
         dados.receivedBox({.tracked = 730, .product = 1001, .weight = 50});
+        dados.order({.id = 80, .company = 2, .supplier = 500, .received = "2024-06-10"});
+        dados.tracked({.id = 800, .order = 80, .slaughter = "2024-06-09"});
+        dados.receivedBox({.tracked = 800, .product = 1001, .weight = 60});
         // Some tests run the report without roda().
         db.awaitReplay();
     }
@@ -56,6 +60,7 @@ struct Caso {
     const char* tipo;
     const char* numero;
     std::vector<int> linhas; // indexes into kTodas
+    const char* ordem = "0";
 };
 
 TEST_P(BalanceFilters, EachRunAppliesItsOwnListsAndBlocks) {
@@ -69,6 +74,10 @@ TEST_P(BalanceFilters, EachRunAppliesItsOwnListsAndBlocks) {
         {"", "", "", " 123 ", {0, 1, 2, 4}}, // number alone, trimmed
         {"", "", "NF", "123", {0, 4}},       // both
         {"1001", "5555", "GT", "", {1}},
+        {"", "", "", "", {0, 1, 4}, "70"}, // the order's rows alone
+        {"", "", "", "", {3}, "72"},
+        {"", "", "NF", "123", {0, 4}, "70"},
+        {"1001", "", "", "", {2}, "71"},
         {"", "", "", "", {0, 1, 2, 3, 4}}, // blocks from the runs before are off again
     };
     for (const Caso& c : casos) {
@@ -77,10 +86,11 @@ TEST_P(BalanceFilters, EachRunAppliesItsOwnListsAndBlocks) {
         f.sifs = QString::fromUtf8(c.sifs);
         f.tipoDocumento = QString::fromUtf8(c.tipo);
         f.numeroDocumento = QString::fromUtf8(c.numero);
+        f.ordemRecebimento = QString::fromUtf8(c.ordem);
         QStringList esperadas;
         for (int i : c.linhas) esperadas << kTodas[i];
         EXPECT_EQ(roda(f), esperadas) << "products '" << c.produtos << "' sifs '" << c.sifs << "' type '" << c.tipo
-                                      << "' number '" << c.numero << "'";
+                                      << "' number '" << c.numero << "' order " << c.ordem;
         EXPECT_EQ(relatorio.vUtilizaFiltroProduto, QString::fromUtf8(c.produtos).trimmed().isEmpty() ? 0 : 1);
         EXPECT_EQ(relatorio.vUtilizaFiltroSIF, QString::fromUtf8(c.sifs).trimmed().isEmpty() ? 0 : 1);
     }
@@ -107,25 +117,40 @@ TEST_P(BalanceFilters, ANumberMatchingNothingEndsWithTheNoDataMessage) {
     EXPECT_EQ(roda(filtroPadrao()), kTodas); // the next run starts from the blocks off
 }
 
-// The stored statement: both blocks off read as the two comment lines, their
+// An order is one company's: asked of another company it finds nothing.
+TEST_P(BalanceFilters, AnOrderOfAnotherCompanyFindsNothing) {
+    FiltroSaldoProduzir f = filtroPadrao();
+    f.ordemRecebimento = QStringLiteral("80");
+    EXPECT_THROW(roda(f), EAbort);
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não há dados para a Impressão do Relatório! ")});
+    f.codigoEmpresa = 2;
+    EXPECT_EQ(roda(f), QStringList{QStringLiteral("1001 1234 80 800 / 2024-06-09 | 60 0 60 0 60")});
+}
+
+// The stored statement: the blocks off read as comment lines, their
 // parameters leave the query, and switching on gives back the stored text.
 TEST(BalanceStatementBlocks, OffFormAndBackOnExactly) {
     db::Query q;
     q.setSql(textoRelatorioSaldoProduzir());
     const QString guardado = q.text();
-    const QStringList ambos = {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")};
-    AlternaBlocosSQL(q, ambos, false);
+    const QStringList& blocos = blocosRelatorioSaldoProduzir();
+    EXPECT_EQ(blocos, (QStringList{QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC"),
+                                   QStringLiteral("ORDEM_RECEBIMENTO")}));
+    AlternaBlocosSQL(q, blocos, false);
     EXPECT_TRUE(q.sql().contains(
         QStringLiteral("  /*TIPO_DOC(R)   AND nvl(ri.tipo , r.tipo_certificado )      = ::TIPO_DOC TIPO_DOC(R)*/")));
     EXPECT_TRUE(q.sql().contains(QStringLiteral(
         "  /*NUMERO_DOC(R) AND nvl(ri.documento, r.certificado_sanitario ) = ::NUMERO_DOC NUMERO_DOC(R)*/")));
+    EXPECT_TRUE(
+        q.sql().contains(QStringLiteral("  /*ORDEM_RECEBIMENTO(R) AND r.id_recepcao_produto = ::ORDEM_RECEBIMENTO "
+                                        "ORDEM_RECEBIMENTO(R)*/")));
     QStringList nomes;
     for (int i = 0; i < q.paramCount(); ++i) nomes << q.param(i).name().toLower();
     nomes.sort();
     EXPECT_EQ(nomes, (QStringList{QStringLiteral("codigo_empresa"), QStringLiteral("data_base"),
                                   QStringLiteral("data_final"), QStringLiteral("data_inicial"),
                                   QStringLiteral("filtra_produtos"), QStringLiteral("filtra_sif")}));
-    AlternaBlocosSQL(q, ambos, true);
+    AlternaBlocosSQL(q, blocos, true);
     EXPECT_EQ(q.text(), guardado);
 }
 

@@ -4,7 +4,11 @@
 // labelled twice), on both engines, under the report's filters.
 #include "saldo_produzir_run.h"
 
+#include "library/blocos_sql.h"
+#include "platform/db/dialect/statement_shapes.h"
 #include "platform/exception.h"
+#include "reports/saldo_produzir/core/forma_saldo_produzir.h"
+#include "reports/saldo_produzir/core/statements.h"
 #include "schema/demo/demo_database.h"
 #include "schema/postgres/server_database.h"
 #include "server_database.h"
@@ -123,6 +127,44 @@ TEST_P(BalanceShape, DocumentNumberBlock) {
     EXPECT_THAT(forma, ::testing::UnorderedElementsAreArray(linhasEscritas(f)));
 }
 
+// The receiving-order block: the rows of one order out of the period's, as
+// the statement as written gives them.
+TEST_P(BalanceShape, ReceivingOrderBlock) {
+    FiltroSaldoProduzir f;
+    f.codigoEmpresa = 1;
+    f.dataInicial = DateTime::fromDate(2024, 3, 25);
+    f.dataFinal = DateTime::fromDate(2024, 6, 28);
+    f.dataBase = f.dataFinal;
+    const QStringList todas = linhas(f);
+    ASSERT_FALSE(todas.isEmpty());
+    const auto ordemDa = [](const QString& linha) { return linha.section(u' ', 2, 2); };
+    f.ordemRecebimento = ordemDa(todas.last());
+    QStringList daOrdem;
+    for (const QString& linha : todas)
+        if (ordemDa(linha) == f.ordemRecebimento) daOrdem << linha;
+    EXPECT_LT(daOrdem.size(), todas.size()) << "the period holds other orders";
+    EXPECT_EQ(linhas(f), daOrdem);
+    EXPECT_THAT(linhasEscritas(f), ::testing::UnorderedElementsAreArray(daOrdem));
+}
+
 KORVA_ON_BOTH_ENGINES(BalanceShape);
+
+// Whatever blocks a run switches on, the connections find the shape for the
+// text the report sends: no combination falls back to the statement as
+// written.
+TEST(BalanceShapeRegistry, EveryCombinationOfTheBlocksHasItsShape) {
+    registraFormaRelatorioSaldoProduzir();
+    const QStringList& blocos = blocosRelatorioSaldoProduzir();
+    for (unsigned ligados = 0; ligados < (1U << blocos.size()); ++ligados) {
+        db::Query q;
+        q.setSql(textoRelatorioSaldoProduzir());
+        AlternaBlocosSQL(q, blocos, false);
+        for (qsizetype i = 0; i < blocos.size(); ++i)
+            if (((ligados >> i) & 1U) != 0) AlternaBlocosSQL(q, {blocos[i]}, true);
+        for (const auto alvo : {dialect::Target::SQLite, dialect::Target::PostgreSQL})
+            EXPECT_TRUE(dialect::StatementShapes::instance().find(alvo, q.text().toStdString()).has_value())
+                << "blocks on: " << ligados << ", target " << int(alvo);
+    }
+}
 
 } // namespace

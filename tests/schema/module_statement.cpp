@@ -44,11 +44,9 @@ QVariantList ModuleStatement::values(const QVariantMap& byName) const {
     return out;
 }
 
-ModuleStatement balanceStatement(bool documentBlocks) {
+ModuleStatement balanceStatement(bool blocks) {
     const QString text = queryText(textoRelatorioSaldoProduzir());
-    return ModuleStatement(
-        documentBlocks ? text
-                       : alternaBlocosTexto(text, {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")}, false));
+    return ModuleStatement(blocks ? text : alternaBlocosTexto(text, blocosRelatorioSaldoProduzir(), false));
 }
 
 QVariantMap balanceValues(const QString& firstDay, const QString& lastDay) {

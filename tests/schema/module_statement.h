@@ -27,10 +27,10 @@ private:
     std::vector<std::string> parameters_;
 };
 
-// The report's balance statement with its document-type and document-number
-// blocks switched on (as the report holds it) or off (as a run without those
-// filters sends it).
-ModuleStatement balanceStatement(bool documentBlocks);
+// The report's balance statement with its optional blocks (document type and
+// number, receiving order) switched on (as the report holds it) or off (as a
+// run without those filters sends it).
+ModuleStatement balanceStatement(bool blocks);
 // Its values for company 1 from `firstDay` to `lastDay` (the base date too),
 // without product or SIF lists; days as "YYYY-MM-DD".
 QVariantMap balanceValues(const QString& firstDay, const QString& lastDay);

@@ -9,6 +9,7 @@
 #include "library/session_lookups.h"
 #include "reports/saldo_produzir/core/ordem_recebimento.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
+#include "reports/saldo_produzir/core/statements.h"
 #include "session/data_module_library.h"
 
 #include <gtest/gtest.h>
@@ -67,17 +68,19 @@ protected:
     std::unique_ptr<TDataModule_Library> module;
 };
 
-void openBalance(RelatorioSaldoProduzir& r, bool tipoDoc, bool numeroDoc) {
+void openBalance(RelatorioSaldoProduzir& r, bool tipoDoc, bool numeroDoc, bool ordem = false) {
     db::Query& q = r.Q_RelatorioSaldoProduzir;
-    AlternaBlocosSQL(q, {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")}, false);
+    AlternaBlocosSQL(q, blocosRelatorioSaldoProduzir(), false);
     if (tipoDoc) AlternaBlocosSQL(q, {QStringLiteral("TIPO_DOC")}, true);
     if (numeroDoc) AlternaBlocosSQL(q, {QStringLiteral("NUMERO_DOC")}, true);
+    if (ordem) AlternaBlocosSQL(q, {QStringLiteral("ORDEM_RECEBIMENTO")}, true);
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
     q.paramByName(QStringLiteral("DATA_BASE")).setAsDateTime(DateTime::fromDate(2024, 6, 30));
     q.paramByName(QStringLiteral("FILTRA_PRODUTOS")).setAsFloat(1);
     q.paramByName(QStringLiteral("FILTRA_SIF")).setAsFloat(0);
     if (tipoDoc) q.paramByName(QStringLiteral("TIPO_DOC")).setAsString(QStringLiteral("NF"));
     if (numeroDoc) q.paramByName(QStringLiteral("NUMERO_DOC")).setAsString(QStringLiteral("123"));
+    if (ordem) q.paramByName(QStringLiteral("ORDEM_RECEBIMENTO")).setAsString(QStringLiteral("7"));
     q.paramByName(QStringLiteral("data_inicial")).setAsDateTime(DateTime::fromDate(2024, 6, 1));
     q.paramByName(QStringLiteral("data_final")).setAsDateTime(DateTime::fromDate(2024, 6, 30));
     q.open();
@@ -123,11 +126,11 @@ TEST_F(ModuleStatements, EveryStatementRunsOnTheEmbeddedEngine) {
              openBalance(r, true, false);
              EXPECT_FALSE(r.Q_RelatorioSaldoProduzir.eof());
          }},
-        {"balance, both blocks on",
+        {"balance, every block on",
          [] {
              korva::test::AvisosIgnorados avisos;
              RelatorioSaldoProduzir r(avisos);
-             openBalance(r, true, true);
+             openBalance(r, true, true, true);
              EXPECT_FALSE(r.Q_RelatorioSaldoProduzir.eof());
          }},
         {"receiving-order check",

@@ -101,6 +101,10 @@ public:
 
     // True while a wrapped view or print handler runs.
     bool botaoClicado() const { return BotaoClicado; }
+    // True while a view or print click takes the focus off a field and runs
+    // its exit check: a check that raises then ends the click, where on a
+    // plain focus change it would keep the user in the field.
+    bool liberandoFoco() const { return releasing_ != nullptr; }
 
 protected:
     // Replace the handler the view / print wrapper calls (the handler the

@@ -17,7 +17,7 @@ struct FiltroSaldoProduzir {
     QString sifs;                                   // one SIF number per line, as typed
     QString tipoDocumento;                          // empty: every document type
     QString numeroDocumento;                        // blank: every document number
-    QString ordemRecebimento = QStringLiteral("0"); // "0": every receiving order; labels the report only
+    QString ordemRecebimento = QStringLiteral("0"); // "0": every receiving order; else only that order
     bool subtotais = false;                         // per-product subtotals
 };
 

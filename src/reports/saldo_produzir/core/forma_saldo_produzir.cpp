@@ -171,20 +171,18 @@ void registraFormaRelatorioSaldoProduzir() {
         const QString crlf = QStringLiteral("\r\n");
         const QString escrito = textoRelatorioSaldoProduzir().join(crlf) + crlf;
 
-        const QString tipo = QStringLiteral("TIPO_DOC");
-        const QString numero = QStringLiteral("NUMERO_DOC");
-        // Every combination of the two blocks, as the report switches them.
-        for (const bool comTipo : {false, true}) {
-            for (const bool comNumero : {false, true}) {
-                const auto alterna = [&](const QString& texto) {
-                    return alternaBlocosTexto(alternaBlocosTexto(texto, {tipo}, comTipo), {numero}, comNumero)
-                        .toStdString();
-                };
-                for (const auto alvo : {dialect::Target::SQLite, dialect::Target::PostgreSQL}) {
-                    const QString forma = formaRelatorioSaldoProduzir(alvo).join(crlf) + crlf;
-                    dialect::StatementShapes::instance().add(alvo, alterna(escrito), alterna(forma),
-                                                             chavesFormaRelatorioSaldoProduzir());
-                }
+        // Every combination of the blocks, as the report switches them.
+        const QStringList& blocos = blocosRelatorioSaldoProduzir();
+        for (unsigned ligados = 0; ligados < (1U << blocos.size()); ++ligados) {
+            const auto alterna = [&](QString texto) {
+                for (qsizetype i = 0; i < blocos.size(); ++i)
+                    texto = alternaBlocosTexto(texto, {blocos[i]}, ((ligados >> i) & 1U) != 0);
+                return texto.toStdString();
+            };
+            for (const auto alvo : {dialect::Target::SQLite, dialect::Target::PostgreSQL}) {
+                const QString forma = formaRelatorioSaldoProduzir(alvo).join(crlf) + crlf;
+                dialect::StatementShapes::instance().add(alvo, alterna(escrito), alterna(forma),
+                                                         chavesFormaRelatorioSaldoProduzir());
             }
         }
     });

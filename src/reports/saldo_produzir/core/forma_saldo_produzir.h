@@ -15,8 +15,8 @@ namespace korva {
 const QStringList& formaRelatorioSaldoProduzir(dialect::Target alvo);
 
 // Makes every connection whose database declares the keys the shape rests on
-// run the shape in place of the statement as written, with either optional
-// block on or off. Idempotent.
+// run the shape in place of the statement as written, with any combination
+// of its optional blocks on and off. Idempotent.
 void registraFormaRelatorioSaldoProduzir();
 
 } // namespace korva

@@ -2,6 +2,10 @@
 
 #include "platform/db/query.h"
 
+#include <QRegularExpression>
+
+#include <limits>
+
 namespace korva {
 
 const QStringList& textoOrdemRecebimento() {
@@ -45,6 +49,14 @@ std::optional<QString> nomeFornecedorOrdem(const QString& databaseName, double c
     q.open();
     if (q.eof()) return std::nullopt;
     return q.fieldByName(QStringLiteral("nome")).asString();
+}
+
+bool textoNumeroOrdem(const QString& texto) {
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,19}$"));
+    if (!digitos.match(texto).hasMatch()) return false;
+    bool ok = false;
+    const qulonglong numero = texto.toULongLong(&ok);
+    return ok && numero <= qulonglong(std::numeric_limits<qint64>::max());
 }
 
 } // namespace korva

@@ -13,4 +13,9 @@ namespace korva {
 const QStringList& textoOrdemRecebimento();
 std::optional<QString> nomeFornecedorOrdem(const QString& databaseName, double codigoEmpresa, const QString& ordem);
 
+// True for a text that can name a receiving order: a whole number within the
+// 64-bit order numbers, which both engines compare alike with the order
+// column. Letters, signs, decimals and blanks are not numbers of an order.
+bool textoNumeroOrdem(const QString& texto);
+
 } // namespace korva

@@ -87,8 +87,7 @@ void RelatorioSaldoProduzir::executa(const FiltroSaldoProduzir& filtro) {
     vUtilizaFiltroProduto = preencheLista(1, filtro.produtos, cabecalhoProduto);
     vUtilizaFiltroSIF = preencheLista(2, filtro.sifs, cabecalhoSIF);
 
-    const QStringList blocos = {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC")};
-    AlternaBlocosSQL(Q_RelatorioSaldoProduzir, blocos, false);
+    AlternaBlocosSQL(Q_RelatorioSaldoProduzir, blocosRelatorioSaldoProduzir(), false);
     Q_RelatorioSaldoProduzir.close();
 
     db::Query& q = Q_RelatorioSaldoProduzir;
@@ -104,6 +103,11 @@ void RelatorioSaldoProduzir::executa(const FiltroSaldoProduzir& filtro) {
     if (!numero.isEmpty()) {
         AlternaBlocosSQL(q, {QStringLiteral("NUMERO_DOC")}, true);
         q.paramByName(QStringLiteral("NUMERO_DOC")).setAsString(numero);
+    }
+    // The order travels as text, as the receiving-order check compares it.
+    if (filtro.ordemRecebimento != QLatin1String("0")) {
+        AlternaBlocosSQL(q, {QStringLiteral("ORDEM_RECEBIMENTO")}, true);
+        q.paramByName(QStringLiteral("ORDEM_RECEBIMENTO")).setAsString(filtro.ordemRecebimento);
     }
     q.paramByName(QStringLiteral("data_inicial")).setAsDateTime(filtro.dataInicial);
     q.paramByName(QStringLiteral("data_final")).setAsDateTime(filtro.dataFinal);

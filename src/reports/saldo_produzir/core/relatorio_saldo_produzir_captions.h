@@ -24,7 +24,7 @@ struct RelatorioSaldoProduzirCaptions {
     QString ordemRecebimento = QStringLiteral("0"); // receiving-order edit's text
     QString ordemRecebimentoFornecedor;             // lblOrdemRecebimento's caption (supplier name)
     bool subtotais = false;
-    // LogotipoEmpresa: the current company's logo, a null image when there is none.
+    // LogotipoEmpresa: the reported company's logo, a null image when there is none.
     // Called at most once per report object; a failure is ignored.
     std::function<QImage()> logotipo;
 };

@@ -3,6 +3,8 @@
 namespace korva {
 
 // The balance statement exactly as the report holds it, optional blocks on.
+// The receiving-order block restricts the report to the order its heading
+// names.
 const QStringList& textoRelatorioSaldoProduzir() {
     static const QStringList linhas = {
         QStringLiteral("select z.*"),
@@ -63,6 +65,8 @@ const QStringList& textoRelatorioSaldoProduzir() {
         QStringLiteral("  /*TIPO_DOC(I)*/   AND nvl(ri.tipo , r.tipo_certificado )      = :TIPO_DOC /*TIPO_DOC(F)*/"),
         QStringLiteral(
             "  /*NUMERO_DOC(I)*/ AND nvl(ri.documento, r.certificado_sanitario ) = :NUMERO_DOC /*NUMERO_DOC(F)*/"),
+        QStringLiteral("  /*ORDEM_RECEBIMENTO(I)*/ AND r.id_recepcao_produto = :ORDEM_RECEBIMENTO "
+                       "/*ORDEM_RECEBIMENTO(F)*/"),
         QStringLiteral("   and ri.id_recepcao_item_rastreado   = l.id_rastreio_origem"),
         QStringLiteral("   and l.id_item_recepcao_produto      = irp.id_item_recepcao_produto"),
         QStringLiteral("   and irp.id_recepcao_produto         = r.id_recepcao_produto"),
@@ -106,6 +110,12 @@ const QStringList& textoRelatorioSaldoProduzir() {
         QStringLiteral("      ,z.data_producao"),
     };
     return linhas;
+}
+
+const QStringList& blocosRelatorioSaldoProduzir() {
+    static const QStringList nomes = {QStringLiteral("TIPO_DOC"), QStringLiteral("NUMERO_DOC"),
+                                      QStringLiteral("ORDEM_RECEBIMENTO")};
+    return nomes;
 }
 
 // The company selector: companies the database user may see, by name.

@@ -9,8 +9,9 @@ namespace korva {
 
 // RB_Relatorio: the printed form of report R201 with its two print-time
 // handlers. It lives as long as its window; the window updates captions()
-// before each generation. The logo is loaded once, and the description
-// footer's visibility carries over from one generation to the next.
+// before each generation. The logo is loaded once (until esqueceLogotipo),
+// and the description footer's visibility carries over from one generation
+// to the next.
 class RelatorioSaldoProduzirReport {
 public:
     explicit RelatorioSaldoProduzirReport(RelatorioSaldoProduzirCaptions captions);
@@ -19,6 +20,9 @@ public:
 
     korva::report::Report& report() { return report_; }
     RelatorioSaldoProduzirCaptions& captions() { return captions_; }
+
+    // The next generation reads the logo again (another company's).
+    void esqueceLogotipo() { ppImage1Tag_ = 0; }
 
     // Bound to the report's before-print event: fills the heading captions.
     void RB_RelatorioBeforePrint();

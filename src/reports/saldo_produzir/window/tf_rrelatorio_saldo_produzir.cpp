@@ -1,5 +1,6 @@
 #include "tf_rrelatorio_saldo_produzir.h"
 
+#include "data_exigida.h"
 #include "date_edit.h"
 #include "lookup_button.h"
 #include "reports/saldo_produzir/core/ordem_recebimento.h"
@@ -71,9 +72,7 @@ TF_RRelatorioSaldoProduzir::TF_RRelatorioSaldoProduzir(QWidget* parent, Language
     setFixedSize(490, 377);
     buildControls();
 
-    RelatorioSaldoProduzirCaptions legendas;
-    legendas.logotipo = [] { return LogotipoEmpresa().value_or(QImage()); };
-    RB_Relatorio_ = buildRelatorioSaldoProduzirReport(legendas);
+    RB_Relatorio_ = buildRelatorioSaldoProduzirReport(RelatorioSaldoProduzirCaptions());
     nucleo_->aoFaltarDataBase = [this] { edtDataBase->setFocus(Qt::OtherFocusReason); };
     // Both toolbar buttons run B_ImprimeClick; the sender tells them apart.
     bindVisualiza([this](QObject* Sender) { B_ImprimeClick(Sender); });
@@ -153,6 +152,10 @@ void TF_RRelatorioSaldoProduzir::buildControls() {
     for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
     connectGuarded(btnProduto, &QToolButton::clicked, this, [this] { btnProdutoClick(); });
+    // An order belongs to one company: another company checks it again (the
+    // label shows what it finds; a run refuses an order it does not find).
+    connectGuarded(DBLookupComboBox1, &QComboBox::currentIndexChanged, this,
+                   [this] { confereOrdemRecebimento(false); });
     connectGuarded(bOrdemRecebimento, &QToolButton::clicked, this,
                    [this] { bOrdemRecebimentoClick(bOrdemRecebimento); });
 }
@@ -218,7 +221,7 @@ FiltroSaldoProduzir TF_RRelatorioSaldoProduzir::filtro() const {
     // The empty item (index 0) and no selection both mean every document type.
     f.tipoDocumento = cmbTipoCertificad->currentIndex() > 0 ? cmbTipoCertificad->currentText() : QString();
     f.numeroDocumento = Edt_NumeroCertificado->text();
-    f.ordemRecebimento = edtOrdemRecebimento->text();
+    f.ordemRecebimento = edtOrdemRecebimento->text().trimmed();
     f.subtotais = ckbIncluirSubtotalProduto->isChecked();
     return f;
 }
@@ -226,14 +229,25 @@ FiltroSaldoProduzir TF_RRelatorioSaldoProduzir::filtro() const {
 void TF_RRelatorioSaldoProduzir::preparaLegendas() {
     const FiltroSaldoProduzir f = filtro();
     RelatorioSaldoProduzirCaptions& legendas = RB_Relatorio_->captions();
-    auto logotipo = std::move(legendas.logotipo); // loaded once per window
     legendas = nucleo_->legendas(f, empresaTexto(), lblOrdemRecebimento->text());
     legendas.usuario = UsuarioBanco();
-    legendas.logotipo = std::move(logotipo);
+    // The logo of the company reported, read once per company chosen.
+    const double empresa = f.codigoEmpresa;
+    legendas.logotipo = [empresa] { return LogotipoEmpresa(empresa).value_or(QImage()); };
+    if (empresa != empresaDoLogotipo_) RB_Relatorio_->esqueceLogotipo();
+    empresaDoLogotipo_ = empresa;
 }
 
 void TF_RRelatorioSaldoProduzir::B_ImprimeClick(QObject* Sender) {
     TF_Print_Form5::B_ImprimeClick(Sender);
+    exigeData(*edtDataInicial, QStringLiteral("Data Inicial"));
+    exigeData(*edtDataFinal, QStringLiteral("Data Final"));
+    exigeData(*edtDataBase, QStringLiteral("Data Base"));
+    // The order the heading names is checked again on every run.
+    if (!confereOrdemRecebimento(true)) {
+        edtOrdemRecebimento->setFocus(Qt::OtherFocusReason);
+        Abort();
+    }
     const FiltroSaldoProduzir f = filtro();
     {
         WaitCursor espera;
@@ -290,19 +304,35 @@ void TF_RRelatorioSaldoProduzir::edtOrdemRecebimentoKeyDown(int key) {
 }
 
 void TF_RRelatorioSaldoProduzir::edtOrdemRecebimentoExit(QObject* /*Sender*/) {
-    if (edtOrdemRecebimento->text() == QLatin1String("0")) {
+    if (edtOrdemRecebimento->text().trimmed() == QLatin1String("0")) {
         lblOrdemRecebimento->setText(QStringLiteral("< Todas >"));
         return;
     }
-    const std::optional<QString> nome = nomeFornecedorOrdem(nucleo_->Q_RelatorioSaldoProduzir.databaseName(),
-                                                            empresaSelecionada(), edtOrdemRecebimento->text());
+    // A click that takes the focus from here stops at an order it could not
+    // report; moving to another field (the company, say) is never held up.
+    if (!confereOrdemRecebimento(true) && liberandoFoco()) Abort();
+}
+
+bool TF_RRelatorioSaldoProduzir::confereOrdemRecebimento(bool avisar) {
+    const QString ordem = edtOrdemRecebimento->text().trimmed();
+    if (ordem == QLatin1String("0")) return true;
+    const bool numero = textoNumeroOrdem(ordem);
+    const std::optional<QString> nome =
+        numero ? nomeFornecedorOrdem(nucleo_->Q_RelatorioSaldoProduzir.databaseName(), empresaSelecionada(), ordem)
+               : std::nullopt;
     if (nome) {
         lblOrdemRecebimento->setText(*nome);
-        return;
+        return true;
     }
-    showMessage(QStringLiteral("Recepção não cadastrada ou não pertence a Empresa da Ordem de Produção!"),
-                QStringLiteral("Atenção"), MessageIcon::Warning);
     lblOrdemRecebimento->clear();
+    if (!avisar) return false;
+    QString texto = QStringLiteral("Recepção não cadastrada ou não pertence a Empresa da Ordem de Produção!");
+    if (ordem.isEmpty())
+        texto = QStringLiteral("Ordem Recebimento não Informada!");
+    else if (!numero)
+        texto = QStringLiteral("Ordem Recebimento Inválida: ") + ordem;
+    showMessage(texto, QStringLiteral("Atenção"), MessageIcon::Warning);
+    return false;
 }
 
 bool TF_RRelatorioSaldoProduzir::eventFilter(QObject* watched, QEvent* event) {

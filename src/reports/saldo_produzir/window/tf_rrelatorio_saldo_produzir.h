@@ -86,12 +86,18 @@ private:
     double empresaSelecionada() const;
     QString empresaTexto() const;
     void preparaLegendas();
+    // The receiving-order check: "0" is every order and passes; anything else
+    // must be an order of the chosen company, whose supplier the label then
+    // shows. False, the label emptied and, when `avisar`, a warning shown,
+    // for an order the report cannot be run for.
+    bool confereOrdemRecebimento(bool avisar);
 
     std::unique_ptr<AvisosSaldoProduzir> avisos_;
     std::unique_ptr<RelatorioSaldoProduzir> nucleo_;
     std::unique_ptr<RelatorioSaldoProduzirReport> RB_Relatorio_;
     // Relatorio: the report that the run prints or previews.
     RelatorioSaldoProduzirReport* Relatorio = nullptr;
+    double empresaDoLogotipo_ = 0; // the company whose logo the report holds
 };
 
 } // namespace korva
