@@ -4,7 +4,10 @@ namespace korva {
 
 // The balance statement exactly as the report holds it, optional blocks on.
 // The receiving-order block restricts the report to the order its heading
-// names.
+// names. On a database that declares the keys it rests on, an equivalent shape
+// of it runs in its place (forma_saldo_produzir.cpp, registered per engine and
+// block combination): a change here is a change there too, and the shape tests
+// compare the two.
 const QStringList& textoRelatorioSaldoProduzir() {
     static const QStringList linhas = {
         QStringLiteral("select z.*"),
