@@ -131,6 +131,7 @@ DatabaseChoiceDialog::DatabaseChoiceDialog(const DatabaseChoice& initial, QStrin
         folder->setPlaceholderText(hostText(HostText::FolderPlaceholder, language));
         connection->setPlaceholderText(hostText(HostText::ServerPlaceholder, language));
         demoPlace->setText(hostText(HostText::DemoPlace, language).arg(demoDatabaseFolder()));
+        QDialog::layout()->activate(); // the labels' new widths now, not at the next turn of the event loop
     });
 
     const bool isServer = initial.kind == DatabaseChoice::Kind::Server;
@@ -144,7 +145,7 @@ DatabaseChoiceDialog::DatabaseChoiceDialog(const DatabaseChoice& initial, QStrin
     connect(browse, &QPushButton::clicked, this, &DatabaseChoiceDialog::chooseFolder);
     connect(createDemo, &QPushButton::clicked, this, &DatabaseChoiceDialog::makeDemoDatabase);
     follow();
-    setMinimumWidth(620);
+    setMinimumWidth(680);
     (isServer ? connection : folder)->setFocus();
 }
 

@@ -14,13 +14,13 @@ Texts textsOf(HostText text) {
         return {"Korva R201 - não foi possível iniciar", "Korva R201 - no se pudo iniciar",
                 "Korva R201 - could not start"};
     case HostText::FolderPlaceholder:
-        return {"a pasta que contém korva.sqlite e os demais arquivos do banco",
-                "la carpeta que contiene korva.sqlite y los demás archivos de la base",
-                "the folder that holds korva.sqlite and the database's other files"};
+        return {"a pasta com korva.sqlite e os outros arquivos do banco",
+                "la carpeta con korva.sqlite y los otros archivos de la base",
+                "the folder with korva.sqlite and the database's other files"};
     case HostText::ServerPlaceholder:
-        return {"postgresql://usuario@servidor/banco  ou  host=servidor dbname=banco user=usuario",
-                "postgresql://usuario@servidor/base  o  host=servidor dbname=base user=usuario",
-                "postgresql://user@server/database  or  host=server dbname=database user=user"};
+        return {"postgresql://usuario@servidor/banco  ou  host=servidor dbname=banco",
+                "postgresql://usuario@servidor/base  o  host=servidor dbname=base",
+                "postgresql://user@server/database  or  host=server dbname=database"};
     case HostText::DemoPlace: return {"Fica em %1", "Queda en %1", "Goes to %1"};
     case HostText::DemoCreated: return {"Criado em %1", "Creada en %1", "Created in %1"};
     case HostText::DemoChosen:

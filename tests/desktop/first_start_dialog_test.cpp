@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,12 @@ protected:
     std::vector<std::pair<const char*, QByteArray>> saved;
 };
 
+// Saves the window's picture under the build folder's screenshots.
+bool screenshot(QWidget* window, const QString& name) {
+    const QString dir = QStringLiteral(KORVA_SCREENSHOT_DIR);
+    return QDir().mkpath(dir) && window->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
 // The text of the one query's first column, read by the sqlite3 program.
 QString sqlite3(const QString& file, const QString& sql) {
     QProcess p;
@@ -111,7 +118,7 @@ TEST_F(FirstStartDialog, SwitchesItsLanguageAtOnceFromTheKeyboard) {
         EXPECT_EQ(dialog->demoPlace->text(),
                   hostText(HostText::DemoPlace, dialog->language()).arg(demoDatabaseFolder()));
         EXPECT_EQ(messageDialogTexts().ok, standardDialogTexts(dialog->language()).ok);
-        JanelaSaldoProduzir::salvaTela(dialog.get(), QString::fromUtf8(s.screenshot));
+        EXPECT_TRUE(screenshot(dialog.get(), QString::fromUtf8(s.screenshot)));
     }
     EXPECT_EQ(dialog->choice().language, 1);
 }
@@ -130,7 +137,8 @@ TEST_F(FirstStartDialog, AWrongEntryIsNamedAndTheFocusGoesBackToItsField) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const auto dialog = shown();
-        if (c.server) QTest::mouseClick(dialog->server, Qt::LeftButton);
+        // On its caption: a radio button takes clicks on its circle and text only.
+        if (c.server) QTest::mouseClick(dialog->server, Qt::LeftButton, {}, QPoint(20, dialog->server->height() / 2));
         QLineEdit* field = c.server ? dialog->connection : dialog->folder;
         ASSERT_TRUE(field->isEnabled());
         QTest::mouseClick(field, Qt::LeftButton);
@@ -192,8 +200,9 @@ TEST_F(FirstStartDialog, AServerStringIsRememberedWithoutItsPasswordAndOpenedAga
 
     QuandoModal dialog(QuandoModal::is<DatabaseChoiceDialog>, [&](QWidget* w) {
         auto* d = static_cast<DatabaseChoiceDialog*>(w);
-        QTest::keyClick(d, Qt::Key_S, Qt::AltModifier); // the server button, by its mnemonic
-        EXPECT_TRUE(d->server->isChecked());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));    // shortcuts reach the active window only
+        QTest::keyClick(d, Qt::Key_S, Qt::AltModifier); // the server button, by its mnemonic (clicked after a moment)
+        EXPECT_TRUE(serveUntil([d] { return d->server->isChecked(); }, 5000));
         QTest::keyClick(d, Qt::Key_T, Qt::AltModifier); // its connection-string field
         EXPECT_EQ(QApplication::focusWidget(), d->connection);
         QTest::keyClicks(d->connection, typed);

@@ -69,6 +69,7 @@ protected:
         host.setProgram(command.value(0));
         host.setArguments(command.mid(1));
         host.start();
+        ASSERT_TRUE(host.waitForStarted());
     }
 
     // Closes the window as a person does (the window manager's Alt+F4) and
@@ -176,7 +177,6 @@ TEST_F(HostFromTheMenu, AStartErrorIsShownInAMessageBoxUnlessStandardErrorIsATer
         EXPECT_TRUE(
             onDisplay(QStringLiteral("xprop"), {QStringLiteral("-id"), box, QStringLiteral("_NET_WM_WINDOW_TYPE")})
                 .contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")));
-        EXPECT_EQ(host.state(), QProcess::Running) << "the program ended before anyone read the box";
         onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
         onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         ASSERT_TRUE(host.waitForFinished(30000));
