@@ -6,8 +6,10 @@
 #include "x11_tools.h"
 
 #include "host_database_fixture.h"
+#include "stalled_server.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -64,6 +66,7 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        env.insert(QStringLiteral("HOME"), home.path()); // no ~/.pgpass of the machine's user
         host.setProcessEnvironment(env);
         if (!errors.isEmpty()) host.setStandardErrorFile(errors);
         host.setProgram(command.value(0));
@@ -123,6 +126,31 @@ TEST_F(HostFromTheMenu, AsksForTheDatabaseAtTheFirstStartAndOpensTheRememberedOn
         << "the next start asked again";
     EXPECT_EQ(closeAndWait(next, again), 0) << textOf(home.filePath(QStringLiteral("next.err"))).toStdString();
     EXPECT_EQ(textOf(home.filePath(QStringLiteral("next.err"))), QString());
+}
+
+TEST_F(HostFromTheMenu, AServerPasswordIsAskedForAtTheStartAndNeverStored) {
+    // A server with password authentication, and a remembered string without one.
+    StalledServer server(home.path());
+    ASSERT_TRUE(server.listening());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(configFile()).path()));
+    const QString stored = QStringLiteral("[database]\nkind=server\nlocation=%1\nlanguage=3\n").arg(server.address());
+    {
+        QFile f(configFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(stored.toUtf8());
+    }
+    QProcess host;
+    start(host, menuCommand(), home.filePath(QStringLiteral("password.err")));
+    EXPECT_EQ(server.takePassword(), QByteArray()) << "libpq found a password";
+    const QString prompt = windowTitled(QStringLiteral("^Korva R201 - password$"));
+    ASSERT_FALSE(prompt.isEmpty()) << textOf(home.filePath(QStringLiteral("password.err"))).toStdString();
+    onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), prompt});
+    onDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("s3cret-word")});
+    onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_EQ(server.takePassword(), QByteArray("s3cret-word"));
+    host.kill(); // it waits on the stalled server; what follows a refusal is tested elsewhere
+    host.waitForFinished();
+    EXPECT_EQ(textOf(configFile()), stored);
 }
 
 // A pseudo-terminal for a child's standard error: the child writes to its
