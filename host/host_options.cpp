@@ -47,10 +47,13 @@ const QString kUsage =
     QStringLiteral("Usage: korva-host [options]\n"
                    "The ERP host stand-in: opens the database, writes the host's session parameters,\n"
                    "loads the report module, hands it the connection and offers R201 from a menu.\n\n"
-                   "  --db DIR|CONNINFO    embedded host database directory, or a PostgreSQL connection string\n"
-                   "                       (default: demo-db at the repository root)\n"
+                   "  --db DIR|CONNINFO    embedded host database directory, or a PostgreSQL connection string;\n"
+                   "                       without it, the database chosen at the first start (a dialog asks\n"
+                   "                       for it and it is remembered in ~/.config/korva-host/korva-host.conf,\n"
+                   "                       a connection string without its password)\n"
+                   "  --choose-db          ask for the database again, even when one is remembered\n"
                    "  --user U             database user (default: the login name)\n"
-                   "  --language N         1 Portuguese, 2 Spanish, 3 English (default 1)\n"
+                   "  --language N         1 Portuguese, 2 Spanish, 3 English (default 1, or the remembered one)\n"
                    "  --company N          the session's current company (default 1); one granted to the user\n"
                    "  --module PATH        the module's shared library (default: the one beside this program,\n"
                    "                       else the one in the package's library folder)\n"
@@ -60,7 +63,9 @@ const QString kUsage =
                    "  --describe           with --screenshot: also print the window's title and, one per\n"
                    "                       line, each visible control's name and text on standard output\n"
                    "  --help               this text\n"
-                   "  --version            the version of the package\n");
+                   "  --version            the version of the package\n\n"
+                   "When standard error is not a terminal (a start from the desktop's menu), what stops the\n"
+                   "start is also shown in a message box.\n");
 
 } // namespace
 
@@ -68,10 +73,10 @@ QString hostUsage() { return kUsage; }
 
 QString hostVersion() { return QStringLiteral("korva-host " KORVA_VERSION "\n"); }
 
-HostOptions parseHostOptions(const QStringList& arguments, const QString& defaultDatabaseDir,
-                             const QString& defaultModulePath) {
+HostOptions parseHostOptions(const QStringList& arguments, const QString& defaultModulePath) {
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("db"), QString(), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("choose-db"), QString()});
     parser.addOption({QStringLiteral("user"), QString(), QStringLiteral("U")});
     parser.addOption({QStringLiteral("language"), QString(), QStringLiteral("N")});
     parser.addOption({QStringLiteral("company"), QString(), QStringLiteral("N")});
@@ -85,15 +90,20 @@ HostOptions parseHostOptions(const QStringList& arguments, const QString& defaul
     refuseRepeatedOptions(parser);
 
     HostOptions options;
-    options.databaseDir = parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db")) : defaultDatabaseDir;
+    options.databaseGiven = parser.isSet(QStringLiteral("db"));
+    options.databaseDir = parser.value(QStringLiteral("db"));
+    options.chooseDatabase = parser.isSet(QStringLiteral("choose-db"));
+    if (options.databaseGiven && options.chooseDatabase)
+        throw Exception(QStringLiteral("--choose-db asks for the database that --db names; give one of them"));
     options.userGiven = parser.isSet(QStringLiteral("user"));
     options.user = options.userGiven ? parser.value(QStringLiteral("user")) : loginName();
     options.language = wholeNumber(parser, QStringLiteral("language"), 1, 1, 3,
                                    QStringLiteral("1 (Portuguese), 2 (Spanish) or 3 (English)"));
     options.company = wholeNumber(parser, QStringLiteral("company"), 1, 1, 2147483647,
                                   QStringLiteral("a company code, a whole number from 1 to 2147483647"));
+    options.languageGiven = parser.isSet(QStringLiteral("language"));
     options.companyGiven = parser.isSet(QStringLiteral("company"));
-    if (parser.isSet(QStringLiteral("db")) && options.databaseDir.isEmpty())
+    if (options.databaseGiven && options.databaseDir.isEmpty())
         throw Exception(QStringLiteral("--db needs a database directory or a connection string; it was given empty"));
     options.modulePath =
         parser.isSet(QStringLiteral("module")) ? parser.value(QStringLiteral("module")) : defaultModulePath;

@@ -1,11 +1,13 @@
 // korva-host: the ERP host stand-in. It plays the host's part of the calling
 // order: open the database, write the session-parameter rows, load the module,
 // DBSync, report calls from a menu, LibExit, unload.
+#include "database_start.h"
 #include "host_connection.h"
 #include "host_options.h"
 #include "host_window.h"
 #include "module_library.h"
 #include "session_parameters.h"
+#include "start_errors.h"
 #include "stderr_message_box_service.h"
 
 #include "platform/db/argument_passwords.h"
@@ -20,10 +22,12 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
@@ -50,19 +54,56 @@ QString defaultModulePath() {
     return QDir::cleanPath(dir + QStringLiteral("/" KORVA_HOST_INSTALLED_MODULE_DIR "/" KORVA_HOST_MODULE_FILE));
 }
 
-int run(const HostOptions& options) {
-    // An unattended run must not stop at a message box nobody can answer.
-    StderrMessageBoxService unattended;
-    std::optional<ScopedMessageBoxService> unattendedBoxes;
-    if (!options.screenshot.isEmpty()) unattendedBoxes.emplace(unattended);
+// An unattended run (--screenshot) never waits for a person, also when its
+// arguments are wrong: no dialog, no message box.
+bool unattended(const QStringList& arguments) {
+    return std::any_of(arguments.begin() + 1, arguments.end(), [](const QString& a) {
+        return a == QLatin1String("--screenshot") || a.startsWith(QLatin1String("--screenshot="));
+    });
+}
 
-    const bool server = db::isServerConnectionString(options.databaseDir);
-    StringList connectionParams(
-        {QStringLiteral("SERVER NAME=") + (server ? options.databaseDir : QDir(options.databaseDir).absolutePath())});
-    if (!server || options.userGiven) connectionParams.append(QStringLiteral("USER NAME=") + options.user);
-    // Declared in this order so they go in reverse: the window, then the
-    // module (LibExit, unload), then the connection the module had adopted.
-    HostConnection connection(db::Engine::instance().defaultSession(), QStringLiteral("ORACLE"), connectionParams);
+// Only a directory that is truly absent gets the hint; the driver says what
+// else is wrong (permission denied, not a directory). A name with a URI's
+// "://" is a mistyped connection string: no command is suggested for it.
+void refuseAbsentDatabase(const QString& database, bool named) {
+    struct stat st {};
+    if (db::isServerConnectionString(database) || ::stat(QFile::encodeName(database).constData(), &st) == 0 ||
+        errno != ENOENT)
+        return;
+    if (database.contains(QLatin1String("://")))
+        throw Exception(QStringLiteral("'%1' is neither a database directory nor a server connection string "
+                                       "(postgresql://host/database or host=... dbname=...)")
+                            .arg(db::withoutPassword(database)));
+    if (named)
+        throw Exception(QStringLiteral("The database directory '%1' does not exist; create one with "
+                                       "`r201 demo-db %1` or name another with --db")
+                            .arg(db::withoutPassword(database)));
+    throw Exception(QStringLiteral("The database directory '%1' does not exist").arg(database));
+}
+
+// The engine's parameters for the host's connection: the database, and the
+// login (on a server the connection string's, unless --user names another).
+StringList connectionParams(const QString& database, const HostOptions& options, const QString& password) {
+    const bool server = db::isServerConnectionString(database);
+    StringList params({QStringLiteral("SERVER NAME=") + (server ? database : QDir(database).absolutePath())});
+    if (!server || options.userGiven) params.append(QStringLiteral("USER NAME=") + options.user);
+    if (!password.isEmpty()) params.append(QStringLiteral("PASSWORD=") + password);
+    return params;
+}
+
+std::unique_ptr<HostConnection> openHostConnection(const QString& database, const HostOptions& options,
+                                                   const QString& password, bool named) {
+    refuseAbsentDatabase(database, named);
+    return std::make_unique<HostConnection>(db::Engine::instance().defaultSession(), QStringLiteral("ORACLE"),
+                                            connectionParams(database, options, password));
+}
+
+int run(const HostOptions& options, HostConnection& connection, const QString& database, int language) {
+    // An unattended run must not stop at a message box nobody can answer.
+    StderrMessageBoxService unattendedBoxes;
+    std::optional<ScopedMessageBoxService> unattendedService;
+    if (!options.screenshot.isEmpty()) unattendedService.emplace(unattendedBoxes);
+
     // On a server the user is the login the connection string names, which
     // need not be the operating-system login.
     const QString user = connection.userName();
@@ -71,15 +112,19 @@ int run(const HostOptions& options) {
                                        "permission)")
                             .arg(options.company)
                             .arg(user));
-    writeSessionParameters(connection.handle(),
-                           hostSessionParameters(connectionParams, user, options.language, options.company));
+    // The session rows leave out the password given for this start.
+    const StringList rowParams = connectionParams(database, options, QString());
+    writeSessionParameters(connection.handle(), hostSessionParameters(rowParams, user, language, options.company));
     setCurrentCompany(connection.handle(), options.company);
 
+    // Declared after the connection (the caller's) so they go first: the
+    // window, then the module (LibExit, unload), then the connection the
+    // module had adopted.
     ModuleLibrary module(options.modulePath);
     HostWindow window(module, connection.handle(),
                       QStringLiteral("Database: %1\nUser: %2   Language: %3   Company: %4\nModule: %5")
-                          .arg(db::withoutPassword(options.databaseDir), user)
-                          .arg(options.language)
+                          .arg(db::withoutPassword(database), user)
+                          .arg(language)
                           .arg(options.company)
                           .arg(options.modulePath));
     window.show();
@@ -102,6 +147,34 @@ int run(const HostOptions& options) {
     return exitCode != 0 ? exitCode : loopCode;
 }
 
+// Opens the database --db names, or the remembered one (asking for one at a
+// first start), and runs the host on it. 1 when the person cancelled the
+// choice.
+int start(const HostOptions& options, StartErrors& errors) {
+    if (options.databaseGiven) {
+        const std::unique_ptr<HostConnection> connection =
+            openHostConnection(options.databaseDir, options, QString(), true);
+        return run(options, *connection, options.databaseDir, options.language);
+    }
+    DatabaseStart how;
+    how.chooseAgain = options.chooseDatabase;
+    how.interactive = windowsSeen(QGuiApplication::platformName()) && options.screenshot.isEmpty();
+    if (options.languageGiven) how.language = options.language;
+    how.user = options.user;
+    const StartedDatabase started = openStartDatabase(
+        how,
+        [&](const DatabaseChoice& choice, const QString& password) {
+            return openHostConnection(choice.location, options, password, false);
+        },
+        errors);
+    if (!started.connection) {
+        std::fputs("korva-host: no database chosen; nothing started\n", stderr);
+        return 1;
+    }
+    const int language = options.languageGiven ? options.language : started.choice.language;
+    return run(options, *started.connection, started.choice.location, language);
+}
+
 } // namespace
 
 int main(int originalCount, char** originalValues) {
@@ -121,31 +194,27 @@ int main(int originalCount, char** originalValues) {
             return 0;
         }
     }
+    const std::function<QString(const QString&)> shown = withoutArgumentPasswords(argc, argv);
     return runProgram(
         "korva-host",
         [&] {
             QApplication app(argc, argv);
             app.setQuitOnLastWindowClosed(false); // the host window's close ends the program
             schema::useHostProfiles();
-            const HostOptions options =
-                parseHostOptions(app.arguments(), QStringLiteral(KORVA_HOST_DEFAULT_DB), defaultModulePath());
-            // Only a directory that is truly absent gets the hint; the driver says
-            // what else is wrong (permission denied, not a directory). A name with
-            // a URI's "://" is a mistyped connection string: no command is
-            // suggested for it.
-            struct stat st {};
-            if (!db::isServerConnectionString(options.databaseDir) &&
-                ::stat(QFile::encodeName(options.databaseDir).constData(), &st) != 0 && errno == ENOENT) {
-                if (options.databaseDir.contains(QLatin1String("://")))
-                    throw Exception(
-                        QStringLiteral("'%1' is neither a database directory nor a server connection string "
-                                       "(postgresql://host/database or host=... dbname=...)")
-                            .arg(db::withoutPassword(options.databaseDir)));
-                throw Exception(QStringLiteral("The database directory '%1' does not exist; create one with "
-                                               "`r201 demo-db %1` or name another with --db")
-                                    .arg(db::withoutPassword(options.databaseDir)));
+            // What stops the start reaches a person who started the program
+            // from the menu, in a box; runProgram writes its line as well.
+            StartErrors errors(unattended(app.arguments()));
+            try {
+                const HostOptions options = parseHostOptions(app.arguments(), defaultModulePath());
+                errors.setLanguage(options.language);
+                return start(options, errors);
+            } catch (const Exception& e) {
+                errors.showBox(shown(e.message()));
+                throw;
+            } catch (const std::bad_alloc&) { throw; } catch (const std::exception& e) {
+                errors.showBox(shown(QString::fromLocal8Bit(e.what())));
+                throw;
             }
-            return run(options);
         },
-        stderr, withoutArgumentPasswords(argc, argv));
+        stderr, shown);
 }

@@ -25,6 +25,7 @@ TEST(HostOptions, ValuesTheModuleCannotHonourAreRefused) {
          "korva-host: --company: company 99 is not available to user 'planta' (no such company, or no permission)"},
         {{"--language", "1", "--language", "2"}, "korva-host: --language is given more than once"},
         {{"--db", ""}, "korva-host: --db needs a database directory or a connection string; it was given empty"},
+        {{"--choose-db"}, "korva-host: --choose-db asks for the database that --db names; give one of them"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -44,4 +45,22 @@ TEST(HostOptions, ValuesTheModuleCannotHonourAreRefused) {
         EXPECT_EQ(run.status, 1) << run.err.toStdString();
         EXPECT_TRUE(run.firstErrorLine().startsWith(QString::fromUtf8(c.firstLine))) << run.err.toStdString();
     }
+}
+
+// Without --db and with no choice remembered, a run where nobody sees windows
+// (offscreen, as scripts and tests run) asks nothing and says what to do.
+TEST(HostOptions, WithoutDbAndWithoutWindowsNothingIsAsked) {
+    QTemporaryDir dir;
+    const ProgramRun run = runProgram(QStringLiteral(KORVA_HOST_PROGRAM), {}, [&](QProcess& p) {
+        QProcessEnvironment env = p.processEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+        p.setProcessEnvironment(env);
+    });
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_EQ(run.firstErrorLine(),
+              QStringLiteral("korva-host: No database chosen: name one with --db, or start korva-host on a desktop to "
+                             "choose one (it is remembered in %1/korva-host/korva-host.conf)")
+                  .arg(dir.path()));
 }

@@ -4,7 +4,11 @@
 #include "platform/db/postgres/connection_string.h"
 #include "platform/db/postgres/postgres_driver.h"
 
+#include "platform/postgres_api/postgres_api.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace korva::db {
 namespace {
@@ -108,6 +112,39 @@ TEST(ConnectionString, APasswordEchoedWithoutItsNameIsHiddenToo) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(withoutPasswords(QString::fromUtf8(c.message), passwordsIn(QString::fromUtf8(c.connection))),
                   QString::fromUtf8(c.shown));
+    }
+}
+
+// The words libpq reads from `text`, by keyword, without the passwords.
+std::map<QByteArray, QByteArray> wordsWithoutPasswords(const QString& text) {
+    std::map<QByteArray, QByteArray> words;
+    char* error = nullptr;
+    const postgres::ConninfoPtr parsed(PQconninfoParse(text.toUtf8().constData(), &error));
+    const postgres::MemoryPtr<char> unused(error);
+    for (const PQconninfoOption* o = parsed.get(); o != nullptr && o->keyword != nullptr; ++o)
+        if (o->val != nullptr && qstrcmp(o->keyword, "password") != 0 && qstrcmp(o->keyword, "sslpassword") != 0)
+            words[o->keyword] = o->val;
+    return words;
+}
+
+TEST(ConnectionString, TheStoredStringIsWhatLibpqReadsLessThePasswords) {
+    const struct {
+        const char* text;
+        const char* stored;
+    } cases[] = {
+        {"host=db.plant dbname=korva user=maria password=Secret1", "user=maria dbname=korva host=db.plant"},
+        {"Postgresql://maria:Secret1@db.plant:5433/korva?sslmode=require&sslpassword=Key1",
+         "user=maria dbname=korva host=db.plant port=5433 sslmode=require"},
+        {"host=/run/korva dbname='saldo a produzir' application_name='it\\'s' password='Sec ret'",
+         "dbname='saldo a produzir' host=/run/korva application_name='it\\'s'"},
+        {"host=h dbname=''", "dbname='' host=h"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString stored = storableConnectionString(QString::fromUtf8(c.text));
+        EXPECT_EQ(stored, QString::fromUtf8(c.stored));
+        EXPECT_EQ(wordsWithoutPasswords(stored), wordsWithoutPasswords(withLowerCaseScheme(QString::fromUtf8(c.text))));
+        EXPECT_TRUE(passwordsIn(stored).isEmpty());
     }
 }
 

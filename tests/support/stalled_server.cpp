@@ -74,7 +74,9 @@ StalledServer::~StalledServer() {
 QString StalledServer::address() const { return QStringLiteral("host=%1 port=%2").arg(dir_).arg(kPort); }
 
 QByteArray StalledServer::takePassword() {
-    if (listener_ < 0 || client_ >= 0 || !readable(listener_)) return {};
+    if (client_ >= 0) ::close(client_); // the previous client is let go
+    client_ = -1;
+    if (listener_ < 0 || !readable(listener_)) return {};
     client_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client_ < 0) return {};
     // The startup message; a request for TLS or GSSAPI encryption before it

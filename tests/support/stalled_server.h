@@ -21,8 +21,9 @@ public:
     bool listening() const { return listener_ >= 0; }
     // The libpq words that lead a client here: "host=DIR port=5432".
     QString address() const;
-    // Waits for the client, asks for its password and gives the password it
+    // Waits for a client, asks for its password and gives the password it
     // sent; empty when no client came within two minutes, or it sent none.
+    // Each call serves the next client and lets the previous one go.
     QByteArray takePassword();
 
 private:

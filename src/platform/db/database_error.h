@@ -17,6 +17,9 @@ public:
         int engineCode = 0;    // the database's own code (0 when none)
         bool connectionUsable = true;
         QString sqlState = {}; // the server's five-character SQLSTATE, empty on the embedded engine
+        // A server connection refused because the server asked for a password
+        // and none was given: a program may ask its user for one and try again.
+        bool passwordNeeded = false;
     };
 
     explicit DatabaseError(QString message);

@@ -2,9 +2,9 @@
 
 namespace korva::postgres {
 
-PostgresError::PostgresError(const QString& what, QString serverMessage, QString sqlState)
+PostgresError::PostgresError(const QString& what, QString serverMessage, QString sqlState, bool passwordNeeded)
     : korva::Exception(what.isEmpty() ? serverMessage : QStringLiteral("%1: %2").arg(what, serverMessage)),
-      serverMessage_(std::move(serverMessage)), sqlState_(std::move(sqlState)) {}
+      serverMessage_(std::move(serverMessage)), sqlState_(std::move(sqlState)), passwordNeeded_(passwordNeeded) {}
 
 ConnectionPtr connect(const ConnectWords& words, const std::function<QString(const QString&)>& shown) {
     const QString what = QStringLiteral("Cannot connect to the database server");
@@ -18,7 +18,8 @@ ConnectionPtr connect(const ConnectWords& words, const std::function<QString(con
     ConnectionPtr conn(PQconnectdbParams(keys.data(), values.data(), 1));
     if (!conn) throw PostgresError(what, QStringLiteral("out of memory"));
     if (PQstatus(conn.get()) != CONNECTION_OK)
-        throw PostgresError(what, shown(QString::fromUtf8(PQerrorMessage(conn.get())).trimmed()));
+        throw PostgresError(what, shown(QString::fromUtf8(PQerrorMessage(conn.get())).trimmed()), {},
+                            PQconnectionNeedsPassword(conn.get()) != 0);
     // libpq prints the server's notices on standard error, among them the
     // words of a session the server ends ("FATAL: terminating connection"),
     // ahead of the program's own message about it. What matters of them

@@ -23,13 +23,17 @@ namespace korva::postgres {
 // the SQLSTATE, empty when the failure is libpq's own (no connection, memory).
 class PostgresError : public korva::Exception {
 public:
-    PostgresError(const QString& what, QString serverMessage, QString sqlState = {});
+    PostgresError(const QString& what, QString serverMessage, QString sqlState = {}, bool passwordNeeded = false);
     const QString& serverMessage() const { return serverMessage_; }
     const QString& sqlState() const { return sqlState_; }
+    // A refused connection: the server asked for a password and none was
+    // given (not in the words, nor in libpq's password file or environment).
+    bool passwordNeeded() const { return passwordNeeded_; }
 
 private:
     QString serverMessage_;
     QString sqlState_;
+    bool passwordNeeded_;
 };
 
 // Owns one server connection; finishes it once.
@@ -63,7 +67,8 @@ using ConnectWords = std::vector<std::pair<QByteArray, QByteArray>>;
 
 // Connects with `words`. A refused connection throws PostgresError ("Cannot
 // connect to the database server: ...") whose text has gone through `shown`:
-// libpq may echo a value of the connection string, a password among them.
+// libpq may echo a value of the connection string, a password among them;
+// passwordNeeded() says whether a password would have been the way in.
 ConnectionPtr connect(const ConnectWords& words, const std::function<QString(const QString&)>& shown);
 
 // Whether a statement's result is a success (a command done or rows given).

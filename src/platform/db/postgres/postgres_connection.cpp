@@ -162,7 +162,9 @@ void PostgresConnection::open() {
     }
     try {
         conn_ = api::connect(connectWords_, [&](const QString& text) { return withoutPasswords(text, passwords); });
-    } catch (const api::PostgresError& e) { throw DatabaseError(e.message(), {{}, {}, e.serverMessage(), 0, false}); }
+    } catch (const api::PostgresError& e) {
+        throw DatabaseError(e.message(), {{}, {}, e.serverMessage(), 0, false, {}, e.passwordNeeded()});
+    }
     if (userName_.isEmpty()) userName_ = QString::fromUtf8(PQuser(conn_.get()));
     if (profile_->prepare) {
         ConnectionContext context;

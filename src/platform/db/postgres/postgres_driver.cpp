@@ -60,6 +60,31 @@ bool isServerConnectionString(const QString& name) {
 
 QString withoutPassword(const QString& connectionString) { return hidePasswords(connectionString); }
 
+QString storableConnectionString(const QString& connectionString) {
+    const QString text = withLowerCaseScheme(connectionString);
+    char* error = nullptr;
+    const korva::postgres::ConninfoPtr parsed(PQconninfoParse(text.toUtf8().constData(), &error));
+    const korva::postgres::MemoryPtr<char> reason(error);
+    if (!parsed)
+        throw Exception(QStringLiteral("'%1' is not a connection string libpq can read: %2")
+                            .arg(withoutPassword(connectionString),
+                                 withoutPasswords(QString::fromUtf8(error ? error : "out of memory").trimmed(),
+                                                  passwordsIn(connectionString))));
+    static const QRegularExpression bare(QStringLiteral(R"(^[^\s'\\]+$)"));
+    QStringList words;
+    for (const PQconninfoOption* o = parsed.get(); o->keyword != nullptr; ++o) {
+        const QByteArray keyword(o->keyword);
+        if (o->val == nullptr || keyword == "password" || keyword == "sslpassword") continue;
+        QString value = QString::fromUtf8(o->val);
+        if (!bare.match(value).hasMatch()) {
+            value.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+            value = u'\'' + value + u'\'';
+        }
+        words << QString::fromLatin1(keyword) + u'=' + value;
+    }
+    return words.join(u' ');
+}
+
 PostgresDriver::PostgresDriver(std::shared_ptr<const PostgresProfile> profile)
     : profile_(std::move(profile)), translations_(std::make_shared<dialect::TranslationCache>(profile_->catalog)) {}
 

@@ -70,4 +70,11 @@ bool isServerConnectionString(const QString& name);
 // stored: every password in it replaced by "***" (see hidePasswords).
 QString withoutPassword(const QString& connectionString);
 
+// `connectionString` as it may be stored for later connections: libpq's own
+// reading of it without its passwords (password, sslpassword), written back
+// as key=value words, a value quoted where libpq needs it. A URI comes back
+// as words too. Throws korva::Exception, without the password, when libpq
+// cannot read the string.
+QString storableConnectionString(const QString& connectionString);
+
 } // namespace korva::db
