@@ -94,6 +94,7 @@ TEST_F(PesquisasNoDesktop, TabReachesEachSearchButtonRightAfterItsField) {
     }
     // Space presses the focused button: the product search opens.
     janela->btnProduto->setFocus(Qt::TabFocusReason);
+    salvaTela(janela.get(), QStringLiteral("r201-window-search-button-focused"));
     QuandoModal pesquisa(QuandoModal::is<TF_PesquisaMultiplaSelecao5>, [](QWidget* w) { w->close(); });
     tecla(Qt::Key_Space);
     EXPECT_TRUE(pesquisa.ran());

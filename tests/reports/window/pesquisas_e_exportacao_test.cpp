@@ -204,6 +204,7 @@ std::vector<std::vector<Variant>> linhasDaConsulta(db::Query& q) {
     std::vector<std::vector<Variant>> linhas;
     for (q.first(); !q.eof(); q.next()) {
         std::vector<Variant> valores;
+        valores.reserve(static_cast<std::size_t>(q.fieldCount()));
         for (int c = 0; c < q.fieldCount(); ++c) valores.push_back(q.field(c).asVariant());
         linhas.push_back(std::move(valores));
     }
@@ -277,7 +278,7 @@ TEST_F(JanelaSaldoProduzir, ExportsTheReportToASpreadsheetAndAPdfFromTheWindow) 
         readWorkbook(planilha)[QStringLiteral("sheets")].toArray()[0].toObject()[QStringLiteral("rows")].toArray();
     ASSERT_EQ(static_cast<std::size_t>(linhas.size()), esperadas.size() + 1);
     QStringList cabecalho;
-    for (const QJsonValue& c : linhas[0].toArray()) cabecalho << c.toObject()[QStringLiteral("value")].toString();
+    for (const QJsonValue c : linhas[0].toArray()) cabecalho << c.toObject()[QStringLiteral("value")].toString();
     // The query's own names, which the engines give in lower case.
     EXPECT_EQ(cabecalho.join(u',').toUpper(), RelatorioSaldoProduzir::colunas().join(u','));
     const int aProduzir = static_cast<int>(RelatorioSaldoProduzir::colunas().indexOf(QStringLiteral("APRODUZIR")));
