@@ -17,9 +17,11 @@
 #include "platform/report/display_format.h"
 #include "platform/ui/program_launcher.h"
 #include "reports/saldo_produzir/core/relatorio_saldo_produzir.h"
+#include "reports/saldo_produzir/window/calendario_popup.h"
 #include "schema/host_profile.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -322,4 +324,24 @@ TEST_F(JanelaSaldoProduzir, ExportsTheReportToASpreadsheetAndAPdfFromTheWindow) 
     for (const QString& l : textoExportado.split(u'\n'))
         if (l.startsWith(QStringLiteral("TOTAL"))) linhaTotal = l;
     EXPECT_TRUE(linhaTotal.contains(total)) << linhaTotal.toStdString() << " has no " << total.toStdString();
+}
+
+// The calendar names months and days in the window's language, on the box's date.
+TEST_F(JanelaSaldoProduzir, TheCalendarSpeaksTheWindowsLanguage) {
+    const struct {
+        int idioma;
+        QLocale::Language lingua;
+        const char* junho;
+    } casos[] = {{1, QLocale::Portuguese, "junho"}, {2, QLocale::Spanish, "junio"}, {3, QLocale::English, "June"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        idiomas.setActiveLanguage(c.idioma);
+        CalendarioPopup* popup = CalendarioPopup::abre(janela->edtDataBase);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->calendario()->locale().language(), c.lingua);
+        EXPECT_EQ(popup->calendario()->selectedDate(), QDate(2024, 6, 28));
+        EXPECT_EQ(popup->calendario()->locale().standaloneMonthName(6), QString::fromUtf8(c.junho));
+        popup->close();
+    }
+    idiomas.setActiveLanguage(1);
 }
