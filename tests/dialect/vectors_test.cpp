@@ -238,6 +238,17 @@ const Vector vectors[] = {
      {},
      {{"E1"}}},
     {"N5", "SELECT \"CODIGO\", nome \"Nome\" FROM korva_ven.produto WHERE \"EMPRESA\" = 2", {}, {{"4", "Prego"}}},
+    // A sub-select in FROM needs no name in Oracle, as the search dialogs wrap their callers' statements.
+    {"N6",
+     "SELECT * FROM (\r\nSELECT p.codigo, p.nome FROM korva_ven.produto p WHERE p.empresa = :e ORDER BY p.codigo\r\n)"
+     "\r\n/* Clausula WHERE */\r\nWHERE Upper(\"NOME\") LIKE '%R%' \r\n/* Clausula ORDER BY */\r\nORDER BY \"NOME\"",
+     {{"e", "1"}},
+     {{"3", "Arruela"}, {"1", "Parafuso"}, {"2", "Porca"}}},
+    {"N7",
+     "SELECT x.id, n FROM (SELECT id FROM a WHERE id < 3) x, (SELECT count(*) n FROM b), (SELECT 1 one FROM dual) "
+     "ORDER BY x.id",
+     {},
+     {{"1", "3"}, {"2", "3"}}},
     // DML
     {"D1",
      "DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave",

@@ -16,11 +16,11 @@ void addPrintFormTexts(WindowTranslation& t) {
                  {QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")});
     t.setHint(QStringLiteral("B_Imprime"), {QStringLiteral("Imprimir o relatório"),
                                             QStringLiteral("Imprimir el informe"), QStringLiteral("Print the report")});
-    // Exportar has one text in every language.
+    // In English Alt+X is Exit's and Alt+P Print's, so Export takes Alt+O.
     t.setCaption(QStringLiteral("B_Exportar"),
-                 {QStringLiteral("E&xportar"), QStringLiteral("E&xportar"), QStringLiteral("E&xportar")});
+                 {QStringLiteral("E&xportar"), QStringLiteral("E&xportar"), QStringLiteral("Exp&ort")});
     t.setHint(QStringLiteral("B_Exportar"),
-              {QStringLiteral("Exportar"), QStringLiteral("Exportar"), QStringLiteral("Exportar")});
+              {QStringLiteral("Exportar"), QStringLiteral("Exportar"), QStringLiteral("Export")});
     t.setCaption(QStringLiteral("B_Envia"),
                  {QStringLiteral("&Envia"), QStringLiteral("&Envia"), QStringLiteral("&Send")});
     t.setHint(QStringLiteral("B_Envia"),

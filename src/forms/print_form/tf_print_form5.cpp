@@ -102,6 +102,7 @@ void TF_Print_Form5::FormCreate(QObject*) {
     EventoImprimeFilho = [this](QObject* Sender) { B_ImprimeClick(Sender); };
     connectGuarded(B_Visualiza, &QAbstractButton::clicked, this, [this] { ExecutaVisualizaFilho(B_Visualiza); });
     connectGuarded(B_Imprime, &QAbstractButton::clicked, this, [this] { ExecutaImprimeFilho(B_Imprime); });
+    connectGuarded(B_Exportar, &QAbstractButton::clicked, this, [this] { ExecutaExportarFilho(B_Exportar); });
     BotaoClicado = false;
 }
 
@@ -121,6 +122,12 @@ void TF_Print_Form5::B_ConfiguraClick(QObject*) {
 
 void TF_Print_Form5::ExecutaVisualizaFilho(QObject* Sender) { executaFilho(EventoVisualizaFilho, Sender); }
 void TF_Print_Form5::ExecutaImprimeFilho(QObject* Sender) { executaFilho(EventoImprimeFilho, Sender); }
+void TF_Print_Form5::ExecutaExportarFilho(QObject* Sender) { executaFilho(EventoExportarFilho, Sender); }
+
+void TF_Print_Form5::bindExportar(ClickHandler handler) {
+    EventoExportarFilho = std::move(handler);
+    B_Exportar->setVisible(static_cast<bool>(EventoExportarFilho));
+}
 
 void TF_Print_Form5::executaFilho(const ClickHandler& handler, QObject* Sender) {
     // One click is one run on the database: a server session lost on the way

@@ -20,7 +20,7 @@ class TSpeedButton;
 class WindowTranslation;
 
 // The base of every report window: the white toolbar with Visualiza, Imprime
-// and Sair (Exportar and Envia hidden), captions and hints in the three
+// and Sair (Exportar and Envia hidden until a descendant binds them), captions and hints in the three
 // languages following the language dispatcher, Enter moving to the next
 // field, a guard that keeps the view and print commands from running twice
 // at once, the printer set-up dialog, the preview of a prepared report and
@@ -111,6 +111,9 @@ protected:
     // window's design binds to the button).
     void bindVisualiza(ClickHandler handler) { EventoVisualizaFilho = std::move(handler); }
     void bindImprime(ClickHandler handler) { EventoImprimeFilho = std::move(handler); }
+    // Shows B_Exportar and binds its handler, called through the same guard
+    // as the view and print buttons (the base binds none and hides the button).
+    void bindExportar(ClickHandler handler);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -121,6 +124,7 @@ protected:
 private:
     void ExecutaVisualizaFilho(QObject* Sender);
     void ExecutaImprimeFilho(QObject* Sender);
+    void ExecutaExportarFilho(QObject* Sender);
     void executaFilho(const ClickHandler& handler, QObject* Sender);
     // Takes the focus off the active control, running its exit check first.
     void releaseFocus();
@@ -128,6 +132,7 @@ private:
     bool BotaoClicado = false;
     ClickHandler EventoVisualizaFilho;
     ClickHandler EventoImprimeFilho;
+    ClickHandler EventoExportarFilho;
     std::unique_ptr<QPrinter> printer_;
     std::vector<std::pair<QWidget*, std::function<void()>>> exitChecks_;
     QWidget* releasing_ = nullptr;

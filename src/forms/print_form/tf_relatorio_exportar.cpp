@@ -22,9 +22,12 @@ namespace {
 
 // exportar_relatorio opens this window: created through the application
 // object, given the opener's query and report, shown modally, released after.
-void abreJanelaExportar(TF_Print_Form5& /*owner*/, db::Query& Q_Registro, report::Report& ppRelatorio,
+// It stands over its opener (transient for it), so minimising it takes the
+// opener along instead of leaving a blocked window with nothing in front.
+void abreJanelaExportar(TF_Print_Form5& owner, db::Query& Q_Registro, report::Report& ppRelatorio,
                         report::DataSource& Data, int NumeroTotalColunas) {
-    auto janela = std::make_unique<TF_RelatorioExportar>();
+    auto janela = std::make_unique<TF_RelatorioExportar>(&owner);
+    janela->setWindowFlags(janela->windowFlags() | Qt::Dialog); // a plain window is never transient on X11
     ModuleApplication::instance().own(janela.get());
     janela->Q_Registro = &Q_Registro;
     janela->ppRelatorio = &ppRelatorio;

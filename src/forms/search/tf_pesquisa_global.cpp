@@ -24,7 +24,7 @@ namespace korva {
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(QStringLiteral("Pesquisa"));
     model_ = new QueryTableModel(query_, this);
     model_->setObjectName(QStringLiteral("Query"));
     auto* layout = new QVBoxLayout(this);

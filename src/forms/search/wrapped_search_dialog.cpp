@@ -13,10 +13,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korva {
 
@@ -29,7 +33,7 @@ QStringList operadoresPesquisa() {
 WrappedSearchDialog::WrappedSearchDialog(const QString& objectName, const QString& queryName, QWidget* parent)
     : QDialog(parent) {
     setObjectName(objectName);
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(QStringLiteral("Pesquisa"));
     setSizeGripEnabled(true);
     model_ = new QueryTableModel(query_, this);
     model_->setObjectName(queryName);
@@ -189,6 +193,8 @@ void WrappedSearchDialog::DBGrid1TitleClick(int column) {
 void WrappedSearchDialog::openLines(const QStringList& lines) {
     query_.close();
     query_.setSql(lines);
+    for (const auto& [nome, valor] : parametros_)
+        if (db::Param* parametro = query_.findParam(nome)) parametro->setValue(valor);
     reopen();
 }
 
@@ -198,6 +204,8 @@ void WrappedSearchDialog::reopen() {
     query_.open();
     model_->reload();
     DBGrid1->resizeColumnsToContents(); // whole descriptions, not "LINGUIÇA ..."
+    // and a little air, so no bold title or value touches the grid's lines
+    for (int c = 0; c < model_->columnCount(); ++c) DBGrid1->setColumnWidth(c, DBGrid1->columnWidth(c) + 8);
     afterOpen();
     if (model_->rowCount() > 0) setCurrentRow(0);
 }
@@ -312,6 +320,27 @@ void WrappedSearchDialog::abreConsulta(const QString& SQL, int DefaultField, int
         if (ComboBox1->currentIndex() < 0 && ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
     }
     Tag = wordSearch ? 1 : 0;
+    fitWidthToColumns();
+}
+
+void WrappedSearchDialog::fitWidthToColumns() {
+    if (designWidth_ == 0) designWidth_ = width();
+    int columns = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!DBGrid1->isColumnHidden(c)) columns += DBGrid1->columnWidth(c);
+    // The grid fills the window's width: its frame, row indicator and scroll bar besides the columns.
+    const int chrome = 2 * DBGrid1->frameWidth() + DBGrid1->verticalHeader()->width() +
+                       DBGrid1->verticalScrollBar()->sizeHint().width();
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+    const int widest = std::max(designWidth_, screenArea.width() * 9 / 10);
+    const int wanted = std::clamp(columns + chrome, designWidth_, widest);
+    if (wanted == width()) return;
+    const int centre = geometry().center().x();
+    resize(wanted, height());
+    if (testAttribute(Qt::WA_Moved)) // shown before: keep its centre, inside the screen
+        move(std::clamp(centre - wanted / 2, screenArea.left(),
+                        std::max(screenArea.left(), screenArea.right() - wanted)),
+             y());
 }
 
 } // namespace korva

@@ -10,6 +10,9 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -56,6 +59,12 @@ public:
     int Tag = 0;
 
     db::Query& query() { return query_; }
+
+    // Values for parameters of the caller's statement (":name"), bound on
+    // every opening of the wrapped query, so a caller's value never travels
+    // inside the statement text. Set before Open; they replace the earlier
+    // ones and stay until replaced.
+    void setParametros(std::vector<std::pair<QString, Variant>> valores) { parametros_ = std::move(valores); }
     QueryTableModel& model() { return *model_; }
     const QueryTableModel& model() const { return *model_; }
 
@@ -140,6 +149,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Widens the window, never below its design width nor beyond nine tenths
+    // of the screen, so that the grid's columns show whole when it opens.
+    void fitWidthToColumns();
+
     // Hides every grid column whose field is named ROWID (any case).
     void hideRowIdColumns();
     // Removes the ROWID entry (the last one) from the column list, keeping a
@@ -148,6 +161,8 @@ protected:
 
 private:
     db::Query query_;
+    std::vector<std::pair<QString, Variant>> parametros_;
+    int designWidth_ = 0; // the width before the first Open
     QueryTableModel* model_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     QVBoxLayout* panelLayout_ = nullptr;

@@ -4,6 +4,7 @@
 #include "wait_cursor.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 
 namespace korva {
@@ -38,6 +39,15 @@ MessageButton fromQt(int b) {
     default: return MessageButton::Cancel;
     }
 }
+// The window a box belongs to: the modal dialog in front, else the active
+// window (for a drop-down, the window it drops from); none without either.
+QWidget* ownerWindow() {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    while (owner && owner->windowType() == Qt::Popup && owner->parentWidget()) owner = owner->parentWidget()->window();
+    return owner;
+}
+
 } // namespace
 
 MessageBoxService& messageBoxService() { return *gService; }
@@ -52,7 +62,10 @@ MessageButton showMessage(const QString& text, const QString& title, MessageIcon
 }
 
 MessageButton QtMessageBoxService::show(const MessageBoxRequest& request) {
-    QMessageBox box;
+    // Transient for its window, and with no minimise button: a box minimised
+    // on its own would leave its window blocked with nothing on screen.
+    QMessageBox box(ownerWindow());
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setWindowTitle(request.title);
     box.setText(request.text);
     switch (request.icon) {

@@ -65,7 +65,8 @@ MessageButton showMessage(const QString& text, const QString& title, MessageIcon
                           MessageButtons buttons = static_cast<MessageButtons>(MessageButton::Ok),
                           MessageButton defaultButton = MessageButton::Ok);
 
-// The Qt implementation: a modal QMessageBox.
+// The Qt implementation: a modal QMessageBox, transient for the window in
+// front (the modal dialog, else the active window) and not minimisable.
 class QtMessageBoxService final : public MessageBoxService {
 public:
     MessageButton show(const MessageBoxRequest& request) override;

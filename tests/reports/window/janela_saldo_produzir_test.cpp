@@ -77,21 +77,22 @@ TEST_F(JanelaSaldoProduzir, ShowsTheDefaultsOfTheDesign) {
     EXPECT_TRUE(janela->B_Visualiza->isVisible());
     EXPECT_TRUE(janela->B_Imprime->isVisible());
     EXPECT_TRUE(janela->B_Sair->isVisible());
-    EXPECT_FALSE(janela->B_Exportar->isVisible());
+    EXPECT_TRUE(janela->B_Exportar->isVisible());
     EXPECT_EQ(janela->DBLookupComboBox1->geometry().topLeft(), QPoint(107, 61));
     EXPECT_EQ(janela->edtOrdemRecebimento->geometry(), QRect(107, 288, 71, 21));
 }
 
+// The design's order, each search button right after its field.
 TEST_F(JanelaSaldoProduzir, TabFollowsTheDesignOrder) {
     janela->DBLookupComboBox1->setFocus(Qt::TabFocusReason);
     QStringList ordem{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 12; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ordem << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(ordem, (QStringList{"DBLookupComboBox1", "edtDataInicial", "edtDataFinal", "edtDataBase", "memoProduto",
-                                  "MemoSIF", "cmbTipoCertificad", "Edt_NumeroCertificado", "edtOrdemRecebimento",
-                                  "ckbIncluirSubtotalProduto"}));
+                                  "btnProduto", "MemoSIF", "btnSIF", "cmbTipoCertificad", "Edt_NumeroCertificado",
+                                  "edtOrdemRecebimento", "bOrdemRecebimento", "ckbIncluirSubtotalProduto"}));
 }
 
 // Each check stops the run with its message and opens no preview.

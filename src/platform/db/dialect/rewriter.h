@@ -138,6 +138,11 @@ private:
     bool hasOwnMarks(std::size_t begin, std::size_t end) const;
 
     void selectBlock(std::size_t begin, std::size_t end, SqlWriter& out);
+    // A FROM list as written, each sub-select without a name given one on
+    // PostgreSQL (15 requires it, Oracle does not).
+    void fromList(std::size_t from, std::size_t fromEnd, const std::vector<FromItem>& items, SqlWriter& out);
+    bool unnamedSubquery(const FromItem& item) const;
+    void nameSubquery(SqlWriter& out);
 
     // INSERT, UPDATE, DELETE (rewriter_dml.cpp)
 
@@ -182,6 +187,7 @@ private:
     std::map<std::string, std::size_t> params_;
     std::vector<std::string> warnings_;
     int nesting_ = 0;
+    int subqueryNames_ = 0;
     std::size_t leadPrinted_ = npos;
     std::size_t procedureAt_ = npos;
     std::string folded_;

@@ -104,6 +104,26 @@ bool Rewriter::hasOwnMarks(std::size_t begin, std::size_t end) const {
     return false;
 }
 
+bool Rewriter::unnamedSubquery(const FromItem& item) const {
+    return target_ == Target::PostgreSQL && !item.ansiJoin && ts_.isOp(item.begin, "(") && ts_.opensQuery(item.begin) &&
+           ts_.match(item.begin) != npos && ts_.match(item.begin) + 1 == item.end;
+}
+
+// The statement cannot refer to a name it never wrote, so the one given here
+// changes nothing but what PostgreSQL asks for.
+void Rewriter::nameSubquery(SqlWriter& out) { out.text(" AS korva_sub" + std::to_string(++subqueryNames_)); }
+
+void Rewriter::fromList(std::size_t from, std::size_t fromEnd, const std::vector<FromItem>& items, SqlWriter& out) {
+    std::size_t written = from;
+    for (const FromItem& item : items) {
+        if (!unnamedSubquery(item)) continue;
+        emitRange(written, item.end, out, false);
+        nameSubquery(out);
+        written = item.end;
+    }
+    emitRange(written, fromEnd, out, false);
+}
+
 void Rewriter::selectBlock(std::size_t begin, std::size_t end, SqlWriter& out) {
     std::size_t from = findKeyword(begin + 1, end, {"FROM"});
     if (from == npos) {
@@ -125,7 +145,7 @@ void Rewriter::selectBlock(std::size_t begin, std::size_t end, SqlWriter& out) {
             dropToken(from, out); // FROM DUAL: the one-row table is not needed
             for (std::size_t i = items[0].begin; i < items[0].end; ++i) dropToken(i, out);
         } else {
-            emitRange(from, fromEnd, out, false);
+            fromList(from, fromEnd, items, out);
         }
         emitRange(fromEnd, end, out, false);
         return;
@@ -136,7 +156,7 @@ void Rewriter::selectBlock(std::size_t begin, std::size_t end, SqlWriter& out) {
     warnings_.insert(warnings_.end(), plan.warnings.begin(), plan.warnings.end());
 
     if (!plan.rewriteFrom) {
-        emitRange(from, fromEnd, out, false);
+        fromList(from, fromEnd, items, out);
     } else {
         emitToken(from, out);
         for (std::size_t n = 0; n < plan.order.size(); ++n) {
@@ -149,6 +169,7 @@ void Rewriter::selectBlock(std::size_t begin, std::size_t end, SqlWriter& out) {
             if (n > 0)
                 out.text(!plan.on[pos].empty() ? " LEFT JOIN" : (target_ == Target::SQLite ? " JOIN" : " CROSS JOIN"));
             emitRange(item.begin, item.end, out, false);
+            if (unnamedSubquery(item)) nameSubquery(out);
             for (std::size_t j = 0; j < plan.on[pos].size(); ++j) {
                 const Conjunct& c = conjuncts[plan.on[pos][j]];
                 out.text(j == 0 ? " ON" : " AND");

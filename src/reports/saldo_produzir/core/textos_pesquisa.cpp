@@ -32,4 +32,19 @@ QString textoPesquisaProduto() {
                           "KORVA_VEN.PRODUTO P                 ORDER BY P.CODIGO_PRODUTO                ");
 }
 
+// One line, as the search dialogs take their statements.
+QString textoPesquisaSif() {
+    return QStringLiteral("SELECT /*PRG #7179*/ to_char(nvl(ri.sif, f.sif), 'FM9999999999') \"Número SIF\" "
+                          "      ,count(distinct r.id_recepcao_produto) \"Ordens Recebimento\" "
+                          "  FROM korva_ven.recepcao_produto r "
+                          "      ,korva_pcp.recepcao_item_rastreado ri "
+                          "      ,korva_mat.fornecedor f "
+                          " WHERE ri.id_recepcao_produto(+) = r.id_recepcao_produto "
+                          "   AND f.id_entidade(+) = r.id_entidade "
+                          "   AND r.codigo_empresa = :codigo_empresa "
+                          "   AND nvl(ri.sif, f.sif) is not null "
+                          " GROUP BY nvl(ri.sif, f.sif) "
+                          " ORDER BY nvl(ri.sif, f.sif)");
+}
+
 } // namespace korva

@@ -1,10 +1,15 @@
 #include "date_edit.h"
 
+#include "calendario_popup.h"
+
 #include <QDate>
 
 namespace korva {
 
-DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) { setInputMask(QStringLiteral("99/99/9999;_")); }
+DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
+    setInputMask(QStringLiteral("99/99/9999;_"));
+    instalaCalendario(this);
+}
 
 bool DateEdit::isBlank() const {
     QString digits = text();

@@ -10,6 +10,7 @@ namespace korva {
 // A blank box means no date, which reads as day zero (the empty date value),
 // so a caller can tell "not given" from a real date. A box holding only part
 // of a date, or a day that is not in the calendar, reads as no date too.
+// A calendar drops down from it (see calendario_popup.h).
 class DateEdit final : public QLineEdit {
     Q_OBJECT
 public:

@@ -27,7 +27,7 @@ QToolButton* criaBotaoPesquisa(QWidget* parent, const QString& name, QPoint posi
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setIcon(lupa());
     button->setIconSize(QSize(16, 16));
     button->setGeometry(position.x(), position.y(), 21, 21);

@@ -74,8 +74,9 @@ TF_RRelatorioSaldoProduzir::TF_RRelatorioSaldoProduzir(QWidget* parent, Language
 
     RB_Relatorio_ = buildRelatorioSaldoProduzirReport(RelatorioSaldoProduzirCaptions());
     nucleo_->aoFaltarDataBase = [this] { edtDataBase->setFocus(Qt::OtherFocusReason); };
-    // Both toolbar buttons run B_ImprimeClick; the sender tells them apart.
+    // The toolbar buttons run B_ImprimeClick; the sender tells them apart.
     bindVisualiza([this](QObject* Sender) { B_ImprimeClick(Sender); });
+    bindExportar([this](QObject* Sender) { B_ImprimeClick(Sender); });
 }
 
 TF_RRelatorioSaldoProduzir::~TF_RRelatorioSaldoProduzir() = default;
@@ -115,6 +116,7 @@ void TF_RRelatorioSaldoProduzir::buildControls() {
     MemoSIF->setGeometry(107, 197, 71, 58);
     MemoSIF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoSIF->setTabChangesFocus(true);
+    btnSIF = criaBotaoPesquisa(this, QStringLiteral("btnSIF"), QPoint(180, 197));
 
     rotulo(this, QStringLiteral("Documento Origem"), 261);
     cmbTipoCertificad = new QComboBox(this);
@@ -145,10 +147,21 @@ void TF_RRelatorioSaldoProduzir::buildControls() {
     ckbIncluirSubtotalProduto->setObjectName(QStringLiteral("ckbIncluirSubtotalProduto"));
     ckbIncluirSubtotalProduto->setGeometry(107, 321, 291, 17);
 
-    // Tab order of the design: company, period, base date, lists, document, order, subtotals.
-    QWidget* ordem[] = {
-        DBLookupComboBox1, edtDataInicial,    edtDataFinal,          edtDataBase,         memoProduto,
-        MemoSIF,           cmbTipoCertificad, Edt_NumeroCertificado, edtOrdemRecebimento, ckbIncluirSubtotalProduto};
+    // Tab order of the design (company, period, base date, lists, document,
+    // order, subtotals), each search button right after its field.
+    QWidget* ordem[] = {DBLookupComboBox1,
+                        edtDataInicial,
+                        edtDataFinal,
+                        edtDataBase,
+                        memoProduto,
+                        btnProduto,
+                        MemoSIF,
+                        btnSIF,
+                        cmbTipoCertificad,
+                        Edt_NumeroCertificado,
+                        edtOrdemRecebimento,
+                        bOrdemRecebimento,
+                        ckbIncluirSubtotalProduto};
     for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
     connectGuarded(btnProduto, &QToolButton::clicked, this, [this] { btnProdutoClick(); });
@@ -156,6 +169,7 @@ void TF_RRelatorioSaldoProduzir::buildControls() {
     // label shows what it finds; a run refuses an order it does not find).
     connectGuarded(DBLookupComboBox1, &QComboBox::currentIndexChanged, this,
                    [this] { confereOrdemRecebimento(false); });
+    connectGuarded(btnSIF, &QToolButton::clicked, this, [this] { btnSIFClick(); });
     connectGuarded(bOrdemRecebimento, &QToolButton::clicked, this,
                    [this] { bOrdemRecebimentoClick(bOrdemRecebimento); });
 }
@@ -258,6 +272,11 @@ void TF_RRelatorioSaldoProduzir::B_ImprimeClick(QObject* Sender) {
 
     QueryDataSource linhas(nucleo_->Q_RelatorioSaldoProduzir);
     report::Report& relatorio = Relatorio->report();
+    if (Sender == B_Exportar) {
+        // The framework's export window: the rows as a workbook, the pages as PDF.
+        exportar_relatorio(nucleo_->Q_RelatorioSaldoProduzir, relatorio, linhas, 0);
+        return;
+    }
     if (Sender == B_Imprime) {
         // The engine's print dialog comes first; the page count is known only
         // once the single pass ends, so any page number may be asked for.
@@ -281,12 +300,25 @@ void TF_RRelatorioSaldoProduzir::B_ImprimeClick(QObject* Sender) {
 void TF_RRelatorioSaldoProduzir::btnProdutoClick() {
     if (!btnProduto->isEnabled()) return;
     memoProduto->setFocus(Qt::OtherFocusReason);
-    // Created for this one call with no owner, released however the call ends.
-    const auto dialogo = std::make_unique<TF_PesquisaMultiplaSelecao5>(nullptr);
+    // Created for this one call, standing over the window (so the window
+    // manager keeps the two together), released however the call ends.
+    const auto dialogo = std::make_unique<TF_PesquisaMultiplaSelecao5>(this);
     const std::optional<QStringList> codigos =
         dialogo->Open(textoPesquisaProduto(), 1, 2, 3, pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao, QString());
     if (!codigos) return;
     for (const QString& codigo : *codigos) memoProduto->appendPlainText(codigo);
+}
+
+void TF_RRelatorioSaldoProduzir::btnSIFClick() {
+    if (!btnSIF->isEnabled()) return;
+    MemoSIF->setFocus(Qt::OtherFocusReason);
+    // As the product picker's; the company travels as a bound value.
+    const auto dialogo = std::make_unique<TF_PesquisaMultiplaSelecao5>(this);
+    dialogo->setParametros({{QStringLiteral("codigo_empresa"), Variant::fromDouble(empresaSelecionada())}});
+    const std::optional<QStringList> sifs =
+        dialogo->Open(textoPesquisaSif(), 1, 1, 3, pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao, QString());
+    if (!sifs) return;
+    for (const QString& sif : *sifs) MemoSIF->appendPlainText(sif);
 }
 
 void TF_RRelatorioSaldoProduzir::bOrdemRecebimentoClick(QObject* Sender) {
@@ -336,6 +368,11 @@ bool TF_RRelatorioSaldoProduzir::confereOrdemRecebimento(bool avisar) {
 }
 
 bool TF_RRelatorioSaldoProduzir::eventFilter(QObject* watched, QEvent* event) {
+    // F3 in a list opens its search, as it does in the receiving order.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+        if (watched == memoProduto) guarded([this] { btnProdutoClick(); })();
+        if (watched == MemoSIF) guarded([this] { btnSIFClick(); })();
+    }
     if (watched == edtOrdemRecebimento) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

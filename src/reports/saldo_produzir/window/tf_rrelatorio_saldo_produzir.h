@@ -55,6 +55,7 @@ public:
     QPlainTextEdit* memoProduto = nullptr;
     QToolButton* btnProduto = nullptr;
     QPlainTextEdit* MemoSIF = nullptr;
+    QToolButton* btnSIF = nullptr; // the SIF search, beyond the original's design
     QComboBox* cmbTipoCertificad = nullptr;
     QLineEdit* Edt_NumeroCertificado = nullptr;
     QLineEdit* edtOrdemRecebimento = nullptr;
@@ -71,6 +72,7 @@ public:
     void FormShow(QObject* Sender) override;
     void B_ImprimeClick(QObject* Sender) override;
     void btnProdutoClick();
+    void btnSIFClick();
     void bOrdemRecebimentoClick(QObject* Sender);
     void edtOrdemRecebimentoKeyDown(int key);
     void edtOrdemRecebimentoExit(QObject* Sender);
