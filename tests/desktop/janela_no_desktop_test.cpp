@@ -2,6 +2,7 @@
 // modal for the window system, minimising and restoring keep what was typed,
 // the receiving-order check runs only when the focus moves inside the window,
 // and a second window opens cascaded from the first.
+#include "x11_tools.h"
 #include "janela_fixture.h"
 
 #include "forms/preview/tf_preview.h"
@@ -27,27 +28,7 @@ using namespace korva::test;
 
 namespace {
 
-// A program of the X server's tools (xprop, xdotool) on the test display.
-QString x11(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString windowId(const QWidget* w) { return QString::number(w->winId()); }
-
-// Serves events until `condition` holds; false when `ms` pass first. (Qt's
-// QTRY macros report to Qt's test runner, which this suite does not use.)
-bool espera(const std::function<bool()>& condition, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 // Real message boxes, each accepted once it has been up a moment; counts how
 // many were open at once (a box taking the focus must not open a second).
@@ -91,7 +72,8 @@ TEST_F(JanelaNoDesktop, ThePreviewIsModalForTheWindowSystem) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         previa = w->windowHandle();
         modal = QGuiApplication::modalWindow();
-        estado = x11(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId(w), QStringLiteral("_NET_WM_STATE")});
+        estado =
+            onDisplay(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId(w), QStringLiteral("_NET_WM_STATE")});
         salvaTela(w, QStringLiteral("preview-modal"));
         w->close();
     });
@@ -107,10 +89,10 @@ TEST_F(JanelaNoDesktop, MinimisingAndRestoringKeepTheTypedFilters) {
     janela->edtDataBase->setDate(DateTime::fromDate(2024, 6, 10));
     const QString id = windowId(janela.get());
 
-    x11(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"), id});
-    ASSERT_TRUE(espera([&] { return !janela->isActiveWindow() && janela->isMinimized(); }));
-    x11(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-    ASSERT_TRUE(espera([&] { return janela->isActiveWindow(); }));
+    onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"), id});
+    ASSERT_TRUE(serveUntil([&] { return !janela->isActiveWindow() && janela->isMinimized(); }));
+    onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+    ASSERT_TRUE(serveUntil([&] { return janela->isActiveWindow(); }));
 
     EXPECT_EQ(janela->memoProduto->toPlainText(), QStringLiteral("1001"));
     EXPECT_EQ(janela->edtDataInicial->date().days(), DateTime::fromDate(2024, 5, 2).days());
@@ -137,9 +119,9 @@ TEST_F(JanelaNoDesktop, TheReceivingOrderCheckRunsOnlyWhenTheFocusMovesInsideThe
         {"another window is activated",
          [&] {
              outra.show();
-             x11(QStringLiteral("xdotool"),
-                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId(&outra)});
-             EXPECT_TRUE(espera([&] { return outra.isActiveWindow(); }));
+             onDisplay(QStringLiteral("xdotool"),
+                       {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId(&outra)});
+             EXPECT_TRUE(serveUntil([&] { return outra.isActiveWindow(); }));
              outra.hide();
          },
          0},
@@ -183,7 +165,7 @@ TEST_F(JanelaNoDesktop, ASecondWindowOpensCascadedFromTheFirst) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&segunda));
     // The window manager's frame arrives a moment after the window shows.
     const auto passo = [&] { return segunda.geometry().topLeft() - janela->geometry().topLeft(); };
-    EXPECT_TRUE(espera([&] { return passo().x() >= 16 && passo().y() >= 16; }, 3000))
+    EXPECT_TRUE(serveUntil([&] { return passo().x() >= 16 && passo().y() >= 16; }, 3000))
         << "first at " << janela->geometry().x() << "," << janela->geometry().y() << ", second at "
         << segunda.geometry().x() << "," << segunda.geometry().y();
     salvaTela(&segunda, QStringLiteral("second-window"));

@@ -3,6 +3,7 @@
 // searches from their lists and their choice lands in the list, Alt+Down drops
 // the calendar of a date, message boxes stand over their window and cannot be
 // minimised alone, and Exportar opens the export window over the R201 window.
+#include "x11_tools.h"
 #include "janela_fixture.h"
 
 #include "forms/print_form/speed_button.h"
@@ -32,33 +33,14 @@ using namespace korva::test;
 
 namespace {
 
-// A program of the X server's tools (xprop, xdotool) on the test display.
-QString x11(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString xprop(const QWidget* w, const QString& property) {
-    return x11(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), property});
-}
-
-// Serves events until `condition` holds; false when `ms` pass first.
-bool espera(const std::function<bool()>& condition, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms) return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return onDisplay(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), property});
 }
 
 // Qt's own wait can answer before Qt has heard that a dialog standing over
 // its window was activated; this waits for the application to know it.
 bool ativa(QWidget* w) {
-    return espera([w] { return QApplication::activeWindow() == w; });
+    return serveUntil([w] { return QApplication::activeWindow() == w; });
 }
 
 QStringList linhasDe(const QPlainTextEdit* memo) { return memo->toPlainText().split(u'\n', Qt::SkipEmptyParts); }
@@ -115,7 +97,7 @@ TEST_F(PesquisasNoDesktop, F3InTheProductListOpensTheSearchAndTheChosenProductLa
     ASSERT_TRUE(pesquisa.ran());
     EXPECT_EQ(titulo, QStringLiteral("Pesquisa"));
     EXPECT_EQ(linhasDe(janela->memoProduto), (QStringList{"1001", "2003"}));
-    EXPECT_TRUE(espera([&] { return QApplication::focusWidget() == janela->memoProduto; }))
+    EXPECT_TRUE(serveUntil([&] { return QApplication::focusWidget() == janela->memoProduto; }))
         << "the focus is not back in the product list";
 }
 
@@ -161,7 +143,7 @@ TEST_F(PesquisasNoDesktop, AltDownDropsTheCalendarAndAClickSetsTheDate) {
     janela->edtDataBase->setFocus(Qt::TabFocusReason);
     tecla(Qt::Key_Down, Qt::AltModifier);
     CalendarioPopup* popup = nullptr;
-    ASSERT_TRUE(espera([&] { return (popup = janela->findChild<CalendarioPopup*>()) && popup->isVisible(); }));
+    ASSERT_TRUE(serveUntil([&] { return (popup = janela->findChild<CalendarioPopup*>()) && popup->isVisible(); }));
     QCalendarWidget* calendario = popup->calendario();
     EXPECT_EQ(calendario->selectedDate(), QDate(2024, 6, 28)); // the box's date
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
@@ -180,16 +162,16 @@ TEST_F(PesquisasNoDesktop, AltDownDropsTheCalendarAndAClickSetsTheDate) {
         }
     ASSERT_TRUE(dia12.isValid());
     QTest::mouseClick(dias->viewport(), Qt::LeftButton, {}, dias->visualRect(dia12).center());
-    ASSERT_TRUE(espera([&] { return !janela->findChild<CalendarioPopup*>(); }));
+    ASSERT_TRUE(serveUntil([&] { return !janela->findChild<CalendarioPopup*>(); }));
     EXPECT_EQ(janela->edtDataBase->text(), QStringLiteral("12/06/2024"));
     EXPECT_EQ(QApplication::focusWidget(), janela->edtDataBase);
 
     // The button opens it too; Esc closes it and leaves the date.
     QTest::mouseClick(janela->edtDataFinal->findChild<QToolButton*>(QStringLiteral("btnCalendario")), Qt::LeftButton);
-    ASSERT_TRUE(espera([&] { return janela->edtDataFinal->findChild<CalendarioPopup*>() != nullptr; }));
+    ASSERT_TRUE(serveUntil([&] { return janela->edtDataFinal->findChild<CalendarioPopup*>() != nullptr; }));
     EXPECT_EQ(QApplication::focusWidget()->window(), janela->edtDataFinal->findChild<CalendarioPopup*>());
     tecla(Qt::Key_Escape);
-    ASSERT_TRUE(espera([&] { return !janela->edtDataFinal->findChild<CalendarioPopup*>(); }));
+    ASSERT_TRUE(serveUntil([&] { return !janela->edtDataFinal->findChild<CalendarioPopup*>(); }));
     EXPECT_EQ(janela->edtDataFinal->text(), QStringLiteral("28/06/2024"));
     EXPECT_TRUE(janela->isVisible()) << "Esc in the calendar must not reach the window";
 }
@@ -215,8 +197,8 @@ public:
                 lida.transitoria = xprop(box, QStringLiteral("WM_TRANSIENT_FOR"));
                 lida.acoes = xprop(box, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
                 // A minimise request, as a window manager's key or menu would send.
-                x11(QStringLiteral("xdotool"),
-                    {QStringLiteral("windowminimize"), QStringLiteral("--sync"), QString::number(box->winId())});
+                onDisplay(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowminimize"), QStringLiteral("--sync"), QString::number(box->winId())});
                 QTest::qWait(200);
                 lida.estadoJanela = xprop(box, QStringLiteral("WM_STATE"));
                 box->accept();
