@@ -28,7 +28,10 @@ ReportViewer::ReportViewer(const PreviewPages& pages, QWidget* parent) : QAbstra
 
     connect(&pages_, &PreviewPages::pageAdded, this, &ReportViewer::pageArrived);
     connect(&pages_, &PreviewPages::completed, this, [this] {
-        if (pending_ > pages_.count()) pending_ = 0;
+        if (pending_ > pages_.count()) { // asked for past the end: the last page there is
+            pending_ = 0;
+            if (!pages_.empty()) showPage(pages_.count());
+        }
         updateStatus();
     });
     connect(&pages_, &PreviewPages::cleared, this, [this] {
@@ -51,6 +54,7 @@ void ReportViewer::LastPage() {
 }
 
 void ReportViewer::GotoPage(int number) {
+    if (number > pages_.count() && pages_.complete() && !pages_.empty()) number = pages_.count();
     if (number >= 1 && number <= pages_.count()) {
         pending_ = 0;
         showPage(number);

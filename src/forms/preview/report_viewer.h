@@ -30,7 +30,10 @@ public:
     void PriorPage();
     void NextPage();
     void LastPage();
-    // Pages outside the report are ignored (pageChange still reports the page on screen).
+    // A page past the end of the report shows the last page (once generation
+    // has ended; before, the page shows when it arrives, or the last page when
+    // the report ends short of it). Pages below 1 are ignored; pageChange still
+    // reports the page on screen.
     void GotoPage(int number);
 
     ZoomSetting zoomSetting() const { return zoom_; }
