@@ -37,14 +37,14 @@ struct PreviewSearchBar {
 // bar, not the window.
 //
 // Typing never waits for a search: a search starts once typing pauses (or at
-// once on Enter) and runs through the pages a few at a time between turns of
+// once on Enter) and runs through the pages four at a time between turns of
 // the event loop, so a long report is searched while keys keep coming; a
 // keystroke abandons the search under way.
 class PreviewSearch final : public QObject {
     Q_OBJECT
 public:
     static constexpr int kPauseMs = 250;     // quiet typing time before a search starts
-    static constexpr int kPagesPerSlice = 8; // pages searched between two turns of the event loop
+    static constexpr int kPagesPerSlice = 4; // pages searched between two turns of the event loop
 
     // `window` carries the F3 keys; `focusWhenHidden` takes the focus when the bar closes.
     PreviewSearch(QWidget* window, const PreviewPages& pages, ReportViewer& viewer, const PreviewGeneration& generation,
