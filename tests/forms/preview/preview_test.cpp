@@ -212,6 +212,8 @@ TEST_F(PreviewWindow, PopupMenuItemsAndShortcuts) {
     press(Qt::Key_P, Qt::ControlModifier); // the double cancels
     EXPECT_EQ(printDialog.requests().size(), 1u);
     EXPECT_EQ(printDialog.requests()[0].maxPage, 2);
+    EXPECT_EQ(printDialog.requests()[0].outputFile, printToFileOffer(QStringLiteral("Relatório")))
+        << "printing to a file offers the document in the documents folder";
     EXPECT_TRUE(preview->isVisible());
     press(Qt::Key_Escape);
     EXPECT_FALSE(preview->isVisible()) << "Esc closes the window";
