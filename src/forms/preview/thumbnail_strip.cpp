@@ -11,7 +11,7 @@ namespace korva {
 
 namespace {
 // Pictures kept, in kB: 200 thumbnails at 1x, fewer on a high-density screen.
-constexpr qsizetype kCachedKb = 11 * 1024;
+constexpr int kCachedKb = 11 * 1024;
 } // namespace
 
 ThumbnailModel::ThumbnailModel(const PreviewPages& pages, QObject* parent)
