@@ -9,12 +9,17 @@
 #include "platform/report/page_sink.h"
 #include "reports/saldo_produzir/layout/relatorio_saldo_produzir_report.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -107,9 +112,42 @@ int main(int argc, char** argv) {
     const long rssAfter = statusKb("VmRSS:");
     const int pages = preview.pageCount();
 
-    // A search typed into the search bar runs over every kept page.
+    // A search typed key by key into the search bar, as a user types a weight:
+    // how long each key takes to come back, and, until the hits are all counted,
+    // the longest the window goes without serving its events (a key typed then
+    // waits that long).
+    preview.Localizar1->trigger();
+    const QString typed = QStringLiteral("7,905,515");
+    double slowestKey = 0;
+    double allKeys = 0;
     timer.restart();
-    preview.edtLocalizar->setText(QStringLiteral("ZX-6930"));
+    for (const QChar c : typed) {
+        QElapsedTimer key;
+        key.start();
+        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(preview.edtLocalizar, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(preview.edtLocalizar, &release);
+        const double seconds = key.nsecsElapsed() / 1e9;
+        slowestKey = std::max(slowestKey, seconds);
+        allKeys += seconds;
+    }
+    double longestBlock = 0;
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    QTimer heartbeat;
+    heartbeat.setInterval(0);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        longestBlock = std::max(longestBlock, sinceTurn.nsecsElapsed() / 1e9);
+        sinceTurn.restart();
+    });
+    heartbeat.start();
+    const auto settled = [&] {
+        const QString label = preview.lblLocalizar->text();
+        return !label.isEmpty() && !label.contains(QStringLiteral("até agora"));
+    };
+    while (!settled()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    heartbeat.stop();
     const double searchSeconds = timer.nsecsElapsed() / 1e9;
     const QString hits = preview.lblLocalizar->text();
 
@@ -126,6 +164,9 @@ int main(int argc, char** argv) {
     std::printf("packed display lists               %.1f kB a page\n",
                 static_cast<double>(preview.pagesKeptBytes()) / 1024.0 / pages);
     std::printf("peak resident memory (VmHWM)       %ld kB\n", statusKb("VmHWM:"));
-    std::printf("search over every page             %.3f s (%s)\n", searchSeconds, qPrintable(hits));
+    std::printf("typing \"%s\", slowest key           %.3f s (mean %.3f s)\n", qPrintable(typed), slowestKey,
+                allKeys / typed.size());
+    std::printf("typing to the hits all counted     %.3f s (%s)\n", searchSeconds, qPrintable(hits));
+    std::printf("longest wait for the next event    %.3f s\n", longestBlock);
     return ratio <= 0.05 ? 0 : 2;
 }

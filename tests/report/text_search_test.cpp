@@ -67,3 +67,24 @@ TEST(TextSearch, HitBoxCoversTheInkOfTheWordFound) {
 }
 
 } // namespace
+
+TEST(TextSearch, FoldsAccentsAndCaseOnBothSidesAndBoxesTheLettersAsPrinted) {
+    const FontSpec font{QStringLiteral("Arial"), 10};
+    const QRectF box(1000, 500, 3000, 150);
+    const Page page = pageWith({TextItem{box, QStringLiteral("CARCAÇA SUÍNA e suína"), font, Qt::AlignLeft}});
+    FontCache fonts;
+    const QFontMetricsF& fm = fonts.metrics(font);
+    const struct {
+        const char* word;
+        std::size_t hits;
+    } cases[] = {{"suina", 2}, {"SUÍNA", 2}, {"suÍna", 2}, {"carcaca", 1}, {"suinas", 0}, {"caça s", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(findText(page, QString::fromUtf8(c.word), fonts).size(), c.hits);
+    }
+    const std::vector<QRectF> hits = findText(page, QStringLiteral("suina"), fonts);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[0].left(), box.left() + fm.horizontalAdvance(QStringLiteral("CARCAÇA ")), 0.01);
+    EXPECT_NEAR(hits[0].width(), fm.horizontalAdvance(QStringLiteral("SUÍNA")), 0.01) << "the accented letters";
+    EXPECT_NEAR(hits[1].width(), fm.horizontalAdvance(QStringLiteral("suína")), 0.01);
+}

@@ -3,6 +3,7 @@
 #include "reports/saldo_produzir/layout/relatorio_saldo_produzir_report.h"
 
 #include "platform/report/check_box.h"
+#include "platform/report/font_cache.h"
 #include "platform/report/generator.h"
 #include "platform/report/memory_data_source.h"
 #include "platform/report/page_image.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -305,4 +308,71 @@ TEST_F(RelatorioSaldoProduzirPdf, FirstPageRendersWithLogoToPng) {
     };
     EXPECT_EQ(at(6.35 + 20, 6.35 + 7), QColor(30, 80, 160)) << "logo stretched over its frame";
     EXPECT_EQ(at(6.35 + 189, 6.35 + 41.5), QColor(215, 215, 215)) << "grey R201 box";
+}
+
+namespace {
+
+// The texts printed on the same line as `first` (their boxes overlap its middle height).
+std::vector<TextItem> textsOnLineOf(const Page& page, const QString& first) {
+    std::vector<TextItem> all;
+    for (const Primitive& item : page.items)
+        if (const auto* t = std::get_if<TextItem>(&item)) all.push_back(*t);
+    const auto anchor = std::find_if(all.begin(), all.end(), [&](const TextItem& t) { return t.text == first; });
+    if (anchor == all.end()) return {};
+    const double middle = anchor->rect.center().y();
+    std::vector<TextItem> line;
+    for (const TextItem& t : all)
+        if (t.rect.top() < middle && t.rect.bottom() > middle) line.push_back(t);
+    return line;
+}
+
+} // namespace
+
+// With a million boxes the sums outgrow their columns: every text of a sum line
+// takes one size, the largest at which each sum fits its column.
+TEST_F(RelatorioSaldoProduzirPdf, WideSumsShrinkTheirWholeLineToOneSizeThatFitsEverySum) {
+    auto relatorio = buildRelatorioSaldoProduzirReport(legendas(true));
+    auto data = saldo({{"1010", "PICANHA BOVINA", 1, 1e9, 1e6, 1e8, 1e4},
+                       {"1010", "PICANHA BOVINA", 2, 234567890.123, 234567.5, 23456789.5, 2345.5}});
+    const std::vector<Page> pages = paginas(*relatorio, data);
+    ASSERT_EQ(pages.size(), 1u);
+    FontCache fonts;
+    const QString recebido = QStringLiteral("1.234.567.890,123");
+    const struct {
+        const char* linha;
+        QString primeiro; // a text the line is found by
+        std::size_t textos;
+    } linhas[] = {{"TOTAL", QStringLiteral("TOTAL"), 5}, {"subtotal", recebido, 4}};
+    for (const auto& l : linhas) {
+        SCOPED_TRACE(l.linha);
+        const std::vector<TextItem> textos = textsOnLineOf(pages[0], l.primeiro);
+        ASSERT_EQ(textos.size(), l.textos);
+        const double tamanho = textos[0].font.pointSize;
+        EXPECT_LT(tamanho, 7) << "the sums are wide enough to shrink the line";
+        bool algumNaoCabeMaior = false;
+        for (const TextItem& t : textos) {
+            SCOPED_TRACE(t.text.toStdString());
+            EXPECT_EQ(t.font.pointSize, tamanho) << "one size for the whole line";
+            if (t.text == QStringLiteral("TOTAL")) continue;
+            EXPECT_LE(fonts.width(t.font, t.text), t.rect.width() + 1e-6) << "each sum fits its column";
+            FontSpec maior = t.font;
+            maior.pointSize += 0.5;
+            algumNaoCabeMaior = algumNaoCabeMaior || fonts.width(maior, t.text) > t.rect.width();
+        }
+        EXPECT_TRUE(algumNaoCabeMaior) << "half a point more and some sum would not fit: the largest size";
+    }
+
+    // For a person to look at: the sum lines at the foot of the rows, at 300 dpi.
+    const QImage png = renderPageImage(pages[0], 300);
+    const QRectF total = textsOnLineOf(pages[0], QStringLiteral("TOTAL"))[0].rect;
+    const double px = 300 / kUnitsPerInch;
+    QDir().mkpath(QStringLiteral(KORVA_SCREENSHOT_DIR));
+    png.copy(0, qRound(total.top() * px) - 160, png.width(), 240)
+        .save(QStringLiteral(KORVA_SCREENSHOT_DIR "/r201_wide_sum_lines.png"));
+
+    const QString p = gerar(*relatorio, data)[0];
+    EXPECT_EQ(linesWith(p, QStringLiteral("TOTAL")),
+              QStringList{QStringLiteral("TOTAL 1.234.567.890,123 123.456.789,500 1.234.567,500 12.345,500")});
+    EXPECT_EQ(subtotalLines(p),
+              QStringList{QStringLiteral("1.234.567.890,123 123.456.789,500 1.234.567,500 12.345,500")});
 }

@@ -22,7 +22,11 @@ void printPreviewPages(const PreviewPages& pages, const QString& documentName, Q
     printer.setPageSize(QPageSize(landscape ? paper.transposed() : paper, QPageSize::Millimeter));
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (!printDialogService().choose(printer, PrintDialogRequest{1, pages.count(), dialogParent})) return;
+    PrintDialogRequest request;
+    request.maxPage = pages.count();
+    request.parent = dialogParent;
+    request.outputFile = printToFileOffer(documentName); // the report's own file in the documents folder
+    if (!printDialogService().choose(printer, request)) return;
 
     int first = printer.fromPage();
     int last = printer.toPage();

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace korva {
 
 PreviewSearch::PreviewSearch(QWidget* window, const PreviewPages& pages, ReportViewer& viewer,
@@ -34,8 +36,14 @@ PreviewSearch::PreviewSearch(QWidget* window, const PreviewPages& pages, ReportV
     connectGuarded(next, &QAction::triggered, this, [this] { step(true); });
     connectGuarded(previous, &QAction::triggered, this, [this] { step(false); });
 
-    connectGuarded(&pages_, &PreviewPages::pageAdded, this, [this](int page) {
-        if (!searched_.isEmpty()) findFrom(page);
+    pause_.setSingleShot(true);
+    pause_.setInterval(kPauseMs);
+    connectGuarded(&pause_, &QTimer::timeout, this, [this] { start(); });
+    slice_.setInterval(0);
+    connectGuarded(&slice_, &QTimer::timeout, this, [this] { searchSlice(); });
+    // A search that has caught up with the generation goes on with each page that arrives.
+    connectGuarded(&pages_, &PreviewPages::pageAdded, this, [this] {
+        if (!searched_.isEmpty() && !complete_) slice_.start();
     });
 }
 
@@ -47,6 +55,8 @@ void PreviewSearch::show() {
 
 void PreviewSearch::hide() {
     bar_.panel->hide();
+    pause_.stop();
+    slice_.stop();
     searched_.clear();
     hits_.clear();
     current_ = -1;
@@ -55,9 +65,14 @@ void PreviewSearch::hide() {
 }
 
 void PreviewSearch::forgetHits() {
+    slice_.stop();
     hits_.clear();
     current_ = -1;
+    nextPage_ = 1;
+    complete_ = false;
 }
+
+bool PreviewSearch::searching() const { return pause_.isActive() || (!searched_.isEmpty() && !complete_); }
 
 bool PreviewSearch::eventFilter(QObject* watched, QEvent* event) {
     if (watched == bar_.text) {
@@ -84,41 +99,87 @@ bool PreviewSearch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PreviewSearch::textChanged() {
-    searched_ = bar_.text->text().trimmed();
+    // The search under way is for a text no longer there: drop it and wait for the pause.
+    slice_.stop();
+    searched_.clear();
     hits_.clear();
     current_ = -1;
-    if (!searched_.isEmpty()) findFrom(1);
-    // The first hit on or after the page on screen.
-    const int page = viewer_.AbsolutePageNo();
-    for (std::size_t i = 0; i < hits_.size() && current_ < 0; ++i)
-        if (hits_[i].page >= page) current_ = static_cast<int>(i);
-    if (current_ < 0 && !hits_.empty()) current_ = 0;
-    if (current_ >= 0)
-        showHit();
+    viewer_.setHighlights({}, -1);
+    if (bar_.text->text().trimmed().isEmpty())
+        pause_.stop();
     else
-        highlightPage();
+        pause_.start();
     updateLabel();
 }
 
-void PreviewSearch::findFrom(int firstPage) {
-    const bool hadHits = !hits_.empty();
-    for (int page = firstPage; page <= pages_.count(); ++page)
-        for (const QRectF& box : report::findText(*pages_.page(page), searched_, fonts_))
-            hits_.push_back(Hit{page, box});
-    if (!hadHits && !hits_.empty() && current_ < 0 && firstPage > 1) { // found in a page that just arrived
+void PreviewSearch::start() {
+    pause_.stop();
+    forgetHits();
+    searched_ = bar_.text->text().trimmed();
+    if (searched_.isEmpty()) return;
+    ++searchesStarted_;
+    fromPage_ = std::max(1, viewer_.AbsolutePageNo());
+    slice_.start();
+    updateLabel();
+}
+
+void PreviewSearch::searchSlice() {
+    const std::size_t before = hits_.size();
+    const int last = std::min(pages_.count(), nextPage_ + kPagesPerSlice - 1);
+    bool onScreen = false;
+    for (; nextPage_ <= last; ++nextPage_) {
+        const std::vector<QRectF> boxes = report::findText(*pages_.page(nextPage_), searched_, fonts_);
+        for (const QRectF& box : boxes) hits_.push_back(Hit{nextPage_, box});
+        onScreen = onScreen || (!boxes.empty() && nextPage_ == viewer_.AbsolutePageNo());
+    }
+    if (current_ < 0)
+        chooseFirstHit(before);
+    else if (onScreen)
+        highlightPage();
+    if (nextPage_ > pages_.count()) {
+        slice_.stop(); // caught up: pages still to come restart it
+        if (!generation_.running()) finish();
+    }
+    updateLabel();
+    emit searchedUpTo(nextPage_ - 1);
+}
+
+void PreviewSearch::generationEnded() {
+    if (!searched_.isEmpty() && !complete_ && nextPage_ > pages_.count()) finish();
+    updateLabel();
+}
+
+void PreviewSearch::finish() {
+    complete_ = true;
+    if (current_ < 0 && !hits_.empty()) { // every hit lies before the page the search started on
         current_ = 0;
         showHit();
     }
     updateLabel();
+    emit searchFinished();
+}
+
+// The first hit on or after the page that was on screen when the search started.
+void PreviewSearch::chooseFirstHit(std::size_t fromHit) {
+    for (std::size_t i = fromHit; i < hits_.size(); ++i)
+        if (hits_[i].page >= fromPage_) {
+            current_ = static_cast<int>(i);
+            showHit();
+            return;
+        }
 }
 
 void PreviewSearch::step(bool forward) {
+    if (pause_.isActive()) { // Enter right after typing: search now, its first hit shows when found
+        start();
+        return;
+    }
     if (searched_.isEmpty()) {
         show();
         return;
     }
     if (hits_.empty()) {
-        beep();
+        if (complete_) beep();
         return;
     }
     const int count = static_cast<int>(hits_.size());
@@ -138,26 +199,28 @@ void PreviewSearch::highlightPage() {
     const int page = viewer_.AbsolutePageNo();
     std::vector<QRectF> boxes;
     int current = -1;
-    for (std::size_t i = 0; i < hits_.size(); ++i) {
-        if (hits_[i].page != page) continue;
-        if (static_cast<int>(i) == current_) current = static_cast<int>(boxes.size());
-        boxes.push_back(hits_[i].rect);
+    // Hits are in page order: only the page's own stretch is looked at.
+    const auto first = std::lower_bound(hits_.begin(), hits_.end(), page,
+                                        [](const Hit& hit, int number) { return hit.page < number; });
+    for (auto it = first; it != hits_.end() && it->page == page; ++it) {
+        if (it - hits_.begin() == current_) current = static_cast<int>(boxes.size());
+        boxes.push_back(it->rect);
     }
     viewer_.setHighlights(std::move(boxes), current);
 }
 
 void PreviewSearch::updateLabel() {
-    const bool generating = generation_.running();
+    const QString soFar = generation_.running() || searching() ? QStringLiteral(" até agora") : QString();
     if (searched_.isEmpty()) {
         bar_.hits->clear();
     } else if (hits_.empty()) {
-        bar_.hits->setText(generating ? QStringLiteral("Nenhuma ocorrência até agora")
-                                      : QStringLiteral("Nenhuma ocorrência"));
+        bar_.hits->setText(QStringLiteral("Nenhuma ocorrência") + soFar);
+    } else if (current_ < 0) {
+        const QString found =
+            hits_.size() == 1 ? QStringLiteral("1 ocorrência") : QStringLiteral("%1 ocorrências").arg(hits_.size());
+        bar_.hits->setText(found + soFar);
     } else {
-        bar_.hits->setText(QStringLiteral("%1 de %2%3")
-                               .arg(current_ + 1)
-                               .arg(hits_.size())
-                               .arg(generating ? QStringLiteral(" até agora") : QString()));
+        bar_.hits->setText(QStringLiteral("%1 de %2").arg(current_ + 1).arg(hits_.size()) + soFar);
     }
 }
 

@@ -28,7 +28,10 @@ ReportViewer::ReportViewer(const PreviewPages& pages, QWidget* parent) : QAbstra
 
     connect(&pages_, &PreviewPages::pageAdded, this, &ReportViewer::pageArrived);
     connect(&pages_, &PreviewPages::completed, this, [this] {
-        if (pending_ > pages_.count()) pending_ = 0;
+        if (pending_ > pages_.count()) { // asked for past the end: the last page there is
+            pending_ = 0;
+            if (!pages_.empty()) showPage(pages_.count());
+        }
         updateStatus();
     });
     connect(&pages_, &PreviewPages::cleared, this, [this] {
@@ -51,6 +54,7 @@ void ReportViewer::LastPage() {
 }
 
 void ReportViewer::GotoPage(int number) {
+    if (number > pages_.count() && pages_.complete() && !pages_.empty()) number = pages_.count();
     if (number >= 1 && number <= pages_.count()) {
         pending_ = 0;
         showPage(number);
@@ -165,13 +169,18 @@ void ReportViewer::ensureVisible(const QRectF& box) {
 
 const QImage& ReportViewer::pageImage() {
     const QSize size = pageSizePx();
-    if (imagePage_ != current_ || imageSize_ != size) {
-        image_ = QImage(size, QImage::Format_RGB32);
+    const qreal ratio = viewport()->devicePixelRatioF();
+    if (imagePage_ != current_ || imageSize_ != size || imageRatio_ != ratio) {
+        // At the screen's own pixel density: on a high-density screen a page
+        // drawn at 1x would be enlarged, and blurred, on its way to the screen.
+        image_ = QImage(size * ratio, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio);            // the painter below still works in the viewer's pixels
         image_.fill(palette().color(QPalette::Base)); // the window colour
         QPainter painter(&image_);
         painter_.paint(painter, *pages_.page(current_), scale() * report::kUnitsPerInch);
         imagePage_ = current_;
         imageSize_ = size;
+        imageRatio_ = ratio;
     }
     return image_;
 }

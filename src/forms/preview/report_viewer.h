@@ -15,7 +15,8 @@ class PreviewPages;
 // The preview's page viewer: one page at a time on a grey ground with a dead
 // space around it, zoomed to the page width, the whole page or a percentage,
 // scrolled by its two scroll bars. Only the page on screen is held as an
-// image; every other page stays a display list. A page asked for that is not
+// image, drawn at the screen's device pixel ratio; every other page stays a
+// display list. A page asked for that is not
 // generated yet is shown as soon as it arrives.
 class ReportViewer final : public QAbstractScrollArea {
     Q_OBJECT
@@ -30,7 +31,10 @@ public:
     void PriorPage();
     void NextPage();
     void LastPage();
-    // Pages outside the report are ignored (pageChange still reports the page on screen).
+    // A page past the end of the report shows the last page (once generation
+    // has ended; before, the page shows when it arrives, or the last page when
+    // the report ends short of it). Pages below 1 are ignored; pageChange still
+    // reports the page on screen.
     void GotoPage(int number);
 
     ZoomSetting zoomSetting() const { return zoom_; }
@@ -83,9 +87,10 @@ private:
     QString status_;
     std::vector<QRectF> highlights_;
     int currentHighlight_ = -1;
-    QImage image_; // the page on screen at the current zoom
+    QImage image_; // the page on screen at the current zoom, in device pixels
     int imagePage_ = 0;
-    QSize imageSize_;
+    QSize imageSize_; // in the viewer's pixels
+    qreal imageRatio_ = 0;
 };
 
 } // namespace korva

@@ -125,7 +125,7 @@ void TF_Preview::generate() {
 }
 
 void TF_Preview::afterGeneration() {
-    search_->updateLabel();
+    search_->generationEnded();
     emit generationFinished();
     if (closeWhenStopped_) {
         closeWhenStopped_ = false;

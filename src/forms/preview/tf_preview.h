@@ -66,6 +66,8 @@ public:
     int pageCount() const;
     // Bytes the kept pages take (the benchmark reports it).
     qsizetype pagesKeptBytes() const;
+    // The text search behind the search bar (tests and the benchmark count its searches).
+    PreviewSearch& search() { return *search_; }
 
     // Components, named as the window's design names them.
     ReportViewer* ppViewer1 = nullptr;

@@ -4,16 +4,18 @@
 
 #include "platform/report/units.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace korva {
 
 namespace {
-constexpr int kCachedThumbnails = 200; // about 11 MB of pictures at most
-}
+// Pictures kept, in kB: 200 thumbnails at 1x, fewer on a high-density screen.
+constexpr int kCachedKb = 11 * 1024;
+} // namespace
 
 ThumbnailModel::ThumbnailModel(const PreviewPages& pages, QObject* parent)
-    : QAbstractListModel(parent), pages_(pages), cache_(kCachedThumbnails) {
+    : QAbstractListModel(parent), pages_(pages), cache_(kCachedKb) {
     connect(&pages_, &PreviewPages::pageAdded, this, [this](int number) {
         beginInsertRows(QModelIndex(), number - 1, number - 1);
         endInsertRows();
@@ -42,18 +44,22 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
     if (const QImage* cached = cache_.object(number)) return *cached;
     const std::shared_ptr<const report::Page> page = pages_.page(number);
     const double dpi = kWidth / page->size.width() * report::kUnitsPerInch;
-    auto image = std::make_unique<QImage>(
-        QSize(kWidth, static_cast<int>(page->size.height() * kWidth / page->size.width())), QImage::Format_RGB32);
+    const QSize size(kWidth, static_cast<int>(page->size.height() * kWidth / page->size.width()));
+    // At the densest screen's pixel ratio, as the page itself, so a thumbnail is never an enlarged picture.
+    const qreal ratio = qApp->devicePixelRatio();
+    auto image = std::make_unique<QImage>(size * ratio, QImage::Format_RGB32);
+    image->setDevicePixelRatio(ratio);
     image->fill(Qt::white);
     {
         QPainter painter(image.get());
         painter_.paint(painter, *page, dpi);
         painter.setPen(Qt::gray);
-        painter.drawRect(image->rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
     }
     ++painted_;
     const QImage result = *image;
-    cache_.insert(number, image.release());
+    const qsizetype kb = image->sizeInBytes() / 1024;
+    cache_.insert(number, image.release(), kb);
     return result;
 }
 

@@ -25,6 +25,12 @@ public:
     void setGrows(bool grows) { grows_ = grows; }
     bool isVisible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
+    // Every text of the band prints in one size: the smallest size any of
+    // them took (a number too wide for its box prints smaller, see
+    // TextElement), which is the largest at which every one fits. A line of
+    // totals then never mixes sizes.
+    bool oneTextSize() const { return oneTextSize_; }
+    void setOneTextSize(bool on) { oneTextSize_ = on; }
 
     // Fired each time the band is about to print, whether visible or not,
     // before its visibility is looked at: a handler may hide or show it.
@@ -47,6 +53,7 @@ private:
     double heightMm_;
     bool grows_ = false;
     bool visible_ = true;
+    bool oneTextSize_ = false;
     std::function<void()> beforePrint_;
     std::vector<std::unique_ptr<Element>> elements_;
 };

@@ -20,6 +20,23 @@ void translate(Primitive& item, QPointF by) {
         item);
 }
 
+// Brings every text of a laid-out band to the smallest size among them, each
+// on its own baseline, as a band with one text size asks.
+void giveOneTextSize(std::vector<Primitive>& items, FontCache& fonts) {
+    double smallest = 0;
+    for (const Primitive& item : items)
+        if (const auto* text = std::get_if<TextItem>(&item))
+            if (smallest == 0 || text->font.pointSize < smallest) smallest = text->font.pointSize;
+    for (Primitive& item : items) {
+        auto* text = std::get_if<TextItem>(&item);
+        if (!text || text->font.pointSize == smallest) continue;
+        FontSpec smaller = text->font;
+        smaller.pointSize = smallest;
+        text->rect.translate(0, fonts.ascent(text->font) - fonts.ascent(smaller));
+        text->font = smaller;
+    }
+}
+
 class Generator {
 public:
     Generator(Report& report, DataSource& data, PageSink& sink, const GenerationOptions& options)
@@ -124,6 +141,7 @@ double Generator::layoutBand(Band& band, const RowValues& row) {
         const double bottom = e->render(context, scratch_);
         if (band.grows()) height = std::max(height, bottom);
     }
+    if (band.oneTextSize()) giveOneTextSize(scratch_, fonts_);
     return height;
 }
 

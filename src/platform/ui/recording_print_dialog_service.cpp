@@ -5,7 +5,9 @@
 namespace korva {
 
 bool RecordingPrintDialogService::choose(QPrinter& printer, const PrintDialogRequest& request) {
-    requests_.push_back(request);
+    PrintDialogRequest seen = request; // with the file the dialog would offer
+    if (seen.outputFile.isEmpty()) seen.outputFile = printToFileOffer(printer.docName());
+    requests_.push_back(seen);
     if (answers_.empty()) return false;
     const Answer answer = answers_.front();
     answers_.pop_front();

@@ -7,7 +7,8 @@
 
 namespace korva {
 
-// Test double: records each request and answers from a script. An accepted
+// Test double: records each request, with the file the dialog would offer
+// for printing to a file, and answers from a script. An accepted
 // answer sends the print into a PDF file (so a test reads back what was
 // printed) with the scripted page range. With the script used up it cancels.
 class RecordingPrintDialogService final : public PrintDialogService {

@@ -3,6 +3,7 @@
 // hit. They are written into the build folder's screenshots/.
 #include "support/avisos_ignorados.h"
 #include "forms/controls/tnumedit.h"
+#include "forms/preview/preview_search.h"
 #include "forms/preview/report_viewer.h"
 #include "forms/preview/tf_preview.h"
 #include "forms/preview/thumbnail_strip.h"
@@ -92,6 +93,7 @@ TEST(PreviewScreenshots, R201DemoReportAtPageWidthAndWithThumbnailsAndASearchHit
     QTest::keyClick(preview.NumEdit1, Qt::Key_M, Qt::ControlModifier);
     QTest::keyClick(preview.NumEdit1, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(preview.edtLocalizar, QStringLiteral("Carca"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.search().searching(); }, 20000));
     ASSERT_FALSE(preview.ppViewer1->highlights().empty());
     QApplication::processEvents();
     EXPECT_TRUE(preview.lblLocalizar->text().startsWith(QStringLiteral("1 de ")));

@@ -3,6 +3,7 @@
 #include "report/pdf_text.h"
 
 #include "forms/controls/tnumedit.h"
+#include "forms/preview/preview_search.h"
 #include "forms/preview/report_viewer.h"
 #include "forms/preview/tf_preview.h"
 #include "forms/preview/thumbnail_strip.h"
@@ -41,6 +42,10 @@ protected:
     }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    }
+    // Waits until the search bar's search has been through every page.
+    bool searchDone() {
+        return QTest::qWaitFor([this] { return !preview->search().searching(); }, 20000);
     }
     ReportViewer& viewer() { return *preview->ppViewer1; }
     QScrollBar& vertical() { return *preview->ppViewer1->verticalScrollBar(); }
@@ -88,12 +93,19 @@ TEST_F(PreviewWindow, PageBoxAndButtonsNavigate) {
     EXPECT_EQ(preview->NumEdit1->Value(), 3);
     EXPECT_TRUE(preview->NumEdit1->hasFocus()) << "the buttons leave the focus in the page box";
 
-    // A page beyond the report leaves the page on screen, and the box shows it again.
+    // A page past the end of the report shows the last page.
     preview->NumEdit1->selectAll();
     QTest::keyClicks(preview->NumEdit1, QStringLiteral("99"));
     press(Qt::Key_Return);
-    EXPECT_EQ(viewer().AbsolutePageNo(), 3);
-    EXPECT_EQ(preview->NumEdit1->Value(), 3);
+    EXPECT_EQ(viewer().AbsolutePageNo(), 4);
+    EXPECT_EQ(preview->NumEdit1->Value(), 4);
+    // Page 0 is no page: the page on screen stays, and the box shows it again.
+    QTest::mouseClick(preview->SpeedButton3, Qt::LeftButton);
+    preview->NumEdit1->selectAll();
+    QTest::keyClicks(preview->NumEdit1, QStringLiteral("0"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(viewer().AbsolutePageNo(), 1);
+    EXPECT_EQ(preview->NumEdit1->Value(), 1);
 }
 
 TEST_F(PreviewWindow, PageBoxKeyTable) {
@@ -200,6 +212,8 @@ TEST_F(PreviewWindow, PopupMenuItemsAndShortcuts) {
     press(Qt::Key_P, Qt::ControlModifier); // the double cancels
     EXPECT_EQ(printDialog.requests().size(), 1u);
     EXPECT_EQ(printDialog.requests()[0].maxPage, 2);
+    EXPECT_EQ(printDialog.requests()[0].outputFile, printToFileOffer(QStringLiteral("Relatório")))
+        << "printing to a file offers the document in the documents folder";
     EXPECT_TRUE(preview->isVisible());
     press(Qt::Key_Escape);
     EXPECT_FALSE(preview->isVisible()) << "Esc closes the window";
@@ -272,6 +286,22 @@ TEST_F(PreviewWindow, FirstPageIsShownWhileLaterPagesAreStillGenerated) {
     EXPECT_EQ(preview->L_Status->text(), QStringLiteral("Página 5 de 8"));
 }
 
+TEST_F(PreviewWindow, APageAskedForPastTheEndWhileGeneratingShowsTheLastPageOnceTheReportEnds) {
+    SteppedPages stepped;
+    preview = std::make_unique<TF_Preview>();
+    preview->Show([&](report::PageSink& sink) {
+        sink.addPage(stepped.pages[0]);
+        QTest::keyClicks(preview->NumEdit1, QStringLiteral("99"));
+        QTest::keyClick(preview->NumEdit1, Qt::Key_Return);
+        for (std::size_t i = 1; i < stepped.pages.size(); ++i) sink.addPage(stepped.pages[i]);
+        sink.finish();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return preview->generationDone(); }, 20000));
+    EXPECT_EQ(viewer().AbsolutePageNo(), 8);
+    EXPECT_EQ(preview->NumEdit1->Value(), 8);
+    EXPECT_EQ(preview->L_Status->text(), QStringLiteral("Página 8 de 8"));
+}
+
 TEST_F(PreviewWindow, ClosingWhileGeneratingStopsTheEngineAndCloses) {
     ListingReport listing(52 * 400);
     preview = std::make_unique<TF_Preview>();
@@ -339,6 +369,7 @@ TEST_F(PreviewWindow, SearchHighlightsHitsAndJumpsBetweenPages) {
     press(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(preview->Panel_Localizar->isVisible());
     QTest::keyClicks(preview->edtLocalizar, QStringLiteral("linha 005")); // rows 50-59: pages 1 and 2
+    ASSERT_TRUE(searchDone());
     EXPECT_EQ(preview->lblLocalizar->text(), QStringLiteral("1 de 10"));
     EXPECT_EQ(viewer().AbsolutePageNo(), 1);
     EXPECT_EQ(viewer().highlights().size(), 3u) << "rows 50, 51 and 52 are on page 1";
@@ -361,6 +392,7 @@ TEST_F(PreviewWindow, SearchHighlightsHitsAndJumpsBetweenPages) {
 
     preview->edtLocalizar->clear();
     QTest::keyClicks(preview->edtLocalizar, QStringLiteral("costela"));
+    ASSERT_TRUE(searchDone());
     EXPECT_EQ(preview->lblLocalizar->text(), QStringLiteral("Nenhuma ocorrência"));
     beeps.reset();
     press(Qt::Key_Return);
@@ -371,6 +403,80 @@ TEST_F(PreviewWindow, SearchHighlightsHitsAndJumpsBetweenPages) {
     EXPECT_TRUE(preview->isVisible()) << "Esc in the search box closes the search, not the window";
     EXPECT_TRUE(viewer().highlights().empty());
     EXPECT_TRUE(preview->NumEdit1->hasFocus());
+}
+
+TEST_F(PreviewWindow, SearchFoldsAccentsAndCaseAsTyped) {
+    ListingReport listing(0);
+    for (const char* row : {"CARCAÇA SUÍNA", "Pernil suíno", "SUINA MATRIZ", "carcaca bovina"})
+        listing.data.addRow({Variant::fromUString(QString::fromUtf8(row))});
+    open(listing);
+    press(Qt::Key_F, Qt::ControlModifier);
+    const struct {
+        const char* typed;
+        const char* label;
+    } cases[] = {
+        {"suina", "1 de 2"},
+        {"SUÍNA", "1 de 2"},
+        {"Carcaça", "1 de 2"},
+        {"suin", "1 de 3"},
+        {"suínas", "Nenhuma ocorrência"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        preview->edtLocalizar->selectAll();
+        // Key by key, accented letters too (the key code of a Latin-1 letter is its capital's code).
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, preview->edtLocalizar, static_cast<Qt::Key>(ch.toUpper().unicode()),
+                                QString(ch), Qt::NoModifier);
+        ASSERT_TRUE(searchDone());
+        EXPECT_EQ(preview->lblLocalizar->text(), QString::fromUtf8(c.label));
+    }
+}
+
+// Typing "7,905,515" runs one search, after the last key, not one per key.
+TEST_F(PreviewWindow, ABurstOfKeystrokesRunsOneSearch) {
+    ListingReport listing(52 * 20);
+    open(listing);
+    press(Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(preview->edtLocalizar, QStringLiteral("7,905,515"));
+    EXPECT_EQ(preview->search().searchesStarted(), 0) << "no search while the keys come";
+    EXPECT_TRUE(preview->lblLocalizar->text().isEmpty());
+    ASSERT_TRUE(searchDone());
+    EXPECT_EQ(preview->search().searchesStarted(), 1);
+    EXPECT_EQ(preview->lblLocalizar->text(), QStringLiteral("Nenhuma ocorrência"));
+
+    preview->edtLocalizar->selectAll();
+    QTest::keyClicks(preview->edtLocalizar, QStringLiteral("linha 07"));
+    press(Qt::Key_Return); // Enter does not wait for the pause
+    EXPECT_EQ(preview->search().searchesStarted(), 2);
+    ASSERT_TRUE(searchDone());
+    EXPECT_EQ(preview->lblLocalizar->text(), QStringLiteral("1 de 100")) << "rows 700 to 799";
+    EXPECT_EQ(viewer().AbsolutePageNo(), ListingReport::pageOfRow(700));
+}
+
+// A key typed while a search goes through the pages abandons it: only the
+// search for the whole text reaches the last page.
+TEST_F(PreviewWindow, AKeystrokeAbandonsTheSearchUnderWay) {
+    ListingReport listing(52 * 20);
+    open(listing);
+    ASSERT_GT(preview->pageCount(), PreviewSearch::kPagesPerSlice);
+    press(Qt::Key_F, Qt::ControlModifier);
+    int finished = 0;
+    bool typedDuringSearch = false;
+    QObject::connect(&preview->search(), &PreviewSearch::searchFinished, [&] { ++finished; });
+    QObject::connect(&preview->search(), &PreviewSearch::searchedUpTo, [&](int page) {
+        if (typedDuringSearch) return;
+        typedDuringSearch = page < preview->pageCount();
+        QTest::keyClick(preview->edtLocalizar, Qt::Key_1);
+    });
+    QTest::keyClicks(preview->edtLocalizar, QStringLiteral("linha 00"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(searchDone());
+    EXPECT_TRUE(typedDuringSearch);
+    EXPECT_EQ(preview->edtLocalizar->text(), QStringLiteral("linha 001"));
+    EXPECT_EQ(preview->search().searchesStarted(), 2);
+    EXPECT_EQ(finished, 1) << "the search for \"linha 00\" never finished";
+    EXPECT_EQ(preview->lblLocalizar->text(), QStringLiteral("1 de 10"));
 }
 
 TEST_F(PreviewWindow, ThumbnailStripPaintsOnlyWhatItShowsAndGoesToTheClickedPage) {

@@ -186,12 +186,14 @@ void RelatorioSaldoProduzirReport::buildLayout() {
     Band& subtotal = ppGroup2_->footer();
     subtotal.setHeightMm(4.233);
     subtotal.setVisible(false);
+    subtotal.setOneTextSize(true); // wide sums shrink the whole line alike
     regua(subtotal, QStringLiteral("ppLineSubtotal"), 0, 133.395, 63.919);
     somas(subtotal, QStringLiteral("ppDBCalcSubtotal"), 0.6, 131.952, 18.521, ppGroup2_);
     subtotal.setBeforePrint([this] { ppGroupFooterBand2BeforePrint(); });
 
     Band& summary = report_.summary();
     summary.setHeightMm(4.498);
+    summary.setOneTextSize(true); // "TOTAL" and the four sums in one size
     regua(summary, QStringLiteral("ppLineTotalTopo"), 0.280);
     regua(summary, QStringLiteral("ppLineTotalBase"), 3.967);
     summary.add<Label>(QStringLiteral("ppLblTotal"), MmRect{0.528, 0.7, 0, 3.0}, QStringLiteral("TOTAL"),
