@@ -3,7 +3,7 @@
 // the receiving-order check runs only when the focus moves inside the window,
 // and a second window opens cascaded from the first.
 #include "x11_tools.h"
-#include "janela_fixture.h"
+#include "janela_ativa.h"
 
 #include "forms/preview/tf_preview.h"
 #include "forms/print_form/speed_button.h"
@@ -53,16 +53,7 @@ private:
     QtMessageBoxService real_;
 };
 
-class JanelaNoDesktop : public JanelaSaldoProduzir {
-protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("KORVA_TEST_DISPLAY"))
-            GTEST_SKIP() << "no X server with a window manager (KORVA_TEST_DISPLAY; ./run test starts one)";
-        JanelaSaldoProduzir::SetUp();
-        janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-    }
-};
+using JanelaNoDesktop = JanelaAtivaNoDesktop;
 
 TEST_F(JanelaNoDesktop, ThePreviewIsModalForTheWindowSystem) {
     QString estado;

@@ -4,7 +4,7 @@
 // the calendar of a date, message boxes stand over their window and cannot be
 // minimised alone, and Exportar opens the export window over the R201 window.
 #include "x11_tools.h"
-#include "janela_fixture.h"
+#include "janela_ativa.h"
 
 #include "forms/print_form/speed_button.h"
 #include "forms/print_form/tf_relatorio_exportar.h"
@@ -45,16 +45,8 @@ bool ativa(QWidget* w) {
 
 QStringList linhasDe(const QPlainTextEdit* memo) { return memo->toPlainText().split(u'\n', Qt::SkipEmptyParts); }
 
-class PesquisasNoDesktop : public JanelaSaldoProduzir {
+class PesquisasNoDesktop : public JanelaAtivaNoDesktop {
 protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("KORVA_TEST_DISPLAY"))
-            GTEST_SKIP() << "no X server with a window manager (KORVA_TEST_DISPLAY; ./run test starts one)";
-        JanelaSaldoProduzir::SetUp();
-        janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-    }
-
     // Presses `key` in the focused control, as the keyboard does.
     static void tecla(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);

@@ -3,6 +3,7 @@
 // clicked, the preview checked and closed, the window closed and LibExit.
 #include "hosted_module.h"
 
+#include "forms/preview/preview_search.h"
 #include "forms/preview/tf_preview.h"
 #include "forms/print_form/speed_button.h"
 #include "module/modulo.h"
@@ -110,6 +111,8 @@ TEST_F(HostReportRun, HostOpensR201TypesTheFiltersAndPreviewsTheReport) {
                             TF_Preview* preview = modalAtivo<TF_Preview>();
                             paginas = preview->pageCount();
                             preview->edtLocalizar->setText(QStringLiteral("Costela Hospedeira"));
+                            // The search starts once typing pauses.
+                            EXPECT_TRUE(QTest::qWaitFor([preview] { return !preview->search().searching(); }, 20000));
                             achado = preview->lblLocalizar->text();
                             preview->close();
                         });

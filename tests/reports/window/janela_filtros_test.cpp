@@ -10,6 +10,7 @@
 #include "platform/report/image_element.h"
 #include "reports/saldo_produzir/window/date_edit.h"
 
+#include <QToolButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -113,7 +114,7 @@ TEST_F(JanelaSaldoProduzir, AnOrderTheCheckDoesNotFindNeverRuns) {
         clica(janela->B_Visualiza); // a second click: the same
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(janela->edtOrdemRecebimento));
         QTest::keyClick(janela->edtOrdemRecebimento, Qt::Key_Tab); // leaving warns and lets go
-        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(janela->ckbIncluirSubtotalProduto));
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(janela->bOrdemRecebimento));
         clica(janela->B_Visualiza); // the run's check, with the focus elsewhere
         const QString m = QString::fromUtf8(c.mensagem);
         EXPECT_EQ(mensagens(), (QStringList{m, m, m, m}));
