@@ -291,53 +291,80 @@ TEST(Translator, ErrorsSayWhereAndStatementsOutsideTheSubsetPassThrough) {
               "SELECT decode(x, 1, 'a') FROM t");
 }
 
-TEST(Translator, BadInputEndsInATranslationOrAnError) {
-    std::string deep = "SELECT " + std::string(5000, '(') + "1" + std::string(5000, ')') + " FROM dual";
+// What a translation gives, as one text: the statements and warnings, or the
+// refusal's message (which names its code and offset).
+std::string outcome(const std::string& sql, Target target) {
+    try {
+        const Translation t = translate(sql, target);
+        std::string text = "translated:";
+        for (const Statement& s : t.statements) text += " [" + s.sql + "]";
+        for (const std::string& w : t.warnings) text += " warning: " + w;
+        return text;
+    } catch (const TranslationError& e) { return e.what(); }
+}
+
+// Broken and truncated input ends in a translation or in a refusal that says
+// where and why, the same on both targets unless the row says otherwise;
+// nothing crashes, loops or throws another kind of error.
+TEST(Translator, BadInputEndsInTheExpectedTranslationOrRefusal) {
+    const std::string deepExpression = std::string(5000, '(') + "1" + std::string(5000, ')');
     std::string deepQuery;
     for (int i = 0; i < 400; ++i) deepQuery += "SELECT * FROM (";
     deepQuery += "SELECT 1 FROM dual" + std::string(400, ')');
-    const std::string inputs[] = {
-        "'",
-        "\"",
-        "/*",
-        "--",
-        "(+)",
-        "a(+)",
-        "SELECT",
-        "SELECT FROM WHERE",
-        "SELECT * FROM a, b WHERE a.x(+)",
-        "SELECT * FROM a WHERE (a.x = b.x(+) OR 1 = 1)",
-        "BEGIN",
-        "BEGIN END",
-        "END;",
-        "BEGIN ; END;",
-        "SELECT a || FROM t",
-        "SELECT || b FROM t",
-        "SELECT CASE WHEN a || b END FROM t",
-        ":",
-        "::",
-        ":=",
-        "SET ROLE",
-        "SET ROLE ;",
-        "DELETE",
-        "DELETE FROM",
-        "INSERT INTO t SELECT",
-        "SELECT 1 FROM a WHERE",
-        "SELECT 1 FROM a, (SELECT 1 FROM b WHERE b.x = c.x(+)) c WHERE",
-        "SELECT x FROM t ORDER BY",
-        "SELECT 1 UNION",
-        "((((",
-        "))))",
-        deep,
-        deepQuery,
-        std::string("SELECT \0 FROM t", 15),
+    const std::string nul("SELECT \0 FROM t", 15);
+    const struct {
+        std::string input;
+        std::string expected;
+        std::string onServer = {}; // where PostgreSQL's differs
+    } cases[] = {
+        {"'", "E_LEX_UNTERMINATED at offset 0: string literal is not closed (near \"'\")"},
+        {"\"", "E_LEX_UNTERMINATED at offset 0: quoted identifier is not closed (near \"\"\")"},
+        {"/*", "E_LEX_UNTERMINATED at offset 0: comment is not closed (near \"/*\")"},
+        {"--", "E_EMPTY_STATEMENT at offset 0: the statement is empty (near \"--\")"},
+        {"(+)", "E_MARK_NOT_ON_COLUMN at offset 0: (+) must follow a column reference (near \"(+)\")"},
+        {"a(+)", "translated: [a(+)]"},
+        {"SELECT", "translated: [SELECT]"},
+        {"SELECT FROM WHERE", "translated: [SELECT FROM WHERE]"},
+        {"SELECT * FROM a, b WHERE a.x(+)",
+         "translated: [SELECT * FROM a, b WHERE a.x] warning: W_MARK_IGNORED: (+) on a joins it to no other table; "
+         "it is an inner join, as in Oracle"},
+        {"SELECT * FROM a WHERE (a.x = b.x(+) OR 1 = 1)",
+         "E_MARK_ON_OUTER_REFERENCE at offset 29: (+) on a column that is not of a table of this query block "
+         "(near \"...FROM a WHERE (a.x = b.x(+) OR 1 = 1)\")"},
+        {"BEGIN", "E_UNSUPPORTED_PLSQL at offset 0: the block does not end with END (near \"BEGIN\")"},
+        {"BEGIN END", "translated:"},
+        {"END;", "translated: [END]"},
+        {"BEGIN ; END;", "translated:"},
+        {"SELECT a || FROM t", "E_SYNTAX at offset 9: '||' without a right operand (near \"SELECT a || FROM t\")"},
+        {"SELECT || b FROM t", "E_SYNTAX at offset 7: '||' without a left operand (near \"SELECT || b FROM t\")"},
+        {"SELECT CASE WHEN a || b END FROM t",
+         "translated: [SELECT CASE WHEN NULLIF(COALESCE(a, '') || COALESCE(b, ''), '') END FROM t]",
+         "translated: [SELECT CASE WHEN NULLIF(CONCAT(a, b), '') END FROM t]"},
+        {":", "translated: [:]"},
+        {"::", "translated: [:]"},
+        {":=", "translated: [:=]"},
+        {"SET ROLE", "E_UNSUPPORTED_STATEMENT at offset 8: SET ROLE needs one role name"},
+        {"SET ROLE ;", "E_UNSUPPORTED_STATEMENT at offset 9: SET ROLE needs one role name"},
+        {"DELETE", "translated: [DELETE FROM]"},
+        {"DELETE FROM", "translated: [DELETE FROM]"},
+        {"INSERT INTO t SELECT", "translated: [INSERT INTO t SELECT]"},
+        {"SELECT 1 FROM a WHERE", "translated: [SELECT 1 FROM a WHERE]"},
+        {"SELECT 1 FROM a, (SELECT 1 FROM b WHERE b.x = c.x(+)) c WHERE",
+         "E_MARK_ON_OUTER_REFERENCE at offset 46: (+) on a column that is not of a table of this query block "
+         "(near \"... FROM b WHERE b.x = c.x(+)) c WHERE\")"},
+        {"SELECT x FROM t ORDER BY", "translated: [SELECT x FROM t ORDER BY]"},
+        {"SELECT 1 UNION", "translated: [SELECT 1 UNION]"},
+        {"((((", "E_SYNTAX at offset 0: parentheses are not balanced (near \"((((\")"},
+        {"))))", "translated: [))))]"},
+        {"SELECT " + deepExpression + " FROM dual", "translated: [SELECT " + deepExpression + "]"},
+        {deepQuery, "E_TOO_DEEP at offset 3000: the statement nests too deeply "
+                    "(near \"...ROM (SELECT * FROM (SELECT * FROM (SELECT * FROM (...\")"},
+        {nul, "translated: [" + nul + "]"},
     };
-    for (const std::string& sql : inputs) {
-        for (Target target : {Target::SQLite, Target::PostgreSQL}) {
-            try {
-                translate(sql, target);
-            } catch (const TranslationError&) {}
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 60));
+        EXPECT_EQ(outcome(c.input, Target::SQLite), c.expected);
+        EXPECT_EQ(outcome(c.input, Target::PostgreSQL), c.onServer.empty() ? c.expected : c.onServer);
     }
 }
 
