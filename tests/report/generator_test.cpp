@@ -15,11 +15,13 @@
 #include "platform/report/sum_field.h"
 #include "platform/report/system_value.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <map>
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 
@@ -314,8 +316,28 @@ TEST_F(ReportToPdf, FailedGenerationLeavesNoHalfWrittenPdf) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(ReportToPdf, UnwritablePdfPathIsReported) {
-    EXPECT_THROW(PdfSink(dir.filePath(QStringLiteral("no/such/dir/out.pdf")), QSizeF(210, 297)), Exception);
+// A target that cannot be opened is refused at once, with a message that
+// names the file and says why, and nothing is left behind.
+TEST_F(ReportToPdf, UnwritablePdfPathIsReportedWithThePathAndTheCause) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    const struct {
+        QString path;
+        QString cause;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("no/such/dir/out.pdf")), QStringLiteral("No such file or directory")},
+        {dir.filePath(QStringLiteral("folder.pdf")), QStringLiteral("Filename refers to a directory")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            PdfSink sink(c.path, QSizeF(210, 297));
+            ADD_FAILURE() << "opened a PDF file that cannot be written";
+        } catch (const Exception& e) {
+            EXPECT_EQ(typeid(e), typeid(Exception)) << "a plain error, not a silent abort or a conversion error";
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(c.path, c.cause));
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "no temporary file left";
 }
 
 namespace {
