@@ -1,30 +1,14 @@
-// The five field maps built by the unit's initialization, entry by entry in
-// insertion order, and their release by the finalization.
+// The five field maps built by the unit's initialization from their tables,
+// what makes a map lose a value, and their release by the finalization.
+#include "jsonmaps/campos_boleto.h"
 #include "jsonmaps/udedados_para_json.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
 namespace korva::jsonmaps {
 namespace {
-
-// "key|column|json field|type" for the maps keyed by column (key = column),
-// "key|type" for the maps keyed by JSON field (column and field empty).
-QStringList describe(const ListaCampos& lista, bool keyedByColumn) {
-    QStringList lines;
-    for (int i = 0; i < lista.Count(); ++i) {
-        const TDeDadosParaJSON* e = lista.Objects(i);
-        if (keyedByColumn) {
-            EXPECT_EQ(lista.Strings(i), e->NomeColunaDataSet()) << "the key is the column, at " << i;
-            lines.append(QStringLiteral("%1|%2|%3")
-                             .arg(e->NomeColunaDataSet(), e->NomeColunaAPI(), nomeDoTipo(e->TipoDoCampoJSON())));
-        } else {
-            EXPECT_TRUE(e->NomeColunaDataSet().isEmpty() && e->NomeColunaAPI().isEmpty())
-                << lista.Strings(i).toStdString();
-            lines.append(QStringLiteral("%1|%2").arg(lista.Strings(i), nomeDoTipo(e->TipoDoCampoJSON())));
-        }
-    }
-    return lines;
-}
 
 class FieldMaps : public ::testing::Test {
 protected:
@@ -32,106 +16,65 @@ protected:
     void TearDown() override { FinalizaUDeDadosParaJSON(); }
 };
 
-TEST_F(FieldMaps, EveryListHoldsItsEntriesInInsertionOrder) {
-    const QStringList titulo = {
-        "LOCAL_PAGAMENTO|TituloLocalPagamento|tpString",
-        "CONTA_CORRENTE_DEFAULT|CedenteContaNumero|tpString",
-        "DIGITO_CONTA_CORRENTE_DEFAULT|CedenteContaNumeroDV|tpString",
-        "ID_ESPECIE_COBRANCA|CedenteConvenioNumero|tpString",
-        "CODIGO_BANCO|CedenteContaCodigoBanco|tpString",
-        "CNPJ_CLIENTE|SacadoCPFCNPJ|tpString",
-        "EMAIL_FINANCEIRO|SacadoEmail|tpString",
-        "ENDERECO_NUMERO_PLUGBOLETO|SacadoEnderecoNumero|tpString",
-        "BAIRRO|SacadoEnderecoBairro|tpString",
-        "CEP|SacadoEnderecoCep|tpString",
-        "CIDADE|SacadoEnderecoCidade|tpString",
-        "COMPLEMENTO_CEDENTE|SacadoEnderecoComplemento|tpString",
-        "ENDERECO|SacadoEnderecoLogradouro|tpString",
-        "SacadoEnderecoPais|SacadoEnderecoPais|tpString",
-        "UF|SacadoEnderecoUf|tpString",
-        "NOME_CLIENTE|SacadoNome|tpString",
-        "SacadoTelefone|SacadoTelefone|tpString",
-        "SacadoCelular|SacadoCelular|tpString",
-        "DATA_EMISSAO|TituloDataEmissao|tpString",
-        "DATA_VENCIMENTO|TituloDataVencimento|tpString",
-        "NUMERO_TITULO_BANCO|TituloNossoNumero|tpString",
-        "NUMERO_TITULO|TituloNumeroDocumento|tpString",
-        "VALOR|TituloValor|tpMoney",
-        "ACEITE_COBRANCA|TituloAceite|tpString",
-        "TituloDocEspecie|TituloDocEspecie|tpString",
-        "|TituloCodDesconto|tpString",
-        "DATA_DESCONTO|TituloDataDesconto|tpString",
-        "DESCONTO|TituloValorDescontoTaxa|tpString",
-        "|TituloCodDesconto2|tpString",
-        "|TituloDataDesconto2|tpString",
-        "|TituloValorDescontoTaxa2|tpString",
-        "|TituloCodigoJuros|tpString",
-        "|TituloDataJuros|tpString",
-        "|TituloValorJuros|tpString",
-        "TituloCodigoMulta|TituloCodigoMulta|tpString",
-        "TituloDataMulta|TituloDataMulta|tpString",
-        "MULTA|TituloValorMultaTaxa|tpString",
-        "TituloCodProtesto|TituloCodProtesto|tpString",
-        "DIAS_PROTESTO|TituloPrazoProtesto|tpString",
-        "|TituloCodBaixaDevolucao|tpString",
-        "|TituloPrazoBaixa|tpString",
-        "|TituloSacadorAvalista|tpString",
-        "|TituloSacadorAvalistaEndereco|tpString",
-        "|TituloSacadorAvalistaCidade|tpString",
-        "|TituloSacadorAvalistaCEP|tpString",
-        "|TituloSacadorAvalistaUF|tpString",
-        "|TituloInscricaoSacadorAvalista|tpString",
-        "|TituloEmissaoBoleto|tpString",
-        "|TituloCategoria|tpString",
-        "|TituloPostagemBoleto|tpString",
-        "|TituloCodEmissaoBloqueto|tpString",
-        "|TituloOutrosAcrescimos|tpString",
-        "|TituloInformacoesAdicionais|tpString",
-        "|TituloInstrucoes|tpString",
-        "|TituloParcela|tpString",
-        "|TituloVariacaoCarteira|tpString",
-        "|TituloCodigoReferencia|tpString",
-        "|TituloTipoCobranca|tpString",
+// The initialization builds each list from its table: every row, in the
+// table's order, keyed by its column (maps keyed by column) or by its JSON
+// field (maps keyed by field, whose entries carry no names).
+TEST_F(FieldMaps, EachListHoldsTheRowsOfItsTableInTheirOrder) {
+    const auto expectBuiltFrom = [](const ListaCampos& lista, const std::vector<CampoComColuna>& tabela) {
+        ASSERT_EQ(lista.Count(), static_cast<int>(tabela.size()));
+        for (int i = 0; i < lista.Count(); ++i) {
+            const CampoComColuna& row = tabela[static_cast<std::size_t>(i)];
+            const TDeDadosParaJSON* e = lista.Objects(i);
+            SCOPED_TRACE(row.campoApi);
+            EXPECT_EQ(lista.Strings(i), QString::fromUtf8(row.coluna));
+            EXPECT_EQ(e->NomeColunaDataSet(), QString::fromUtf8(row.coluna));
+            EXPECT_EQ(e->NomeColunaAPI(), QString::fromUtf8(row.campoApi));
+            EXPECT_EQ(e->TipoDoCampoJSON(), row.tipo);
+        }
     };
-    const QStringList impressao = {
-        "TIPO_IMPRESSAO_PLUGBOLETO|TipoImpressao|tpInteger",
-    };
-    const QStringList cedente = {
-        "CedenteRazaoSocial|tpString",        "CedenteNomeFantasia|tpString",   "CedenteCPFCNPJ|tpString",
-        "CedenteEnderecoLogradouro|tpString", "CedenteEnderecoNumero|tpString", "CedenteEnderecoComplemento|tpString",
-        "CedenteEnderecoBairro|tpString",     "CedenteEnderecoCEP|tpString",    "CedenteEnderecoCidadeIBGE|tpString",
-        "CedenteTelefone|tpString",           "CedenteEmail|tpString",
-    };
-    const QStringList conta = {
-        "ContaCodigoBanco|tpString",        "ContaAgencia|tpString",
-        "ContaAgenciaDV|tpString",          "ContaNumero|tpString",
-        "ContaNumeroDV|tpString",           "ContaTipo|tpString",
-        "ContaCodigoBeneficiario|tpString", "ContaCodigoEmpresa|tpString",
-        "ContaValidacaoAtiva|tpBoolean",    "ContaImpressaoAtualizada|tpBoolean",
-    };
-    const QStringList convenio = {
-        "ConvenioNumero|tpString",
-        "ConvenioDescricao|tpString",
-        "ConvenioCarteira|tpString",
-        "ConvenioEspecie|tpString",
-        "ConvenioPadraoCNAB|tpString",
-        "ConvenioReiniciarDiariamente|tpBoolean",
-        "ConvenioNumeroRemessa|tpString",
-        "ConvenioUtilizaVan|tpBoolean",
-        "Conta|tpInteger",
-        "ConvenioDensidaDeRemessa|tpInteger",
-        "ConvenioApiId|tpString",
-        "ConvenioApiKey|tpString",
-        "ConvenioApiSecret|tpString",
-        "ConvenioEstacao|tpString",
-        "ConvenioNossoNumeroBanco|tpBoolean",
+    const auto expectBuiltFromKeys = [](const ListaCampos& lista, const std::vector<CampoPorChave>& tabela) {
+        ASSERT_EQ(lista.Count(), static_cast<int>(tabela.size()));
+        for (int i = 0; i < lista.Count(); ++i) {
+            const CampoPorChave& row = tabela[static_cast<std::size_t>(i)];
+            const TDeDadosParaJSON* e = lista.Objects(i);
+            SCOPED_TRACE(row.campoApi);
+            EXPECT_EQ(lista.Strings(i), QString::fromUtf8(row.campoApi));
+            EXPECT_TRUE(e->NomeColunaDataSet().isEmpty());
+            EXPECT_TRUE(e->NomeColunaAPI().isEmpty());
+            EXPECT_EQ(e->TipoDoCampoJSON(), row.tipo);
+        }
     };
     ASSERT_NE(ListaCamposTitulo, nullptr);
-    EXPECT_EQ(describe(*ListaCamposTitulo, true), titulo);
-    EXPECT_EQ(describe(*ListaCamposImpressao, true), impressao);
-    EXPECT_EQ(describe(*ListaCamposCedente, false), cedente);
-    EXPECT_EQ(describe(*ListaCamposConta, false), conta);
-    EXPECT_EQ(describe(*ListaCamposConvenio, false), convenio);
+    expectBuiltFrom(*ListaCamposTitulo, kCamposTitulo);
+    expectBuiltFrom(*ListaCamposImpressao, kCamposImpressao);
+    expectBuiltFromKeys(*ListaCamposCedente, kCamposCedente);
+    expectBuiltFromKeys(*ListaCamposConta, kCamposConta);
+    expectBuiltFromKeys(*ListaCamposConvenio, kCamposConvenio);
+}
+
+// A column or JSON field named twice in a map loses one of its values: the
+// lookup finds the first key only, and one JSON member overwrites the other.
+TEST_F(FieldMaps, NoMapNamesAColumnOrAJsonFieldTwice) {
+    const std::pair<const char*, const ListaCampos*> listas[] = {
+        {"titulo", ListaCamposTitulo}, {"impressao", ListaCamposImpressao}, {"cedente", ListaCamposCedente},
+        {"conta", ListaCamposConta},   {"convenio", ListaCamposConvenio},
+    };
+    for (const auto& [nome, lista] : listas) {
+        SCOPED_TRACE(nome);
+        QSet<QString> keys;
+        QSet<QString> fields;
+        for (int i = 0; i < lista->Count(); ++i) {
+            const TDeDadosParaJSON* e = lista->Objects(i);
+            const QString key = lista->Strings(i).toUpper(); // looked up without case
+            const QString field = e->NomeColunaAPI().isEmpty() ? lista->Strings(i) : e->NomeColunaAPI();
+            EXPECT_FALSE(field.isEmpty()) << "entry " << i << " gives no JSON field";
+            EXPECT_FALSE(fields.contains(field)) << field.toStdString();
+            fields.insert(field);
+            if (key.isEmpty()) continue; // entries without a column: never looked up
+            EXPECT_FALSE(keys.contains(key)) << key.toStdString();
+            keys.insert(key);
+        }
+    }
 }
 
 TEST_F(FieldMaps, DuplicateEmptyKeysStayInOrderAndTheFirstIsFound) {

@@ -76,6 +76,59 @@ TEST_F(RowToJson, MapsKeyedByFieldReadTheColumnOfThatNameAndTypeItsValue) {
                            "ContaValidacaoAtiva\tbool\ttrue"}));
 }
 
+// A row that has every column a map names, each with a value of its own:
+// every JSON field the map declares is there, with the value of its own
+// column, and nothing else is.
+TEST_F(RowToJson, EveryMappedFieldCarriesTheValueOfItsOwnColumn) {
+    const std::pair<const char*, const ListaCampos*> listas[] = {
+        {"titulo", ListaCamposTitulo}, {"impressao", ListaCamposImpressao}, {"cedente", ListaCamposCedente},
+        {"conta", ListaCamposConta},   {"convenio", ListaCamposConvenio},
+    };
+    for (const auto& [nome, lista] : listas) {
+        SCOPED_TRACE(nome);
+        QStringList columns;
+        QStringList expected;
+        for (int i = 0; i < lista->Count(); ++i) {
+            const TDeDadosParaJSON* e = lista->Objects(i);
+            const bool keyedByField = e->NomeColunaAPI().isEmpty();
+            const QString column = keyedByField ? lista->Strings(i) : e->NomeColunaDataSet();
+            const QString field = keyedByField ? lista->Strings(i) : e->NomeColunaAPI();
+            if (column.isEmpty()) continue; // no column: left out of the object
+            const QString n = QString::number(i);
+            QString value;
+            QString member;
+            switch (e->TipoDoCampoJSON()) {
+            case TJSONTipoCampo::tpString:
+                value = QStringLiteral("'v%1'").arg(n);
+                member = QStringLiteral("str\t\"v%1\"").arg(n);
+                break;
+            case TJSONTipoCampo::tpInteger:
+                value = n;
+                member = QStringLiteral("int\t%1").arg(n);
+                break;
+            case TJSONTipoCampo::tpNumeric:
+            case TJSONTipoCampo::tpMoney:
+                value = QStringLiteral("%1.5").arg(n);
+                member = QStringLiteral("float\t%1.5").arg(n);
+                break;
+            case TJSONTipoCampo::tpBoolean:
+                value = i % 2 ? QStringLiteral("'S'") : QStringLiteral("'N'");
+                member = i % 2 ? QStringLiteral("bool\ttrue") : QStringLiteral("bool\tfalse");
+                break;
+            default:
+                ADD_FAILURE() << "a type this test gives no value: " << nomeDoTipo(e->TipoDoCampoJSON()).toStdString();
+            }
+            columns.append(QStringLiteral("%1 as %2").arg(value, column));
+            expected.append(field + u'\t' + member);
+        }
+        expected.sort();
+        db::Query q(QStringLiteral("Data_Base"));
+        q.setText(QStringLiteral("select %1 from dual").arg(columns.join(QStringLiteral(", "))));
+        q.open();
+        EXPECT_EQ(readByPython(linhaParaJSON(*lista, leitorDaQuery(q))), expected);
+    }
+}
+
 TEST_F(RowToJson, EachTypeFormatsItsValueOrNamesTheFieldThatDoesNotFit) {
     struct Case {
         Variant value;
