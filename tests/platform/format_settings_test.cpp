@@ -24,8 +24,32 @@ TEST(FormatSettings, ScopedSettingsReplaceAndRestoreBothCopies) {
     EXPECT_EQ(moduleFormatSettings().shortDateFormat, before.shortDateFormat);
 }
 
-TEST(FormatSettings, ModuleShortDateIsDayMonthYear) {
-    EXPECT_EQ(moduleFormatSettings().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
+// The module writes dates day first with a four-digit year, and reads back
+// what it writes as the same date (the separator is the locale's).
+TEST(FormatSettings, ModuleDatesAreWrittenDayFirstAndReadBackUnchanged) {
+    const FormatSettings& fs = moduleFormatSettings();
+    const auto dayFirst = [&fs](const char* first, const char* second, const char* year) {
+        return QStringList{QString::fromLatin1(first), QString::fromLatin1(second), QString::fromLatin1(year)}.join(
+            fs.dateSeparator);
+    };
+    const struct {
+        DateTime value;
+        QString text;
+    } cases[] = {
+        {DateTime::fromDate(2024, 3, 5), dayFirst("05", "03", "2024")},
+        {DateTime::fromDate(2024, 12, 31), dayFirst("31", "12", "2024")},
+        {DateTime::fromDate(2024, 2, 29), dayFirst("29", "02", "2024")},
+        {DateTime::fromDate(1999, 1, 10), dayFirst("10", "01", "1999")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(dateTimeToStr(c.value, fs), c.text);
+        EXPECT_EQ(strToDateTime(c.text, fs), c.value);
+    }
+    const DateTime withTime = DateTime::fromParts(2024, 3, 5, 10, 30, 15);
+    EXPECT_EQ(strToDateTime(dateTimeToStr(withTime, fs), fs), withTime);
+    // 12/31: a month first reading fails instead of giving another date.
+    EXPECT_THROW(strToDateTime(dayFirst("12", "31", "2024"), fs), EConvertError);
 }
 
 TEST(FormatSettings, RegionalSettingsComeFromTheLocale) {
