@@ -1,7 +1,8 @@
-// The design notes' test vectors, run on SQLite: each input is translated and
-// executed on a small fixture, and the rows are compared with the rows Oracle
-// gives. Rows, not texts, are compared: a plausible text can still return
-// other rows (a predicate in ON instead of WHERE, a lost line break).
+// The design notes' test vectors, run on both engines: each input is
+// translated, executed on a small fixture (embedded, and on the test server),
+// and its rows are compared with the rows Oracle gives. Rows, not texts, are
+// compared: a plausible text can still return other rows (a predicate in ON
+// instead of WHERE, a lost line break).
 #include "postgres_fixture.h"
 #include "sqlite_fixture.h"
 #include "vector_rows.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <tuple>
 
 namespace korva::dialect::test {
 namespace {
@@ -300,32 +303,11 @@ const Vector vectors[] = {
     {"P4", "BEGIN IF :x = 1 THEN KORVA.SET_NLS_PARAMETERS; END IF; END;", {}, {}, Expect::Error, "E_UNSUPPORTED_PLSQL"},
 };
 
-class NotesVectors : public ::testing::TestWithParam<Vector> {
-protected:
-    void SetUp() override {
-        db.exec(fixtureSql);
-        db.exec(kVectorRows);
-        db.exec(fixturePrivateList);
-    }
-    SqliteFixture db;
-};
+enum class Engine { Embedded, Server };
 
-TEST_P(NotesVectors, GiveOracleRowsOnSqlite) {
-    const Vector& v = GetParam();
-    if (v.expect == Expect::Error) {
-        try {
-            translate(v.oracle, Target::SQLite);
-            FAIL() << "translated, expected " << v.error;
-        } catch (const TranslationError& e) { EXPECT_EQ(e.code(), v.error) << e.what(); }
-        return;
-    }
-    Translation t = translate(v.oracle, Target::SQLite);
-    if (*v.warning) {
-        ASSERT_EQ(t.warnings.size(), 1u);
-        EXPECT_EQ(t.warnings[0].rfind(v.warning, 0), 0u) << t.warnings[0];
-    } else {
-        EXPECT_TRUE(t.warnings.empty());
-    }
+// Runs a vector's translation on one engine's fixture and compares its rows
+// (or those of the query run after it) with Oracle's.
+template <class Fixture> void expectOracleRows(const Vector& v, const Translation& t, Fixture& db) {
     if (v.expect == Expect::DatabaseError) {
         EXPECT_THROW(db.run(t.statements.at(0), v.values), std::runtime_error);
         return;
@@ -338,30 +320,54 @@ TEST_P(NotesVectors, GiveOracleRowsOnSqlite) {
         EXPECT_EQ(rows, v.rows);
 }
 
-// The same vectors translated for PostgreSQL and run on the test server.
-TEST_P(NotesVectors, GiveOracleRowsOnPostgres) {
-    const Vector& v = GetParam();
-    if (PostgresFixture::server().empty())
+// Every vector on both engines: translated for SQLite and run on an embedded
+// fixture, translated for PostgreSQL and run on the test server.
+class NotesVectors : public ::testing::TestWithParam<std::tuple<Vector, Engine>> {};
+
+TEST_P(NotesVectors, GiveOracleRows) {
+    const auto& [v, engine] = GetParam();
+    const bool onServer = engine == Engine::Server;
+    if (onServer && PostgresFixture::server().empty())
         GTEST_SKIP() << "no PostgreSQL server configured: set KORVA_TEST_SERVER (./run test does)";
-    if (v.expect == Expect::Error) GTEST_SKIP() << "a translation error, checked on the embedded target";
     const std::string id = v.id;
-    if (id == "F8" || id == "D3") GTEST_SKIP() << "reads the server's clock, which a test cannot set";
-    Translation t = translateForNotes(v.oracle, Target::PostgreSQL);
-    PostgresFixture pg;
-    if (v.expect == Expect::DatabaseError) {
-        EXPECT_THROW(pg.run(t.statements.at(0), v.values), std::runtime_error);
+    if (onServer && (id == "F8" || id == "D3")) GTEST_SKIP() << "reads the server's clock, which a test cannot set";
+    const Target target = onServer ? Target::PostgreSQL : Target::SQLite;
+    // The server fixture keeps korva.clausula_in in the session, the embedded
+    // one in its own temporary table, as the host's connections do.
+    const auto translateFor = onServer ? &translateForNotes : &translate;
+    if (v.expect == Expect::Error) {
+        try {
+            translateFor(v.oracle, target);
+            ADD_FAILURE() << "translated, expected " << v.error;
+        } catch (const TranslationError& e) { EXPECT_EQ(e.code(), v.error) << e.what(); }
         return;
     }
-    Rows rows;
-    for (const Statement& s : t.statements) rows = pg.run(s, v.values);
-    if (*v.after)
-        EXPECT_EQ(pg.translateAndRun(v.after), v.afterRows);
-    else
-        EXPECT_EQ(rows, v.rows);
+    const Translation t = translateFor(v.oracle, target);
+    if (*v.warning) {
+        ASSERT_EQ(t.warnings.size(), 1u);
+        EXPECT_EQ(t.warnings[0].rfind(v.warning, 0), 0u) << t.warnings[0];
+    } else {
+        EXPECT_TRUE(t.warnings.empty());
+    }
+    if (onServer) {
+        PostgresFixture pg;
+        expectOracleRows(v, t, pg);
+    } else {
+        SqliteFixture db;
+        db.exec(fixtureSql);
+        db.exec(kVectorRows);
+        db.exec(fixturePrivateList);
+        expectOracleRows(v, t, db);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialect, NotesVectors, ::testing::ValuesIn(vectors),
-                         [](const ::testing::TestParamInfo<Vector>& info) { return std::string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(Dialect, NotesVectors,
+                         ::testing::Combine(::testing::ValuesIn(vectors),
+                                            ::testing::Values(Engine::Embedded, Engine::Server)),
+                         [](const ::testing::TestParamInfo<NotesVectors::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).id) +
+                                    (std::get<1>(info.param) == Engine::Server ? "_Server" : "_Embedded");
+                         });
 
 } // namespace
 } // namespace korva::dialect::test

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace korva;
@@ -28,25 +29,32 @@ protected:
 
 } // namespace
 
-TEST_F(ExceptionRouting, ExceptionInClickHandlerReachesTheExceptionEvent) {
-    QPushButton button;
-    connectGuarded(&button, &QPushButton::clicked, &button, [] { throw Exception(QStringLiteral("Falha ao gravar")); });
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(received, QStringList{QStringLiteral("Falha ao gravar")});
-}
-
-TEST_F(ExceptionRouting, SilentAbortIsDropped) {
-    QPushButton button;
-    connectGuarded(&button, &QPushButton::clicked, &button, [] { Abort(); });
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_TRUE(received.isEmpty());
-}
-
-TEST_F(ExceptionRouting, StandardExceptionsAreRoutedToo) {
-    QPushButton button;
-    connectGuarded(&button, &QPushButton::clicked, &button, [] { throw std::runtime_error("boom"); });
-    button.click();
-    EXPECT_EQ(received, QStringList{QStringLiteral("boom")});
+// What a guarded click handler throws reaches the application's handler with
+// its text, whatever its type and however the click came (mouse or code); the
+// silent abort never does.
+TEST_F(ExceptionRouting, AGuardedHandlersExceptionReachesTheHandlerUnlessItIsTheSilentAbort) {
+    const struct {
+        const char* name;
+        std::function<void()> handler;
+        bool byMouse;
+        QStringList expected;
+    } cases[] = {
+        {"module exception", [] { throw Exception(QStringLiteral("Falha ao gravar")); }, true, {"Falha ao gravar"}},
+        {"standard exception", [] { throw std::runtime_error("boom"); }, false, {"boom"}},
+        {"silent abort", [] { Abort(); }, true, {}},
+        {"silent abort by code", [] { Abort(); }, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        received.clear();
+        QPushButton button;
+        connectGuarded(&button, &QPushButton::clicked, &button, c.handler);
+        if (c.byMouse)
+            QTest::mouseClick(&button, Qt::LeftButton);
+        else
+            button.click();
+        EXPECT_EQ(received, c.expected);
+    }
 }
 
 TEST(ExceptionRoutingDefault, WithoutHandlerTheDefaultErrorBoxIsShown) {
