@@ -1,5 +1,7 @@
 #include "answer_wait.h"
 
+#include <QScopeGuard>
+
 #include <poll.h>
 
 #include <cerrno>
@@ -85,17 +87,39 @@ ResultPtr awaitAnswer(PGconn* conn, bool sent, const std::optional<AnswerLimit>&
     }
 }
 
-bool stillConnected(PGconn* conn) {
-    if (PQstatus(conn) != CONNECTION_OK) return false;
+bool stillConnected(PGconn* conn, QString& endReason) {
+    if (PQstatus(conn) != CONNECTION_OK) {
+        endReason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        return false;
+    }
     // Something that arrived unasked is a notice or the end of the session:
-    // the server says why it ends one, then closes the socket, which reads
-    // as its end once the message has been read.
+    // the server says why it ends one (a FATAL message, which libpq hands to
+    // the notice receiver), then closes the socket. The message can be read
+    // before the socket's end arrives, so the message alone means gone.
+    struct Heard {
+        QString fatal;
+    } heard;
+    const auto listen = [](void* arg, const PGresult* notice) {
+        const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+        if (!severity || (qstrcmp(severity, "FATAL") != 0 && qstrcmp(severity, "PANIC") != 0)) return;
+        const char* primary = PQresultErrorField(notice, PG_DIAG_MESSAGE_PRIMARY);
+        static_cast<Heard*>(arg)->fatal = QString::fromUtf8(primary ? primary : severity);
+    };
+    // The receiver the connection had is libpq's own, which passes notices to
+    // the (silent) notice processor and takes no argument: it is put back
+    // however the reading ends.
+    const PQnoticeReceiver previous = PQsetNoticeReceiver(conn, listen, &heard);
+    const auto restore = qScopeGuard([&] { PQsetNoticeReceiver(conn, previous, nullptr); });
     for (int reads = 0; reads < 16; ++reads) {
         pollfd socket{PQsocket(conn), POLLIN, 0};
         if (poll(&socket, 1, 0) <= 0) break;
-        if (PQconsumeInput(conn) == 0) return false;
+        if (PQconsumeInput(conn) == 0) break;
     }
-    return PQstatus(conn) == CONNECTION_OK;
+    if (PQstatus(conn) != CONNECTION_OK || !heard.fatal.isEmpty()) {
+        endReason = heard.fatal.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : heard.fatal;
+        return false;
+    }
+    return true;
 }
 
 } // namespace korva::postgres

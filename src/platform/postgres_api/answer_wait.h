@@ -42,7 +42,8 @@ ResultPtr awaitAnswer(PGconn* conn, bool sent, const std::optional<AnswerLimit>&
 
 // Whether an idle connection is still there: reads what the server sent
 // while nothing was asked (a session it ended says so, a closed socket reads
-// as its end) without waiting. False when the connection is gone.
-bool stillConnected(PGconn* conn);
+// as its end) without waiting. False when the connection is gone or going,
+// with the server's or libpq's reason in `endReason`.
+bool stillConnected(PGconn* conn, QString& endReason);
 
 } // namespace korva::postgres

@@ -195,10 +195,13 @@ void PostgresConnection::reopenIfLost() {
     // between two runs) is found here, before a statement is sent: it is a
     // loss inside the run only when the run has used the connection already.
     const bool idle = conn_ && PQtransactionStatus(conn_.get()) == PQTRANS_IDLE && openCursors_ == 0;
-    if (!lossSeen_ && idle && !api::stillConnected(conn_.get()))
-        noteLoss(QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed(), run != 0 && run == lastRun_ ? run : 0);
+    QString endReason;
+    if (!lossSeen_ && idle && !api::stillConnected(conn_.get(), endReason))
+        noteLoss(endReason, run != 0 && run == lastRun_ ? run : 0);
     lastRun_ = run;
-    if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK) return;
+    // A session the server said it ends can still read as connected: it is
+    // replaced all the same.
+    if (!lossSeen_ && conn_ && PQstatus(conn_.get()) == CONNECTION_OK) return;
     if (!lossSeen_) noteLoss(QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed(), run);
     // A run that lost its session fails to its end: a new session would not
     // be the one the run's earlier statements saw.
