@@ -13,7 +13,6 @@ DateTime SystemClock::now() const { return DateTime::fromQDateTime(QDateTime::cu
 
 const Clock& localClock() { return *gClock; }
 
-ScopedClock::ScopedClock(const Clock& clock) : saved_(gClock) { gClock = &clock; }
-ScopedClock::~ScopedClock() { gClock = saved_; }
+template <> const Clock*& ScopedService<const Clock>::slot() { return gClock; }
 
 } // namespace korva

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "date_time.h"
+#include "scoped_override.h"
 
 namespace korva {
 
@@ -32,15 +33,7 @@ private:
 // The clock the module reads; the system clock unless a ScopedClock is alive.
 const Clock& localClock();
 
-class ScopedClock {
-public:
-    explicit ScopedClock(const Clock& clock);
-    ~ScopedClock();
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
-
-private:
-    const Clock* saved_;
-};
+using ScopedClock = ScopedService<const Clock>;
+template <> const Clock*& ScopedService<const Clock>::slot();
 
 } // namespace korva

@@ -90,15 +90,7 @@ const FormatSettings& regionalFormatSettings() { return regionalStore(); }
 void setModuleShortDateFormat(const QString& format) { moduleStore().shortDateFormat = format; }
 
 ScopedFormatSettings::ScopedFormatSettings(const FormatSettings& module, std::optional<FormatSettings> regional)
-    : savedModule_(moduleStore()), savedRegional_(regionalStore()) {
-    moduleStore() = module;
-    regionalStore() = regional ? *regional : module;
-}
-
-ScopedFormatSettings::~ScopedFormatSettings() {
-    moduleStore() = savedModule_;
-    regionalStore() = savedRegional_;
-}
+    : module_(moduleStore(), module), regional_(regionalStore(), regional ? *regional : module) {}
 
 QString formatFloatGeneral(double value, const FormatSettings& fs, int precision) {
     if (std::isnan(value)) return QStringLiteral("NAN");

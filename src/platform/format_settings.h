@@ -1,6 +1,7 @@
 #pragma once
 
 #include "date_time.h"
+#include "scoped_override.h"
 
 #include <QChar>
 #include <QLocale>
@@ -39,13 +40,10 @@ void setModuleShortDateFormat(const QString& format);
 class ScopedFormatSettings {
 public:
     explicit ScopedFormatSettings(const FormatSettings& module, std::optional<FormatSettings> regional = std::nullopt);
-    ~ScopedFormatSettings();
-    ScopedFormatSettings(const ScopedFormatSettings&) = delete;
-    ScopedFormatSettings& operator=(const ScopedFormatSettings&) = delete;
 
 private:
-    FormatSettings savedModule_;
-    FormatSettings savedRegional_;
+    ScopedOverride<FormatSettings> module_;
+    ScopedOverride<FormatSettings> regional_;
 };
 
 // General notation with up to `precision` significant digits and the

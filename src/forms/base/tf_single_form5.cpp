@@ -1,12 +1,11 @@
 #include "tf_single_form5.h"
 
 #include "platform/ui/guarded.h"
+#include "platform/ui/popup_menu_builder.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -42,17 +41,12 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
                            QStringLiteral("Fechar a tela"));
     connectGuarded(B_Sair, &QAbstractButton::clicked, this, [this] { B_SairClick(); });
 
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
-    Sair1->setObjectName(QStringLiteral("Sair1"));
-    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
-    Sair1->setShortcutContext(Qt::WindowShortcut);
-    addAction(Sair1); // the shortcut works without opening the menu
-    connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu3->popup(mapToGlobal(pos)); });
+    // Esc works in the whole window without opening the menu.
+    PopupMenuBuilder menu(this, QStringLiteral("PopupMenu3"), PopupMenuBuilder::Keys::InWindow);
+    PopupMenu3 = menu.menu();
+    Sair1 = menu.item(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape),
+                      [this] { Sair1Click(); });
+    popUpOnContextMenu(PopupMenu3, this);
 
     qApp->installEventFilter(this); // key preview: see keys before the focused control
     FormCreate();

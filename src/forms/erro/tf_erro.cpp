@@ -7,10 +7,10 @@
 #include "platform/exception.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/guarded.h"
+#include "platform/ui/popup_menu_builder.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QToolButton>
@@ -64,7 +64,6 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     texto.setColor(QPalette::Text, kAzulMarinho);
     texto.setColor(QPalette::Base, Qt::white);
     Memo1->setPalette(texto);
-    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -80,19 +79,18 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     SpeedButton1->setPalette(botao);
     connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
-    Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    connectGuarded(Copiarinformaestcnicas1, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
-    Fechar1->setObjectName(QStringLiteral("Fechar1"));
+    PopupMenuBuilder menu(this, QStringLiteral("PopupMenu1"));
+    PopupMenu1 = menu.menu();
+    Copiarinformaestcnicas1 =
+        menu.item(QStringLiteral("Copiarinformaestcnicas1"), QStringLiteral("Copiar informações técnicas"),
+                  QKeySequence(), [this] { Copiarinformaestcnicas1Click(); });
+    Fechar1 = menu.item(QStringLiteral("Fechar1"), QStringLiteral("Fechar"), QKeySequence(Qt::Key_Return),
+                        [this] { SpeedButton1Click(); });
+    // Both Enter keys close the window without opening the menu; the other
+    // item's keys work only in the menu.
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Fechar1->setShortcutContext(Qt::WindowShortcut);
-    addAction(Fechar1); // Enter closes the window without opening the menu
-    connectGuarded(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
-    connect(Memo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(pos)); });
+    addAction(Fechar1);
+    popUpOnContextMenu(PopupMenu1, Memo1);
 }
 
 void TF_Erro::Translate(QObject* /*Sender*/, const std::exception& E) {

@@ -15,7 +15,6 @@ BeepService* gService = &gQtService;
 
 BeepService& beepService() { return *gService; }
 
-ScopedBeepService::ScopedBeepService(BeepService& service) : saved_(gService) { gService = &service; }
-ScopedBeepService::~ScopedBeepService() { gService = saved_; }
+template <> BeepService*& ScopedService<BeepService>::slot() { return gService; }
 
 } // namespace korva

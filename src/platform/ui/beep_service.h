@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scoped_override.h"
+
 namespace korva {
 
 // The warning beep of controls that refuse a key or a value. Controls beep
@@ -14,16 +16,8 @@ public:
 BeepService& beepService();
 inline void beep() { beepService().beep(); }
 
-class ScopedBeepService {
-public:
-    explicit ScopedBeepService(BeepService& service);
-    ~ScopedBeepService();
-    ScopedBeepService(const ScopedBeepService&) = delete;
-    ScopedBeepService& operator=(const ScopedBeepService&) = delete;
-
-private:
-    BeepService* saved_;
-};
+using ScopedBeepService = ScopedService<BeepService>;
+template <> BeepService*& ScopedService<BeepService>::slot();
 
 // Test double: counts the beeps.
 class CountingBeepService final : public BeepService {

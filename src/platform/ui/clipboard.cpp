@@ -12,10 +12,7 @@ ClipboardService* gClipboard = &gQtClipboard;
 
 ClipboardService& clipboardService() { return *gClipboard; }
 
-ScopedClipboardService::ScopedClipboardService(ClipboardService& service) : saved_(gClipboard) {
-    gClipboard = &service;
-}
-ScopedClipboardService::~ScopedClipboardService() { gClipboard = saved_; }
+template <> ClipboardService*& ScopedService<ClipboardService>::slot() { return gClipboard; }
 
 void QtClipboardService::setText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scoped_override.h"
+
 #include <QString>
 
 namespace korva {
@@ -18,16 +20,8 @@ public:
 // The service in use: the Qt clipboard unless a ScopedClipboardService is alive.
 ClipboardService& clipboardService();
 
-class ScopedClipboardService {
-public:
-    explicit ScopedClipboardService(ClipboardService& service);
-    ~ScopedClipboardService();
-    ScopedClipboardService(const ScopedClipboardService&) = delete;
-    ScopedClipboardService& operator=(const ScopedClipboardService&) = delete;
-
-private:
-    ClipboardService* saved_;
-};
+using ScopedClipboardService = ScopedService<ClipboardService>;
+template <> ClipboardService*& ScopedService<ClipboardService>::slot();
 
 // The Qt implementation: the application's QClipboard.
 class QtClipboardService final : public ClipboardService {

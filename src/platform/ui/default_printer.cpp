@@ -11,10 +11,7 @@ DefaultPrinterService* gPrinter = &gSystemPrinter;
 
 DefaultPrinterService& defaultPrinterService() { return *gPrinter; }
 
-ScopedDefaultPrinterService::ScopedDefaultPrinterService(DefaultPrinterService& service) : saved_(gPrinter) {
-    gPrinter = &service;
-}
-ScopedDefaultPrinterService::~ScopedDefaultPrinterService() { gPrinter = saved_; }
+template <> DefaultPrinterService*& ScopedService<DefaultPrinterService>::slot() { return gPrinter; }
 
 std::unique_ptr<QPrinter> SystemDefaultPrinterService::defaultPrinter() {
     return std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scoped_override.h"
+
 #include <QString>
 
 #include <memory>
@@ -20,16 +22,8 @@ public:
 // The service in use: the system's default printer unless a ScopedDefaultPrinterService is alive.
 DefaultPrinterService& defaultPrinterService();
 
-class ScopedDefaultPrinterService {
-public:
-    explicit ScopedDefaultPrinterService(DefaultPrinterService& service);
-    ~ScopedDefaultPrinterService();
-    ScopedDefaultPrinterService(const ScopedDefaultPrinterService&) = delete;
-    ScopedDefaultPrinterService& operator=(const ScopedDefaultPrinterService&) = delete;
-
-private:
-    DefaultPrinterService* saved_;
-};
+using ScopedDefaultPrinterService = ScopedService<DefaultPrinterService>;
+template <> DefaultPrinterService*& ScopedService<DefaultPrinterService>::slot();
 
 class SystemDefaultPrinterService final : public DefaultPrinterService {
 public:

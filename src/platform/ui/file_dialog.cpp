@@ -11,8 +11,7 @@ FileDialogService* gService = &gQtService;
 
 FileDialogService& fileDialogService() { return *gService; }
 
-ScopedFileDialogService::ScopedFileDialogService(FileDialogService& service) : saved_(gService) { gService = &service; }
-ScopedFileDialogService::~ScopedFileDialogService() { gService = saved_; }
+template <> FileDialogService*& ScopedService<FileDialogService>::slot() { return gService; }
 
 QString QtFileDialogService::saveFileName(const SaveFileRequest& request, QWidget* parent) {
     return QFileDialog::getSaveFileName(parent, request.title, request.directory, request.filter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scoped_override.h"
+
 #include <QString>
 
 #include <deque>
@@ -25,16 +27,8 @@ public:
 // The service in use: QFileDialog unless a ScopedFileDialogService is alive.
 FileDialogService& fileDialogService();
 
-class ScopedFileDialogService {
-public:
-    explicit ScopedFileDialogService(FileDialogService& service);
-    ~ScopedFileDialogService();
-    ScopedFileDialogService(const ScopedFileDialogService&) = delete;
-    ScopedFileDialogService& operator=(const ScopedFileDialogService&) = delete;
-
-private:
-    FileDialogService* saved_;
-};
+using ScopedFileDialogService = ScopedService<FileDialogService>;
+template <> FileDialogService*& ScopedService<FileDialogService>::slot();
 
 class QtFileDialogService final : public FileDialogService {
 public:

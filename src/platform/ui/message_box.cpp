@@ -52,8 +52,7 @@ QWidget* ownerWindow() {
 
 MessageBoxService& messageBoxService() { return *gService; }
 
-ScopedMessageBoxService::ScopedMessageBoxService(MessageBoxService& service) : saved_(gService) { gService = &service; }
-ScopedMessageBoxService::~ScopedMessageBoxService() { gService = saved_; }
+template <> MessageBoxService*& ScopedService<MessageBoxService>::slot() { return gService; }
 
 MessageButton showMessage(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons,
                           MessageButton defaultButton) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scoped_override.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -50,16 +52,8 @@ public:
 // The service in use: the Qt message box unless a ScopedMessageBoxService is alive.
 MessageBoxService& messageBoxService();
 
-class ScopedMessageBoxService {
-public:
-    explicit ScopedMessageBoxService(MessageBoxService& service);
-    ~ScopedMessageBoxService();
-    ScopedMessageBoxService(const ScopedMessageBoxService&) = delete;
-    ScopedMessageBoxService& operator=(const ScopedMessageBoxService&) = delete;
-
-private:
-    MessageBoxService* saved_;
-};
+using ScopedMessageBoxService = ScopedService<MessageBoxService>;
+template <> MessageBoxService*& ScopedService<MessageBoxService>::slot();
 
 MessageButton showMessage(const QString& text, const QString& title, MessageIcon icon = MessageIcon::Information,
                           MessageButtons buttons = static_cast<MessageButtons>(MessageButton::Ok),

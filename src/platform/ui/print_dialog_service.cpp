@@ -15,10 +15,7 @@ PrintDialogService* gService = &gQtService;
 
 PrintDialogService& printDialogService() { return *gService; }
 
-ScopedPrintDialogService::ScopedPrintDialogService(PrintDialogService& service) : saved_(gService) {
-    gService = &service;
-}
-ScopedPrintDialogService::~ScopedPrintDialogService() { gService = saved_; }
+template <> PrintDialogService*& ScopedService<PrintDialogService>::slot() { return gService; }
 
 QString printToFileOffer(const QString& documentName) {
     const QString name = documentName.trimmed().isEmpty() ? QStringLiteral("Report") : documentName.trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scoped_override.h"
+
 #include <QString>
 
 class QPrinter;
@@ -39,16 +41,8 @@ public:
 // The service in use: the Qt print dialog unless a ScopedPrintDialogService is alive.
 PrintDialogService& printDialogService();
 
-class ScopedPrintDialogService {
-public:
-    explicit ScopedPrintDialogService(PrintDialogService& service);
-    ~ScopedPrintDialogService();
-    ScopedPrintDialogService(const ScopedPrintDialogService&) = delete;
-    ScopedPrintDialogService& operator=(const ScopedPrintDialogService&) = delete;
-
-private:
-    PrintDialogService* saved_;
-};
+using ScopedPrintDialogService = ScopedService<PrintDialogService>;
+template <> PrintDialogService*& ScopedService<PrintDialogService>::slot();
 
 // The Qt implementation: a modal QPrintDialog.
 class QtPrintDialogService final : public PrintDialogService {

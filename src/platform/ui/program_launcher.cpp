@@ -12,8 +12,7 @@ ProgramLauncher* gLauncher = &gQtLauncher;
 
 ProgramLauncher& programLauncher() { return *gLauncher; }
 
-ScopedProgramLauncher::ScopedProgramLauncher(ProgramLauncher& launcher) : saved_(gLauncher) { gLauncher = &launcher; }
-ScopedProgramLauncher::~ScopedProgramLauncher() { gLauncher = saved_; }
+template <> ProgramLauncher*& ScopedService<ProgramLauncher>::slot() { return gLauncher; }
 
 bool QtProgramLauncher::startDetached(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);

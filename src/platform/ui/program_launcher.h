@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scoped_override.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,16 +29,8 @@ public:
 // The launcher in use: QProcess unless a ScopedProgramLauncher is alive.
 ProgramLauncher& programLauncher();
 
-class ScopedProgramLauncher {
-public:
-    explicit ScopedProgramLauncher(ProgramLauncher& launcher);
-    ~ScopedProgramLauncher();
-    ScopedProgramLauncher(const ScopedProgramLauncher&) = delete;
-    ScopedProgramLauncher& operator=(const ScopedProgramLauncher&) = delete;
-
-private:
-    ProgramLauncher* saved_;
-};
+using ScopedProgramLauncher = ScopedService<ProgramLauncher>;
+template <> ProgramLauncher*& ScopedService<ProgramLauncher>::slot();
 
 class QtProgramLauncher final : public ProgramLauncher {
 public:

@@ -2,6 +2,7 @@
 
 #include "connection_string.h"
 #include "postgres_cursor.h"
+#include "platform/db/bind_kind.h"
 #include "platform/db/database_error.h"
 #include "platform/db/run_scope.h"
 #include "platform/db/shown_statement.h"
@@ -33,30 +34,23 @@ struct BoundValues {
 };
 
 bool encode(const Variant& value, QByteArray& text, Oid& type, bool& isNull) {
-    using K = Variant::Kind;
     isNull = false;
-    switch (value.kind()) {
-    case K::Null:
+    const std::optional<BindKind> kind = bindKindOf(value.kind());
+    if (!kind) return false;
+    switch (*kind) {
+    case BindKind::Null:
         isNull = true;
         type = kUnknown;
-        return true;
-    case K::SmallInt:
-    case K::Integer:
-    case K::ShortInt:
-    case K::Byte:
-    case K::Word:
-    case K::LongWord:
-    case K::Int64:
+        break;
+    case BindKind::Integer:
         text = QByteArray::number(value.toInteger());
         type = kInt8;
-        return true;
-    case K::UInt64:
+        break;
+    case BindKind::UInt64:
         text = QByteArray::number(value.toFloat(), 'f', 0);
         type = kNumeric;
-        return true;
-    case K::Single:
-    case K::Double:
-    case K::Currency: {
+        break;
+    case BindKind::Float: {
         // A whole number goes as an integer, so that a comparison with an
         // integer column keeps that column's index usable.
         const double v = value.toFloat();
@@ -67,24 +61,22 @@ bool encode(const Variant& value, QByteArray& text, Oid& type, bool& isNull) {
             text = QByteArray::number(v, 'g', 17);
             type = kFloat8;
         }
-        return true;
+        break;
     }
-    case K::Date:
+    case BindKind::Date:
         text = value.toDateTime().toIso().toUtf8();
         type = kTimestamp;
-        return true;
-    case K::String:
-    case K::UString:
-    case K::OleStr:
+        break;
+    case BindKind::Text:
         text = value.toText().toUtf8();
         type = kUnknown;
-        return true;
-    case K::Boolean:
+        break;
+    case BindKind::Boolean:
         text = value.toBool() ? "1" : "0";
         type = kInt8;
-        return true;
-    default: return false;
+        break;
     }
+    return true;
 }
 
 // Undoes what a statement (or a block) did unless commit() is reached: a

@@ -2,6 +2,7 @@
 
 #include "sqlite_cursor.h"
 #include "sqlite_file_diagnosis.h"
+#include "platform/db/bind_kind.h"
 #include "platform/db/dialect/translation_cache.h"
 #include "platform/format_settings.h"
 
@@ -20,27 +21,18 @@ namespace api = korva::sqlite;
 // Binds a value natively by its kind; dates go as ISO text at second precision.
 // False for a kind the database cannot take; a bind SQLite refuses throws.
 bool bindValue(sqlite3_stmt* stmt, int index, const Variant& value) {
-    using K = Variant::Kind;
-    switch (value.kind()) {
-    case K::Null: api::bindNull(stmt, index); return true;
-    case K::SmallInt:
-    case K::Integer:
-    case K::ShortInt:
-    case K::Byte:
-    case K::Word:
-    case K::LongWord:
-    case K::Int64: api::bindInt64(stmt, index, value.toInteger()); return true;
-    case K::UInt64:
-    case K::Single:
-    case K::Double:
-    case K::Currency: api::bindDouble(stmt, index, value.toFloat()); return true;
-    case K::Date: api::bindText(stmt, index, value.toDateTime().toIso()); return true;
-    case K::String:
-    case K::UString:
-    case K::OleStr: api::bindText(stmt, index, value.toText()); return true;
-    case K::Boolean: api::bindInt64(stmt, index, value.toBool() ? 1 : 0); return true;
-    default: return false;
+    const std::optional<BindKind> kind = bindKindOf(value.kind());
+    if (!kind) return false;
+    switch (*kind) {
+    case BindKind::Null: api::bindNull(stmt, index); break;
+    case BindKind::Integer: api::bindInt64(stmt, index, value.toInteger()); break;
+    case BindKind::UInt64:
+    case BindKind::Float: api::bindDouble(stmt, index, value.toFloat()); break;
+    case BindKind::Date: api::bindText(stmt, index, value.toDateTime().toIso()); break;
+    case BindKind::Text: api::bindText(stmt, index, value.toText()); break;
+    case BindKind::Boolean: api::bindInt64(stmt, index, value.toBool() ? 1 : 0); break;
     }
+    return true;
 }
 
 QString textOf(std::string_view sql) { return QString::fromUtf8(sql.data(), qsizetype(sql.size())).trimmed(); }

@@ -1,5 +1,7 @@
 #include "sqlite_file_diagnosis.h"
 
+#include "platform/sqlite_api/sqlite_api.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,23 +60,21 @@ QString kindOf(mode_t mode) {
     return QStringLiteral("not a file");
 }
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
-};
-// Owns one statement of this file's own checks; finalized once.
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using korva::sqlite::StatementPtr;
 
-Statement prepare(sqlite3* db, const QByteArray& sql) {
+// Prepares one statement of this file's own checks; null when it cannot be
+// prepared, since a diagnosis reports what it finds and never throws.
+StatementPtr prepare(sqlite3* db, const QByteArray& sql) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK) {
         sqlite3_finalize(raw);
         return {};
     }
-    return Statement(raw);
+    return StatementPtr(raw);
 }
 
 int busyTimeoutMs(sqlite3* db) {
-    const Statement stmt = prepare(db, "PRAGMA busy_timeout");
+    const StatementPtr stmt = prepare(db, "PRAGMA busy_timeout");
     if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW) return 0;
     return sqlite3_column_int(stmt.get(), 0);
 }
@@ -98,7 +98,7 @@ struct AttachedFile {
 // temporary databases have no file and are left out.
 std::vector<AttachedFile> attachedFiles(sqlite3* db) {
     std::vector<AttachedFile> files;
-    if (const Statement list = prepare(db, "PRAGMA database_list")) {
+    if (const StatementPtr list = prepare(db, "PRAGMA database_list")) {
         while (sqlite3_step(list.get()) == SQLITE_ROW) {
             const auto schema = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)));
             const auto file = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 2)));
@@ -107,12 +107,6 @@ std::vector<AttachedFile> attachedFiles(sqlite3* db) {
     }
     return files;
 }
-
-struct ConnectionCloser {
-    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
-};
-// Owns the side connection of one lock probe; closed once, also after a failed open.
-using SideConnection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
 bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
 
@@ -126,7 +120,7 @@ bool lockedNow(const QString& path) {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    const SideConnection side(raw);
+    const korva::sqlite::ConnectionPtr side(raw); // closed also after a failed open
     if (opened != SQLITE_OK) return false;
     const int rc = sqlite3_exec(side.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
@@ -199,7 +193,7 @@ QString damagedDatabaseMessage(sqlite3* db, const QString& engineMessage) {
     for (const AttachedFile& file : attachedFiles(db)) {
         QString quoted = file.schema;
         quoted.replace(u'"', QStringLiteral("\"\""));
-        const Statement check = prepare(db, QStringLiteral("PRAGMA \"%1\".quick_check(1)").arg(quoted).toUtf8());
+        const StatementPtr check = prepare(db, QStringLiteral("PRAGMA \"%1\".quick_check(1)").arg(quoted).toUtf8());
         const bool ok = check && sqlite3_step(check.get()) == SQLITE_ROW &&
                         qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)), "ok") == 0;
         if (!ok) damaged << file.path;
