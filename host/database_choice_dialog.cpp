@@ -48,12 +48,55 @@ DatabaseChoiceDialog::DatabaseChoiceDialog(const DatabaseChoice& initial, QStrin
     auto* intro = namedLabel("intro", this);
     intro->setWordWrap(true);
 
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addLayout(buildLanguageRow());
+    layout->addSpacing(6);
+    layout->addLayout(buildKindFields());
+    layout->addStretch(1);
+    layout->addWidget(buildButtons());
+
+    // Top to bottom; the fields of the kind not chosen are disabled and skipped.
+    setTabOrder(languageBox, embedded);
+    setTabOrder(embedded, folder);
+    setTabOrder(folder, browse);
+    setTabOrder(browse, createDemo);
+    setTabOrder(createDemo, server);
+    setTabOrder(server, connection);
+    setTabOrder(connection, ok);
+    setTabOrder(ok, cancel);
+
+    setUpTranslation();
+    const bool isServer = initial.kind == DatabaseChoice::Kind::Server;
+    (isServer ? server : embedded)->setChecked(true);
+    (isServer ? connection : folder)->setText(initial.location);
+    languageBox->setCurrentIndex(initial.language >= 1 && initial.language <= 3 ? initial.language - 1 : 0);
+    applyLanguage(language());
+
+    connect(languageBox, &QComboBox::currentIndexChanged, this, [this] { applyLanguage(language()); });
+    connect(embedded, &QRadioButton::toggled, this, &DatabaseChoiceDialog::follow);
+    connect(browse, &QPushButton::clicked, this, &DatabaseChoiceDialog::chooseFolder);
+    connect(createDemo, &QPushButton::clicked, this, &DatabaseChoiceDialog::makeDemoDatabase);
+    follow();
+    setMinimumWidth(680);
+    (isServer ? connection : folder)->setFocus();
+}
+
+QLayout* DatabaseChoiceDialog::buildLanguageRow() {
     languageBox = named(new QComboBox(this), "languageBox");
     // Each language named in itself, so a person finds theirs whatever is shown.
     languageBox->addItems({QStringLiteral("Português"), QStringLiteral("Español"), QStringLiteral("English")});
     auto* languageLabel = namedLabel("languageLabel", this);
     languageLabel->setBuddy(languageBox);
 
+    auto* row = new QHBoxLayout;
+    row->addWidget(languageLabel);
+    row->addWidget(languageBox);
+    row->addStretch(1);
+    return row;
+}
+
+QLayout* DatabaseChoiceDialog::buildKindFields() {
     embedded = named(new QRadioButton(this), "embedded");
     folder = named(new QLineEdit(this), "folder");
     auto* folderLabel = namedLabel("folderLabel", this);
@@ -77,13 +120,6 @@ DatabaseChoiceDialog::DatabaseChoiceDialog(const DatabaseChoice& initial, QStrin
     kinds->addButton(embedded);
     kinds->addButton(server);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    ok = named(buttons->button(QDialogButtonBox::Ok), "ok");
-    ok->setDefault(true);
-    cancel = named(buttons->button(QDialogButtonBox::Cancel), "cancel");
-    connect(buttons, &QDialogButtonBox::accepted, this, &DatabaseChoiceDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &DatabaseChoiceDialog::reject);
-
     // The fields of a kind sit under its button, indented.
     auto* grid = new QGridLayout;
     grid->setColumnMinimumWidth(0, 20);
@@ -99,30 +135,20 @@ DatabaseChoiceDialog::DatabaseChoiceDialog(const DatabaseChoice& initial, QStrin
     grid->addWidget(connectionLabel, 6, 1);
     grid->addWidget(connection, 6, 2, 1, 2);
     grid->addWidget(passwordNote, 7, 2, 1, 2);
+    return grid;
+}
 
-    auto* languageRow = new QHBoxLayout;
-    languageRow->addWidget(languageLabel);
-    languageRow->addWidget(languageBox);
-    languageRow->addStretch(1);
+QDialogButtonBox* DatabaseChoiceDialog::buildButtons() {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok = named(buttons->button(QDialogButtonBox::Ok), "ok");
+    ok->setDefault(true);
+    cancel = named(buttons->button(QDialogButtonBox::Cancel), "cancel");
+    connect(buttons, &QDialogButtonBox::accepted, this, &DatabaseChoiceDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &DatabaseChoiceDialog::reject);
+    return buttons;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(intro);
-    layout->addLayout(languageRow);
-    layout->addSpacing(6);
-    layout->addLayout(grid);
-    layout->addStretch(1);
-    layout->addWidget(buttons);
-
-    // Top to bottom; the fields of the kind not chosen are disabled and skipped.
-    setTabOrder(languageBox, embedded);
-    setTabOrder(embedded, folder);
-    setTabOrder(folder, browse);
-    setTabOrder(browse, createDemo);
-    setTabOrder(createDemo, server);
-    setTabOrder(server, connection);
-    setTabOrder(connection, ok);
-    setTabOrder(ok, cancel);
-
+void DatabaseChoiceDialog::setUpTranslation() {
     translation_ = new WindowTranslation(this);
     addDatabaseChoiceTexts(*translation_);
     translation_->setOnApply([this](int language) {
@@ -133,20 +159,6 @@ DatabaseChoiceDialog::DatabaseChoiceDialog(const DatabaseChoice& initial, QStrin
         demoPlace->setText(hostText(HostText::DemoPlace, language).arg(demoDatabaseFolder()));
         QDialog::layout()->activate(); // the labels' new widths now, not at the next turn of the event loop
     });
-
-    const bool isServer = initial.kind == DatabaseChoice::Kind::Server;
-    (isServer ? server : embedded)->setChecked(true);
-    (isServer ? connection : folder)->setText(initial.location);
-    languageBox->setCurrentIndex(initial.language >= 1 && initial.language <= 3 ? initial.language - 1 : 0);
-    applyLanguage(language());
-
-    connect(languageBox, &QComboBox::currentIndexChanged, this, [this] { applyLanguage(language()); });
-    connect(embedded, &QRadioButton::toggled, this, &DatabaseChoiceDialog::follow);
-    connect(browse, &QPushButton::clicked, this, &DatabaseChoiceDialog::chooseFolder);
-    connect(createDemo, &QPushButton::clicked, this, &DatabaseChoiceDialog::makeDemoDatabase);
-    follow();
-    setMinimumWidth(680);
-    (isServer ? connection : folder)->setFocus();
 }
 
 DatabaseChoiceDialog::~DatabaseChoiceDialog() = default;

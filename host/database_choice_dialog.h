@@ -7,6 +7,8 @@
 #include <memory>
 
 class QComboBox;
+class QDialogButtonBox;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +52,11 @@ public:
     QPushButton* cancel;
 
 private:
+    // The dialog's rows, each made with its fields (kept in the members above).
+    QLayout* buildLanguageRow();
+    QLayout* buildKindFields();
+    QDialogButtonBox* buildButtons();
+    void setUpTranslation();
     void applyLanguage(int language);
     void follow();
     void chooseFolder();

@@ -58,6 +58,23 @@ QLabel* rotulo(QWidget* parent, const QString& texto, int top, int right = 103) 
     return label;
 }
 
+// A control of the window: named for the tests and the design, placed where
+// the design has it.
+template <typename W> W* posto(W* controle, const char* nome, const QRect& lugar) {
+    controle->setObjectName(QLatin1String(nome));
+    controle->setGeometry(lugar);
+    return controle;
+}
+
+// A list of codes, one a line, under the caption column at `top`: its scroll
+// bar always there (the design's), Tab leaving it instead of typing a tab.
+QPlainTextEdit* listaDeCodigos(QWidget* parent, const char* nome, int top) {
+    auto* lista = posto(new QPlainTextEdit(parent), nome, QRect(107, top, 71, 58));
+    lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lista->setTabChangesFocus(true);
+    return lista;
+}
+
 } // namespace
 
 TF_RRelatorioSaldoProduzir::TF_RRelatorioSaldoProduzir(QWidget* parent, LanguageDispatcher* dispatcher)
@@ -83,70 +100,52 @@ TF_RRelatorioSaldoProduzir::~TF_RRelatorioSaldoProduzir() = default;
 
 void TF_RRelatorioSaldoProduzir::buildControls() {
     rotulo(this, QStringLiteral("Empresa"), 61);
-    DBLookupComboBox1 = new QComboBox(this);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setGeometry(107, 61, 309, 21);
+    DBLookupComboBox1 = posto(new QComboBox(this), "DBLookupComboBox1", QRect(107, 61, 309, 21));
 
     rotulo(this, QStringLiteral("Período"), 85);
-    edtDataInicial = new DateEdit(this);
-    edtDataInicial->setObjectName(QStringLiteral("edtDataInicial"));
-    edtDataInicial->setGeometry(107, 85, 94, 21);
+    edtDataInicial = posto(new DateEdit(this), "edtDataInicial", QRect(107, 85, 94, 21));
     auto* a = new QLabel(QStringLiteral("a"), this);
     a->move(215, 89);
-    edtDataFinal = new DateEdit(this);
-    edtDataFinal->setObjectName(QStringLiteral("edtDataFinal"));
-    edtDataFinal->setGeometry(237, 85, 94, 21);
+    edtDataFinal = posto(new DateEdit(this), "edtDataFinal", QRect(237, 85, 94, 21));
 
     rotulo(this, QStringLiteral("Data Base"), 110);
-    edtDataBase = new DateEdit(this);
-    edtDataBase->setObjectName(QStringLiteral("edtDataBase"));
-    edtDataBase->setGeometry(107, 110, 140, 21);
+    edtDataBase = posto(new DateEdit(this), "edtDataBase", QRect(107, 110, 140, 21));
 
     rotulo(this, QStringLiteral("Produto"), 135);
-    memoProduto = new QPlainTextEdit(this);
-    memoProduto->setObjectName(QStringLiteral("memoProduto"));
-    memoProduto->setGeometry(107, 135, 71, 58);
-    memoProduto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoProduto->setTabChangesFocus(true);
+    memoProduto = listaDeCodigos(this, "memoProduto", 135);
     btnProduto = criaBotaoPesquisa(this, QStringLiteral("btnProduto"), QPoint(180, 135));
 
     rotulo(this, QStringLiteral("SIF"), 197);
-    MemoSIF = new QPlainTextEdit(this);
-    MemoSIF->setObjectName(QStringLiteral("MemoSIF"));
-    MemoSIF->setGeometry(107, 197, 71, 58);
-    MemoSIF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MemoSIF->setTabChangesFocus(true);
+    MemoSIF = listaDeCodigos(this, "MemoSIF", 197);
     btnSIF = criaBotaoPesquisa(this, QStringLiteral("btnSIF"), QPoint(180, 197));
 
     rotulo(this, QStringLiteral("Documento Origem"), 261);
-    cmbTipoCertificad = new QComboBox(this);
-    cmbTipoCertificad->setObjectName(QStringLiteral("cmbTipoCertificad"));
-    cmbTipoCertificad->setGeometry(107, 261, 74, 21);
+    cmbTipoCertificad = posto(new QComboBox(this), "cmbTipoCertificad", QRect(107, 261, 74, 21));
     cmbTipoCertificad->addItems(RelatorioSaldoProduzir::tiposDocumento());
     cmbTipoCertificad->setCurrentIndex(-1);
-    Edt_NumeroCertificado = new QLineEdit(this);
-    Edt_NumeroCertificado->setObjectName(QStringLiteral("Edt_NumeroCertificado"));
-    Edt_NumeroCertificado->setGeometry(184, 261, 183, 21);
+    Edt_NumeroCertificado = posto(new QLineEdit(this), "Edt_NumeroCertificado", QRect(184, 261, 183, 21));
 
     rotulo(this, QStringLiteral("Ordem Recebimento"), 288);
-    edtOrdemRecebimento = new QLineEdit(QStringLiteral("0"), this);
-    edtOrdemRecebimento->setObjectName(QStringLiteral("edtOrdemRecebimento"));
-    edtOrdemRecebimento->setGeometry(107, 288, 71, 21);
+    edtOrdemRecebimento =
+        posto(new QLineEdit(QStringLiteral("0"), this), "edtOrdemRecebimento", QRect(107, 288, 71, 21));
     edtOrdemRecebimento->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The base watches the field for its exit check; eventFilter below also
     // sees its keys (F3).
     setOnExit(edtOrdemRecebimento, [this] { edtOrdemRecebimentoExit(edtOrdemRecebimento); });
     bOrdemRecebimento = criaBotaoPesquisa(this, QStringLiteral("bOrdemRecebimento"), QPoint(183, 288));
-    lblOrdemRecebimento = new QLabel(QStringLiteral("<Todas >"), this);
-    lblOrdemRecebimento->setObjectName(QStringLiteral("lblOrdemRecebimento"));
+    lblOrdemRecebimento =
+        posto(new QLabel(QStringLiteral("<Todas >"), this), "lblOrdemRecebimento", QRect(210, 293, 270, 16));
     lblOrdemRecebimento->setTextFormat(Qt::PlainText);
     lblOrdemRecebimento->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
-    lblOrdemRecebimento->setGeometry(210, 293, 270, 16);
 
-    ckbIncluirSubtotalProduto = new QCheckBox(QStringLiteral("Incluir Subtotal por Produtos"), this);
-    ckbIncluirSubtotalProduto->setObjectName(QStringLiteral("ckbIncluirSubtotalProduto"));
-    ckbIncluirSubtotalProduto->setGeometry(107, 321, 291, 17);
+    ckbIncluirSubtotalProduto = posto(new QCheckBox(QStringLiteral("Incluir Subtotal por Produtos"), this),
+                                      "ckbIncluirSubtotalProduto", QRect(107, 321, 291, 17));
 
+    ordenaTab();
+    ligaControles();
+}
+
+void TF_RRelatorioSaldoProduzir::ordenaTab() {
     // Tab order of the design (company, period, base date, lists, document,
     // order, subtotals), each search button right after its field.
     QWidget* ordem[] = {DBLookupComboBox1,
@@ -163,7 +162,9 @@ void TF_RRelatorioSaldoProduzir::buildControls() {
                         bOrdemRecebimento,
                         ckbIncluirSubtotalProduto};
     for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+}
 
+void TF_RRelatorioSaldoProduzir::ligaControles() {
     connectGuarded(btnProduto, &QToolButton::clicked, this, [this] { btnProdutoClick(); });
     // An order belongs to one company: another company checks it again (the
     // label shows what it finds; a run refuses an order it does not find).

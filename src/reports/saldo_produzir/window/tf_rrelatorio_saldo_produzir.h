@@ -84,6 +84,8 @@ private:
     class AvisosNaJanela;
 
     void buildControls();
+    void ordenaTab();
+    void ligaControles();
     void carregaEmpresas();
     double empresaSelecionada() const;
     QString empresaTexto() const;
