@@ -52,7 +52,9 @@ StartedDatabase openStartDatabase(const DatabaseStart& start, const OpenDatabase
                     }
                     return started;
                 } catch (const db::DatabaseError& e) {
-                    if (!e.details().passwordNeeded || !password.isEmpty() || !start.interactive) throw;
+                    if (e.kind() != db::DatabaseError::Kind::PasswordNeeded || !password.isEmpty() ||
+                        !start.interactive)
+                        throw;
                     QtTranslations qtTexts; // the prompt's buttons in the chosen language
                     qtTexts.setLanguage(choice.language);
                     const std::optional<QString> typed = askServerPassword(choice.location, choice.language);

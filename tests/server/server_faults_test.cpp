@@ -126,6 +126,7 @@ TEST_F(ServerFaults, ALostSessionFailsTheRestOfItsRunAndTheNextRunConnectsAgain)
             SCOPED_TRACE(statement);
             const db::DatabaseError lost = errorOf([] { scalar(QStringLiteral("select 1 from dual")); });
             EXPECT_TRUE(lost.message().startsWith(kLost)) << lost.message().toStdString();
+            EXPECT_EQ(lost.kind(), db::DatabaseError::Kind::ConnectionLost);
             EXPECT_FALSE(lost.details().connectionUsable);
         }
         const auto count = query(admin.get(), sessions);
@@ -155,6 +156,7 @@ TEST_F(ServerFaults, ABackendEndedWhileAFilterListIsWrittenFailsTheRun) {
             const db::RunScope run;
             const db::DatabaseError lost = errorOf([&] { relatorio.executa(filtro(produtos, sifs)); });
             EXPECT_TRUE(lost.message().startsWith(kLost)) << lost.message().toStdString();
+            EXPECT_EQ(lost.kind(), db::DatabaseError::Kind::ConnectionLost);
             relatorio.Q_RelatorioSaldoProduzir.close();
             EXPECT_THROW(relatorio.Q_RelatorioSaldoProduzir.open(), db::DatabaseError);
         }

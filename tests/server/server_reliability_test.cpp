@@ -90,6 +90,7 @@ TEST_F(ServerReliability, ATerminatedSessionEndsTheRunClearlyAndTheNextRunReconn
     });
     EXPECT_TRUE(lost.message().startsWith(QStringLiteral("The connection to the database server was lost")))
         << lost.message().toStdString();
+    EXPECT_EQ(lost.kind(), db::DatabaseError::Kind::ConnectionLost);
     EXPECT_FALSE(lost.details().connectionUsable);
     q.close();
 
@@ -150,6 +151,7 @@ TEST_F(ServerReliability, ASessionEndedBetweenTwoStatementsOfARunFailsOnlyThatRu
         const db::DatabaseError lost = errorOf([&] { sessao(QStringLiteral("select 2 from dual")); });
         EXPECT_TRUE(lost.message().startsWith(QStringLiteral("The connection to the database server was lost")))
             << lost.message().toStdString();
+        EXPECT_EQ(lost.kind(), db::DatabaseError::Kind::ConnectionLost);
         EXPECT_THROW(sessao(QStringLiteral("select 3 from dual")), db::DatabaseError);
     }
     endProgramSessions();
@@ -175,6 +177,7 @@ TEST_F(ServerReliability, AStatementTimeoutAndALockWaitAreReportedAsSuch) {
     lenta.setText(QStringLiteral("select pg_sleep(5) from dual"));
     const db::DatabaseError timeout = errorOf([&] { lenta.open(); });
     EXPECT_EQ(timeout.details().sqlState, QStringLiteral("57014"));
+    EXPECT_EQ(timeout.kind(), db::DatabaseError::Kind::StatementTimeout);
     EXPECT_TRUE(timeout.message().contains(QStringLiteral("statement timeout"))) << timeout.message().toStdString();
     EXPECT_TRUE(timeout.details().connectionUsable);
 
@@ -188,6 +191,7 @@ TEST_F(ServerReliability, AStatementTimeoutAndALockWaitAreReportedAsSuch) {
     const db::DatabaseError lock = errorOf([&] { escrita.execSQL(); });
     EXPECT_LT(relogio.elapsed(), 4000);
     EXPECT_EQ(lock.details().sqlState, QStringLiteral("55P03"));
+    EXPECT_EQ(lock.kind(), db::DatabaseError::Kind::LockTimeout);
     EXPECT_TRUE(lock.message().startsWith(QStringLiteral("The database is busy"))) << lock.message().toStdString();
     schema::postgres::exec(dono.get(), QStringLiteral("ROLLBACK"));
 

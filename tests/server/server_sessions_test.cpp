@@ -12,6 +12,12 @@ namespace {
 
 using ServerSessions = ServerTest;
 
+// Data_Base on the server's hot standby.
+class StandbySessions : public ServerTest {
+protected:
+    void SetUp() override { setUpOn(DatabaseEngine::Standby); }
+};
+
 QString scalar(const QString& alias, const QString& sql) {
     db::Query q(alias);
     q.setText(sql);
@@ -141,6 +147,17 @@ TEST_F(ServerSessions, ErrorsCarryTheServersCodeAndText) {
         EXPECT_TRUE(e.details().connectionUsable);
     }
     // The session goes on after the error.
+    EXPECT_EQ(scalar(QStringLiteral("Data_Base"), QStringLiteral("select count(*) from korva_ven.produto")),
+              QStringLiteral("4"));
+}
+
+TEST_F(StandbySessions, AWriteIsRefusedAsReadOnlyAndTheSessionGoesOn) {
+    const db::DatabaseError e = errorOf([] {
+        exec(QStringLiteral("Data_Base"), QStringLiteral("DELETE korva_fis.empresa WHERE codigo_empresa = 99"));
+    });
+    EXPECT_EQ(e.kind(), db::DatabaseError::Kind::ReadOnly) << e.message().toStdString();
+    EXPECT_EQ(e.details().sqlState, QStringLiteral("25006"));
+    EXPECT_TRUE(e.details().connectionUsable);
     EXPECT_EQ(scalar(QStringLiteral("Data_Base"), QStringLiteral("select count(*) from korva_ven.produto")),
               QStringLiteral("4"));
 }

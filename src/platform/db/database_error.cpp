@@ -25,6 +25,37 @@ DatabaseError::DatabaseError(QString message) : Exception(std::move(message)) {}
 DatabaseError::DatabaseError(QString message, Details details)
     : Exception(std::move(message)), details_(redacted(std::move(details))) {}
 
+DatabaseError DatabaseError::statementRefused(QString message, StatementTexts statement) {
+    return {std::move(message),
+            {.kind = Kind::Other, .statement = std::move(statement.text), .sentText = std::move(statement.sent)}};
+}
+
+DatabaseError DatabaseError::statementFailed(QString message, Kind kind, StatementTexts statement, EngineReport engine,
+                                             bool connectionUsable) {
+    return {std::move(message),
+            {.kind = kind,
+             .statement = std::move(statement.text),
+             .sentText = std::move(statement.sent),
+             .engineMessage = std::move(engine.message),
+             .engineCode = engine.code,
+             .connectionUsable = connectionUsable,
+             .sqlState = std::move(engine.sqlState)}};
+}
+
+DatabaseError DatabaseError::connectionLost(QString message, EngineReport engine, StatementTexts statement) {
+    return statementFailed(std::move(message), Kind::ConnectionLost, std::move(statement), std::move(engine), false);
+}
+
+DatabaseError DatabaseError::connectionFailed(QString message, Kind kind, EngineReport engine) {
+    return statementFailed(std::move(message), kind, {}, std::move(engine), false);
+}
+
+DatabaseError DatabaseError::withTexts(const std::function<QString(const QString&)>& change) const {
+    Details details = details_;
+    for (QString* text : {&details.statement, &details.sentText, &details.engineMessage}) *text = change(*text);
+    return {change(message()), std::move(details)};
+}
+
 QString DatabaseError::technicalText() const {
     QString text = message();
     if (details_.engineCode != 0) text += QStringLiteral("\nEngine code: %1").arg(details_.engineCode);

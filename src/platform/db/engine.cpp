@@ -119,10 +119,7 @@ HandleId Session::openConnection(const QString& driverName, const StringList& pa
         // A driver's message echoes the database named, and libpq's may echo a
         // bad value of the connection string: no password is shown either way.
         const QStringList passwords = passwordsOf(params);
-        DatabaseError::Details details = e.details();
-        for (QString* text : {&details.statement, &details.sentText, &details.engineMessage})
-            *text = withoutPasswords(*text, passwords);
-        throw DatabaseError(withoutPasswords(e.message(), passwords), details);
+        throw e.withTexts([&](const QString& text) { return withoutPasswords(text, passwords); });
     }
     const HandleId id = Engine::instance().add(this, std::move(connection));
     handles_.push_back(id);

@@ -101,8 +101,8 @@ void Query::open() {
     if (columns == 0) {
         cursor_.reset();
         connection_.reset();
-        throw DatabaseError(QStringLiteral("The statement returns no rows to open; it must be executed instead"),
-                            {text(), {}, {}, 0, true});
+        throw DatabaseError::statementRefused(
+            QStringLiteral("The statement returns no rows to open; it must be executed instead"), {text()});
     }
     columnNames_.clear();
     columnKinds_.clear();

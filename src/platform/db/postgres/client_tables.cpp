@@ -52,9 +52,10 @@ void ClientTables::requireValues(const Table& table, const Row& row, const QStri
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         if (!table.columns[c].notNull || row[c]) continue;
         // The server's own words, which the host's error texts recognise.
-        throw DatabaseError(QStringLiteral("null value in column \"%1\" violates not-null constraint")
-                                .arg(QString::fromStdString(table.columns[c].name)),
-                            {shownStatement(moduleText), {}, {}, 0, true, QStringLiteral("23502")});
+        throw DatabaseError::statementFailed(QStringLiteral("null value in column \"%1\" violates not-null constraint")
+                                                 .arg(QString::fromStdString(table.columns[c].name)),
+                                             DatabaseError::Kind::Other, {shownStatement(moduleText)},
+                                             {.sqlState = QStringLiteral("23502")});
     }
 }
 

@@ -108,9 +108,9 @@ public:
             const api::ResultPtr result = connection_.runPlain(moduleText, "COMMIT");
             // The server answers COMMIT of a transaction it had aborted with ROLLBACK.
             if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
-                throw DatabaseError(QStringLiteral("The statement's changes were not saved: the server rolled its "
-                                                   "transaction back"),
-                                    {shownStatement(moduleText), {}, {}, 0, true});
+                throw DatabaseError::statementFailed(QStringLiteral("The statement's changes were not saved: the "
+                                                                    "server rolled its transaction back"),
+                                                     DatabaseError::Kind::Other, {shownStatement(moduleText)}, {});
         }
         if (mode_ == Mode::Savepoint) connection_.runPlain(moduleText, "RELEASE SAVEPOINT korva_statement");
         tables_.keep();
@@ -155,7 +155,9 @@ void PostgresConnection::open() {
     try {
         conn_ = api::connect(connectWords_, [&](const QString& text) { return withoutPasswords(text, passwords); });
     } catch (const api::PostgresError& e) {
-        throw DatabaseError(e.message(), {{}, {}, e.serverMessage(), 0, false, {}, e.passwordNeeded()});
+        throw DatabaseError::connectionFailed(
+            e.message(), e.passwordNeeded() ? DatabaseError::Kind::PasswordNeeded : DatabaseError::Kind::CannotConnect,
+            {e.serverMessage()});
     }
     if (userName_.isEmpty()) userName_ = QString::fromUtf8(PQuser(conn_.get()));
     if (profile_->prepare) {
@@ -165,8 +167,8 @@ void PostgresConnection::open() {
         try {
             state_ = profile_->prepare(conn_.get(), context);
         } catch (const DatabaseError&) { throw; } catch (const Exception& e) {
-            throw DatabaseError(QStringLiteral("Cannot prepare the server connection: %1").arg(e.message()),
-                                {{}, {}, {}, 0, false});
+            throw DatabaseError::connectionFailed(
+                QStringLiteral("Cannot prepare the server connection: %1").arg(e.message()));
         }
     }
 }
@@ -197,7 +199,7 @@ void PostgresConnection::reopenIfLost() {
     if (!lossSeen_) noteLoss(QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed(), run);
     // A run that lost its session fails to its end: a new session would not
     // be the one the run's earlier statements saw.
-    if (run != 0 && lostInRun_ == run) throw DatabaseError(lostMessage(lossReason_), {{}, {}, lossReason_, 0, false});
+    if (run != 0 && lostInRun_ == run) throw DatabaseError::connectionLost(lostMessage(lossReason_), {lossReason_});
     ++generation_;
     openCursors_ = 0;
     cursorTransaction_ = false;
@@ -221,9 +223,9 @@ api::ResultPtr PostgresConnection::answer(const QString& moduleText, const QByte
         conn_.reset();
         noteLoss(e.message(), RunScope::current());
         const QString shown = shownStatement(moduleText);
-        throw DatabaseError(lostMessage(e.message()),
-                            {shown, shown.startsWith(u'<') ? QString() : QString::fromUtf8(sentText).trimmed(),
-                             e.serverMessage(), 0, false});
+        throw DatabaseError::connectionLost(
+            lostMessage(e.message()), {e.serverMessage()},
+            {shown, shown.startsWith(u'<') ? QString() : QString::fromUtf8(sentText).trimmed()});
     }
 }
 
@@ -236,30 +238,37 @@ void PostgresConnection::fail(const QString& moduleText, const QByteArray& sentT
     const bool lost = PQstatus(conn_.get()) != CONNECTION_OK || state.isEmpty() ||
                       state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"));
     QString message = serverText;
+    DatabaseError::Kind kind = DatabaseError::Kind::Other;
     if (lost) {
         noteLoss(serverText, RunScope::current());
         message = lostMessage(serverText);
-    } else if (state == QLatin1String("57014"))
+        kind = DatabaseError::Kind::ConnectionLost;
+    } else if (state == QLatin1String("57014")) {
         message = QStringLiteral("The statement was cancelled: it ran longer than the statement timeout allows (%1)")
                       .arg(serverText);
-    else if (state == QLatin1String("55P03"))
+        kind = DatabaseError::Kind::StatementTimeout;
+    } else if (state == QLatin1String("55P03")) {
         message =
             QStringLiteral("The database is busy: another session holds a lock that was not released in time (%1)")
                 .arg(serverText);
-    else if (state == QLatin1String("40P01"))
+        kind = DatabaseError::Kind::LockTimeout;
+    } else if (state == QLatin1String("40P01")) {
         message =
             QStringLiteral("The statement was stopped to break a deadlock with another session (%1)").arg(serverText);
-    else if (state == QLatin1String("25006"))
+        kind = DatabaseError::Kind::Deadlock;
+    } else if (state == QLatin1String("25006")) {
         message = QStringLiteral("The database takes no changes on this connection (a read-only standby server or a "
                                  "read-only login): %1")
                       .arg(serverText);
+        kind = DatabaseError::Kind::ReadOnly;
+    }
     if (!lost && profile_->hint) {
         const QString hint = profile_->hint(state, serverText, userName_);
         if (!hint.isEmpty()) message += QStringLiteral(". ") + hint;
     }
     const QString shown = shownStatement(moduleText);
     const QString shownSent = shown.startsWith(u'<') ? QString() : QString::fromUtf8(sentText).trimmed();
-    throw DatabaseError(message, {shown, shownSent, serverText, 0, !lost, state});
+    throw DatabaseError::statementFailed(message, kind, {shown, shownSent}, {serverText, 0, state}, !lost);
 }
 
 api::ResultPtr PostgresConnection::runPlain(const QString& moduleText, const QByteArray& sql) {
@@ -318,15 +327,15 @@ api::ResultPtr PostgresConnection::run(const QString& moduleText, const dialect:
         const QString parameter = QString::fromStdString(bind.parameter);
         const Variant* value = params(parameter);
         if (value == nullptr || value->isEmpty())
-            throw DatabaseError(
+            throw DatabaseError::statementRefused(
                 QStringLiteral("No value for parameter '%1'").arg(parameter),
-                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed(), {}, 0, true});
+                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed()});
         bool isNull = false;
         if (!encode(*value, bound.texts[i], bound.types[i], isNull))
-            throw DatabaseError(
+            throw DatabaseError::statementRefused(
                 QStringLiteral("Parameter '%1' holds a value of kind %2, which cannot be sent to the database")
                     .arg(parameter, Variant::kindName(value->kind())),
-                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed(), {}, 0, true});
+                {shownStatement(moduleText), QString::fromStdString(statement.sql).trimmed()});
         nulls[i] = isNull;
     }
     for (std::size_t i = 0; i < bound.texts.size(); ++i)
@@ -373,9 +382,9 @@ std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& text, cons
     const std::shared_ptr<const dialect::Translation> translated = translateForServer(*translations_, shapeKeys_, text);
     const dialect::Translation& translation = *translated;
     if (translation.statements.size() != 1)
-        throw DatabaseError(
+        throw DatabaseError::statementRefused(
             QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
-            {shownStatement(text), {}, {}, 0, true});
+            {shownStatement(text)});
     const dialect::Statement& statement = translation.statements.front();
     const bool inTransaction = PQtransactionStatus(conn_.get()) != PQTRANS_IDLE;
     if (statement.kind != dialect::Statement::Kind::Query || statement.change) {
@@ -465,9 +474,9 @@ void PostgresConnection::closeCursor(const QByteArray& name, unsigned generation
 void PostgresConnection::reportUncommitted() {
     if (uncommitted_.isEmpty()) return;
     const QString why = std::exchange(uncommitted_, QString());
-    throw DatabaseError(
+    throw DatabaseError::statementFailed(
         QStringLiteral("The changes made while a list was open were not saved when it was closed: %1").arg(why),
-        {{}, {}, why, 0, true});
+        DatabaseError::Kind::Other, {}, {why});
 }
 
 } // namespace korva::db::postgres

@@ -12,7 +12,7 @@ namespace korva::db {
 
 namespace {
 
-[[noreturn]] void refuse(const QString& message) { throw DatabaseError(message, {{}, {}, {}, 0, false}); }
+[[noreturn]] void refuse(const QString& message) { throw DatabaseError::connectionFailed(message); }
 
 int milliseconds(const StringList& params, const QString& name, int fallback) {
     bool ok = false;

@@ -11,7 +11,7 @@ std::shared_ptr<const dialect::Translation> translateForServer(dialect::Translat
         return cache.get(moduleText.toStdString(), dialect::Target::PostgreSQL,
                          [&](const dialect::UniqueKeys& restsOn) { return keys.hold(restsOn); });
     } catch (const dialect::TranslationError& e) {
-        throw DatabaseError(e.message(), {shownStatement(moduleText), {}, {}, 0, true});
+        throw DatabaseError::statementRefused(e.message(), {shownStatement(moduleText)});
     }
 }
 

@@ -61,7 +61,7 @@ std::shared_ptr<const dialect::Translation> SqliteConnection::translate(const QS
     try {
         return translations_->get(moduleText.toStdString(), dialect::Target::SQLite,
                                   [this](const dialect::UniqueKeys& keys) { return shapeKeys_.hold(keys); });
-    } catch (const dialect::TranslationError& e) { throw DatabaseError(e.message(), {moduleText, {}, {}, 0, true}); }
+    } catch (const dialect::TranslationError& e) { throw DatabaseError::statementRefused(e.message(), {moduleText}); }
 }
 
 SqliteConnection::~SqliteConnection() = default;
@@ -167,10 +167,11 @@ void SqliteConnection::fail(const QString& moduleText, const std::string_view se
                             const QString& engineMessage, int code) {
     if (timedOut_ && ((code & 0xff) == SQLITE_INTERRUPT || (code & 0xff) == SQLITE_BUSY)) {
         timedOut_ = false;
-        throw DatabaseError(QStringLiteral("The statement was cancelled: it ran longer than the statement timeout "
-                                           "allows (%1 s)")
-                                .arg(double(statementTimeout_.count()) / 1000.0),
-                            {moduleText, textOf(sentText), engineMessage, extendedCode, true});
+        throw DatabaseError::statementFailed(QStringLiteral("The statement was cancelled: it ran longer than the "
+                                                            "statement timeout allows (%1 s)")
+                                                 .arg(double(statementTimeout_.count()) / 1000.0),
+                                             DatabaseError::Kind::StatementTimeout, {moduleText, textOf(sentText)},
+                                             {engineMessage, extendedCode});
     }
     // A locked or damaged file is named; a table lock inside this process is not a file's.
     // With a statement timeout the busy handler is this connection's own, and
@@ -182,8 +183,9 @@ void SqliteConnection::fail(const QString& moduleText, const std::string_view se
             QStringLiteral("The database is busy: another connection holds a lock that was not released in time (%1)")
                 .arg(engineMessage);
     if (message.isEmpty()) message = engineMessage;
-    throw DatabaseError(message,
-                        {moduleText, textOf(sentText), engineMessage, extendedCode, connectionStillUsable(code)});
+    throw DatabaseError::statementFailed(message, fileFailureKind(code, DatabaseError::Kind::Other),
+                                         {moduleText, textOf(sentText)}, {engineMessage, extendedCode},
+                                         connectionStillUsable(code));
 }
 
 korva::sqlite::StatementPtr SqliteConnection::prepare(const QString& moduleText, const dialect::Statement& statement,
@@ -206,17 +208,17 @@ korva::sqlite::StatementPtr SqliteConnection::prepare(const QString& moduleText,
         const QString parameter = QString::fromStdString(bind.parameter);
         const Variant* value = params(parameter);
         if (value == nullptr || value->isEmpty())
-            throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(parameter),
-                                {moduleText, textOf(statement.sql), {}, 0, true});
+            throw DatabaseError::statementRefused(QStringLiteral("No value for parameter '%1'").arg(parameter),
+                                                  {moduleText, textOf(statement.sql)});
         bool bound = false;
         try {
             bound = bindValue(stmt.get(), index, *value);
         } catch (const api::SqliteError& e) { fail(moduleText, statement.sql, e); }
         if (!bound)
-            throw DatabaseError(
+            throw DatabaseError::statementRefused(
                 QStringLiteral("Parameter '%1' holds a value of kind %2, which cannot be sent to the database")
                     .arg(parameter, Variant::kindName(value->kind())),
-                {moduleText, textOf(statement.sql), {}, 0, true});
+                {moduleText, textOf(statement.sql)});
     }
     return stmt;
 }
@@ -233,9 +235,8 @@ qint64 SqliteConnection::runToEnd(const QString& moduleText, const dialect::Stat
 std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& text, const ParameterLookup& params) {
     const std::shared_ptr<const dialect::Translation> translation = translate(text);
     if (translation->statements.size() != 1)
-        throw DatabaseError(
-            QStringLiteral("A block of statements returns no rows to open; it must be executed instead"),
-            {text, {}, {}, 0, true});
+        throw DatabaseError::statementRefused(
+            QStringLiteral("A block of statements returns no rows to open; it must be executed instead"), {text});
     korva::sqlite::StatementPtr stmt = prepare(text, translation->statements.front(), params);
     return std::make_unique<SqliteCursor>(shared_from_this(), std::move(stmt), text);
 }

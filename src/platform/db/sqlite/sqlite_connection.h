@@ -50,13 +50,13 @@ public:
     // Prepares and binds one translated statement; errors name both texts.
     korva::sqlite::StatementPtr prepare(const QString& moduleText, const dialect::Statement& statement,
                                         const ParameterLookup& params);
-    // Throws the DatabaseError for a failed call: the connection's last error, or the one caught.
     // The declared kind of a result column: its declared type, and for a
     // text column of a table, whether the table declares it a date (the
     // host's date columns are text whose check round-trips it through
     // julianday()). Unknown for an expression.
     FieldKind columnKind(sqlite3_stmt* stmt, int column);
 
+    // Throws the DatabaseError for a failed call: the connection's last error, or the one caught.
     [[noreturn]] void fail(const QString& moduleText, const std::string_view sentText, int code);
     [[noreturn]] void fail(const QString& moduleText, const std::string_view sentText,
                            const korva::sqlite::SqliteError& e);

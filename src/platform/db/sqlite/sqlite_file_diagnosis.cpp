@@ -235,6 +235,16 @@ QString statementFileFailure(sqlite3* db, int code, const QString& engineMessage
     }
 }
 
+DatabaseError::Kind fileFailureKind(int code, DatabaseError::Kind otherwise) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DatabaseError::Kind::LockTimeout;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return DatabaseError::Kind::DamagedFile;
+    default: return otherwise;
+    }
+}
+
 QString writeFailureReason(const QString& path, int code, int systemError, const QString& engineMessage) {
     // SQLite reads errno only after its own clean-up when a file cannot be
     // made, so a file system without room left is asked directly.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database_error.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -41,6 +43,12 @@ QString lockedDatabaseMessage(sqlite3* db, const QString& engineMessage, int wai
 // when it concerns a database file (locked, damaged), naming that file; an
 // empty text for any other failure. `waitedMs` as for lockedDatabaseMessage.
 QString statementFileFailure(sqlite3* db, int code, const QString& engineMessage, int waitedMs = -1);
+
+// The kind of SQLite's failure `code` when it concerns a database file: a
+// lock another connection did not release in time, or a damaged file (SQLite
+// cannot tell one from a file that is not a database); `otherwise` for any
+// other failure.
+DatabaseError::Kind fileFailureKind(int code, DatabaseError::Kind otherwise);
 
 // Why writing the database file `path` failed, in words: "the disk is full
 // (No space left on device)" for SQLite's full-disk code, ENOSPC or a file
