@@ -50,7 +50,8 @@ TEST_F(PesquisaGlobal, TheWordBecomesTheParameterByModeAndOkKeepsTheWholeRow) {
         EXPECT_EQ(dialog.focusWidget(), dialog.DBGrid1);
         salvaTela(&dialog, QStringLiteral("pesquisa_global_busca"));
         dialog.RadioButton3->setChecked(true);
-        digitaEPressionaEnter(dialog.Word_Search, QStringLiteral("suína"));
+        dialog.Word_Search->setText(QStringLiteral("suína"));
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_F3); // F3 searches from anywhere in the window
         EXPECT_EQ(dialog.Query().paramByName(QStringLiteral("WordSearch")).value().toText(), QStringLiteral("%SUÍNA"));
         QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
     });
@@ -88,6 +89,9 @@ TEST_F(PesquisaGlobal, ASortThatCannotRunSaysSoAndKeepsTheOldQuery) {
     quandoAberto(&dialog, [&] {
         EXPECT_TRUE(dialog.Panel1->isHidden());
         salvaTela(&dialog, QStringLiteral("pesquisa_global_sem_busca"));
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_F3);
+        EXPECT_EQ(dialog.Query().paramByName(QStringLiteral("WordSearch")).value().toText(), QStringLiteral("%"))
+            << "F3 searches only where the search panel shows";
         clicaTitulo(0);
         ASSERT_EQ(caixas.shown().size(), 1u);
         EXPECT_EQ(caixas.last().text, QStringLiteral("Erro no filtro!"));
