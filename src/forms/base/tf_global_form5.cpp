@@ -1,5 +1,7 @@
 #include "tf_global_form5.h"
 
+#include "forms/print_form/form_font.h"
+
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -9,11 +11,7 @@ namespace korva {
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
-    QFont fonte;
-    fonte.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    fonte.setPointSize(8);
-    setFont(fonte);
+    setFont(formFont());
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);

@@ -1,5 +1,7 @@
 #include "speed_button.h"
 
+#include "form_font.h"
+
 #include <QPainter>
 #include <QStyleOption>
 
@@ -13,10 +15,7 @@ TSpeedButton::TSpeedButton(QWidget* parent, QSize size) : QAbstractButton(parent
 }
 
 QFont TSpeedButton::captionFont() {
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setPointSize(8);
+    QFont font = formFont();
     font.setBold(true);
     return font;
 }

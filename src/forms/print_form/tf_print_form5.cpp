@@ -1,6 +1,7 @@
 #include "tf_print_form5.h"
 
 #include "exportacao.h"
+#include "form_font.h"
 #include "form_toolbar.h"
 #include "print_form_texts.h"
 #include "speed_button.h"
@@ -58,11 +59,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent, LanguageDispatcher* dispatcher)
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowTitle(QStringLiteral("Relatorio"));
     resize(481, 199);
-    QFont base;
-    base.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    base.setPointSize(8);
-    setFont(base);
+    setFont(formFont());
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);

@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -22,24 +21,29 @@
 
 namespace korva {
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa"));
-    model_ = new QueryTableModel(query_, this);
-    model_->setObjectName(QStringLiteral("Query"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
+    : WrappedSearchDialog(QStringLiteral("F_PesquisaGlobal"), QStringLiteral("Query"), parent,
+                          {.pesquisar1Caption = QStringLiteral("&Pesquisar"),
+                           .separatorName = QString(),
+                           .localizarName = QStringLiteral("Pesquisar2"),
+                           .localizarCaption = QStringLiteral("&Localizar")}) {
+    // This dialog has always been drawn without a size grip and with its
+    // columns fitted tight to their contents.
+    setSizeGripEnabled(false);
+    columnPadding = 0;
+    Pesquisar2 = Localizar1;
 
-    toolbar = search::buildToolbarStrip(this, layout);
-    const search::OkCancelaButtons okCancela = search::addOkCancelaButtons(toolbar, 76);
-    B_OK = okCancela.B_OK;
-    B_Cancela = okCancela.B_Cancela;
+    buildToolbarStart(false);
+    B_OK->setFixedWidth(76);
+    B_Cancela->setFixedWidth(76);
     search::addToolbarDivider(toolbar);
     B_Tabela = search::addTabelaButton(toolbar);
-    connectGuarded(B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
-    connectGuarded(B_Cancela, &QAbstractButton::clicked, this, [this] { B_CancelaClick(); });
+    buildModePanel();
+    buildGrid();
+    resize(426, 336);
+}
 
+void TF_PesquisaGlobal::buildModePanel() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(62);
@@ -67,58 +71,24 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent) {
     auto* wordRow = new QHBoxLayout;
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->installEventFilter(this);
+    Word_Search->installEventFilter(this); // Enter in it searches
     auto* pesquisa = new QToolButton(Panel1);
     B_Pesquisa = pesquisa;
+    B_Localiza = B_Pesquisa;
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     pesquisa->setIcon(toolbarGlyph(ToolbarGlyph::Localiza));
     pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connectGuarded(B_Pesquisa, &QAbstractButton::clicked, this, [this] { B_PesquisaClick(); });
+    connectGuarded(B_Pesquisa, &QAbstractButton::clicked, this, [this] { B_LocalizaClick(); });
     wordRow->addWidget(Word_Search, 1);
     wordRow->addWidget(B_Pesquisa);
     panel->addLayout(wordRow);
-    layout->addWidget(Panel1);
-
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(model_);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->verticalHeader()->setFixedWidth(12);
-    QFont bold = DBGrid1->horizontalHeader()->font();
-    bold.setBold(true);
-    DBGrid1->horizontalHeader()->setFont(bold);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OKClick(); });
-    connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                   [this](int column) { DBGrid1TitleClick(column); });
-    layout->addWidget(DBGrid1, 1);
-
-    PopupMenuBuilder menu1(this, QStringLiteral("PopupMenu1"));
-    PopupMenu1 = menu1.menu();
-    Pesquisar1 = menu1.item(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), Qt::Key_F3,
-                            [this] { B_PesquisaClick(); });
-    menu1.separator();
-    OK1 = menu1.item(QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return, [this] { B_OKClick(); });
-    Cancela1 =
-        menu1.item(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape, [this] { B_CancelaClick(); });
-    PopupMenuBuilder menu2(this, QStringLiteral("PopupMenu2"));
-    PopupMenu2 = menu2.menu();
-    Pesquisar2 = menu2.item(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), Qt::Key_Return,
-                            [this] { Pesquisar2Click(); });
-    popUpOnContextMenu(PopupMenu1, this);
-    popUpOnContextMenu(PopupMenu2, Panel1);
-
-    resize(426, 336);
+    windowLayout()->addWidget(Panel1);
+    popUpOnContextMenu(PopupMenu2, Panel1); // the search box keeps its own edit menu
 }
 
-TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
-
 void TF_PesquisaGlobal::setWordParameter() {
-    db::Param* param = query_.findParam(QStringLiteral("WordSearch"));
+    db::Param* param = query().findParam(QStringLiteral("WordSearch"));
     if (!param) return;
     // Folded as the server folds a column, accented letters included.
     const QString word = foldUpper(search::withoutNul(Word_Search->text().trimmed()));
@@ -128,15 +98,6 @@ void TF_PesquisaGlobal::setWordParameter() {
         param->setAsString(QLatin1Char('%') + word);
     else
         param->setAsString(QLatin1Char('%') + word + QLatin1Char('%'));
-}
-
-void TF_PesquisaGlobal::reopen() {
-    query_.close();
-    model_->reload();
-    query_.open();
-    model_->reload();
-    DBGrid1->resizeColumnsToContents();
-    if (model_->rowCount() > 0) DBGrid1->setCurrentIndex(model_->index(0, 0));
 }
 
 void TF_PesquisaGlobal::FormShow() {
@@ -152,45 +113,35 @@ void TF_PesquisaGlobal::FormShow() {
     reopen();
 }
 
-void TF_PesquisaGlobal::B_PesquisaClick() {
+void TF_PesquisaGlobal::B_LocalizaClick() {
     const WaitCursor wait;
     setWordParameter();
     reopen();
 }
 
-void TF_PesquisaGlobal::Pesquisar2Click() {
-    B_PesquisaClick();
-    DBGrid1->setFocus();
-}
-
 void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
-    if (column < 0 || column >= model_->fieldCount()) return;
-    const QString name = model_->fieldName(column);
+    if (column < 0 || column >= model().fieldCount()) return;
+    const QString name = model().fieldName(column);
     // The grid is refilled whatever happens, also when the sort falls back.
     struct Refill {
         TF_PesquisaGlobal* self;
         ~Refill() {
-            self->model_->reload();
-            if (self->model_->rowCount() > 0) self->DBGrid1->setCurrentIndex(self->model_->index(0, 0));
+            self->model().reload();
+            if (self->model().rowCount() > 0) self->setCurrentRow(0);
         }
     } refill{this};
-    OrdenaPorTitulo(query_, name);
+    OrdenaPorTitulo(query(), name);
 }
 
 Variant TF_PesquisaGlobal::Open() {
-    struct Closer {
-        db::Query& q;
-        ~Closer() { q.close(); }
-    } closer{query_};
+    const QueryCloser closeQuery(query());
     if (exec() != QDialog::Accepted) return Variant::null();
-    const QModelIndex current = DBGrid1->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
-    if (ResultField < 1 || ResultField > query_.fieldCount())
+    const int row = currentRow();
+    if (ResultField < 1 || ResultField > query().fieldCount())
         throw Exception(QStringLiteral("List index out of bounds (%1)").arg(ResultField - 1));
-    if (model_->rowCount() == 0) return Variant::null();
-    query_.gotoBookmark(static_cast<db::Query::Bookmark>(row));
+    if (row < 0) return Variant::null();
     Results.clear();
-    for (int f = 0; f < query_.fieldCount(); ++f) Results.push_back(query_.field(f).asVariant());
+    for (int f = 0; f < query().fieldCount(); ++f) Results.push_back(valueAt(row, f));
     return Results.at(static_cast<std::size_t>(ResultField - 1));
 }
 
@@ -198,40 +149,6 @@ Variant TF_PesquisaGlobal::GetResults(int index) const {
     if (index < 1 || index > static_cast<int>(Results.size()))
         throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index - 1));
     return Results[static_cast<std::size_t>(index - 1)];
-}
-
-void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (Panel1)
-        for (QWidget* control : Panel1->findChildren<QWidget*>()) control->installEventFilter(this);
-    guarded([this] { FormShow(); })();
-}
-
-void TF_PesquisaGlobal::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: guarded([this] { B_OKClick(); })(); return;
-    case Qt::Key_Escape: guarded([this] { B_CancelaClick(); })(); return;
-    case Qt::Key_F3:
-        if (Pesquisar1->isEnabled()) guarded([this] { B_PesquisaClick(); })();
-        return;
-    default: QDialog::keyPressEvent(event);
-    }
-}
-
-bool TF_PesquisaGlobal::eventFilter(QObject* watched, QEvent* event) {
-    // Enter anywhere in the search panel (the search box, its options and
-    // lists) searches; elsewhere it is OK.
-    const auto* control = qobject_cast<QWidget*>(watched);
-    const bool inPanel = control && (control == Word_Search || (Panel1 && Panel1->isAncestorOf(control)));
-    if (inPanel && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded([this] { Pesquisar2Click(); })();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace korva

@@ -30,7 +30,8 @@ QStringList operadoresPesquisa() {
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
-WrappedSearchDialog::WrappedSearchDialog(const QString& objectName, const QString& queryName, QWidget* parent)
+WrappedSearchDialog::WrappedSearchDialog(const QString& objectName, const QString& queryName, QWidget* parent,
+                                         const SearchMenuNames& menuNames)
     : QDialog(parent) {
     setObjectName(objectName);
     setWindowTitle(QStringLiteral("Pesquisa"));
@@ -44,16 +45,16 @@ WrappedSearchDialog::WrappedSearchDialog(const QString& objectName, const QStrin
 
     PopupMenuBuilder menu1(this, QStringLiteral("PopupMenu1"));
     PopupMenu1 = menu1.menu();
-    Pesquisar1 = menu1.item(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), Qt::Key_F3,
+    Pesquisar1 = menu1.item(QStringLiteral("Pesquisar1"), menuNames.pesquisar1Caption, Qt::Key_F3,
                             [this] { Pesquisar1Click(); });
-    menu1.separator(QStringLiteral("N1"));
+    menu1.separator(menuNames.separatorName);
     OK1 = menu1.item(QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return, [this] { OK1Click(); });
     Cancela1 =
         menu1.item(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape, [this] { Cancela1Click(); });
     PopupMenuBuilder menu2(this, QStringLiteral("PopupMenu2"));
     PopupMenu2 = menu2.menu();
-    Localizar1 = menu2.item(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), Qt::Key_Return,
-                            [this] { Localizar1Click(); });
+    Localizar1 =
+        menu2.item(menuNames.localizarName, menuNames.localizarCaption, Qt::Key_Return, [this] { Localizar1Click(); });
     popUpOnContextMenu(PopupMenu1, this);
 }
 
@@ -74,7 +75,11 @@ void WrappedSearchDialog::buildToolbarStart(bool searchButtonInToolbar) {
 
 void WrappedSearchDialog::buildBody() {
     if (!B_Tabela) B_Tabela = search::addTabelaButton(toolbar);
+    buildSearchPanel();
+    buildGrid();
+}
 
+void WrappedSearchDialog::buildSearchPanel() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     panelLayout_ = new QVBoxLayout(Panel1);
@@ -115,7 +120,9 @@ void WrappedSearchDialog::buildBody() {
     radios->addStretch(1);
     panelLayout_->addLayout(radios);
     layout_->addWidget(Panel1);
+}
 
+void WrappedSearchDialog::buildGrid() {
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(model_);
@@ -205,7 +212,7 @@ void WrappedSearchDialog::reopen() {
     model_->reload();
     DBGrid1->resizeColumnsToContents(); // whole descriptions, not "LINGUIÇA ..."
     // and a little air, so no bold title or value touches the grid's lines
-    for (int c = 0; c < model_->columnCount(); ++c) DBGrid1->setColumnWidth(c, DBGrid1->columnWidth(c) + 8);
+    for (int c = 0; c < model_->columnCount(); ++c) DBGrid1->setColumnWidth(c, DBGrid1->columnWidth(c) + columnPadding);
     afterOpen();
     if (model_->rowCount() > 0) setCurrentRow(0);
 }

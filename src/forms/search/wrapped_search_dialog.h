@@ -25,6 +25,15 @@ class QWidget;
 
 namespace korva {
 
+// The popup menu items whose names and captions differ between the search
+// dialogs; the defaults are those of the wrapped-query dialogs.
+struct SearchMenuNames {
+    QString pesquisar1Caption = QStringLiteral("&Localizar"); // the F3 item of PopupMenu1
+    QString separatorName = QStringLiteral("N1");             // the line under it
+    QString localizarName = QStringLiteral("Localizar1");     // the Enter item of PopupMenu2
+    QString localizarCaption = QStringLiteral("Localizar");
+};
+
 // What the search dialogs that wrap a caller's query share: the toolbar, the
 // search panel (column, operator, word, case), the grid over the query, the
 // menus and keys (Enter OK, Esc Cancel, F3 search; Enter in the search box
@@ -80,7 +89,7 @@ public:
     // with the silent abort (the dialog stays open on the first row), one row
     // closes the dialog with OK, none leaves an empty grid.
     virtual void B_LocalizaClick();
-    void DBGrid1TitleClick(int column);
+    virtual void DBGrid1TitleClick(int column);
     virtual void Word_SearchChange();
 
     // The grid's current row (-1 without rows) and a move to a row.
@@ -105,12 +114,17 @@ protected:
     };
 
     // `queryName` is the query component's name (Query, QueryConsulta).
-    WrappedSearchDialog(const QString& objectName, const QString& queryName, QWidget* parent);
+    WrappedSearchDialog(const QString& objectName, const QString& queryName, QWidget* parent,
+                        const SearchMenuNames& menuNames = {});
 
     // Builds the toolbar, search panel and grid into the window; the
     // dialog adds its own buttons through `toolbar` between the calls.
     void buildToolbarStart(bool searchButtonInToolbar = true);
     void buildBody();
+    // The grid alone, under whatever the window holds so far: for a dialog
+    // whose search panel is its own (it sets Panel1 and Word_Search, whose
+    // Enter then searches through B_LocalizaClick).
+    void buildGrid();
     QVBoxLayout* windowLayout() const { return layout_; }
     QVBoxLayout* panelLayout() const { return panelLayout_; }
 
@@ -140,6 +154,8 @@ protected:
     // Whether moving the current row also selects it (not in grids that
     // choose several rows, whose selection is the user's alone).
     bool selectsCurrentRow = true;
+    // Room added to each column after the grid fits them to their contents.
+    int columnPadding = 8;
     // After every opening of the query (the grid has its rows).
     virtual void afterOpen() {}
     // Focus on show, by the search panel's use.
@@ -160,6 +176,8 @@ protected:
     void removeRowIdEntry();
 
 private:
+    void buildSearchPanel();
+
     db::Query query_;
     std::vector<std::pair<QString, Variant>> parametros_;
     int designWidth_ = 0; // the width before the first Open

@@ -42,13 +42,16 @@ TEST_F(PesquisaGlobal, TheWordBecomesTheParameterByModeAndOkKeepsTheWholeRow) {
     quandoAberto(&dialog, [&] {
         EXPECT_EQ(dialog.Query().paramByName(QStringLiteral("WordSearch")).value().toText(), QStringLiteral("%%"));
         EXPECT_EQ(dialog.model().rowCount(), SearchDatabase::produtos().size()) << "the empty word lists every row";
+        salvaTela(&dialog, QStringLiteral("pesquisa_global_aberta"));
         dialog.RadioButton2->setChecked(true);
         digitaEPressionaEnter(dialog.Word_Search, QStringLiteral(" cos "));
         EXPECT_EQ(dialog.Query().paramByName(QStringLiteral("WordSearch")).value().toText(), QStringLiteral("COS%"));
         EXPECT_EQ(coluna(1), (QStringList{QStringLiteral("Costela bovina"), QStringLiteral("costela suína")}));
         EXPECT_EQ(dialog.focusWidget(), dialog.DBGrid1);
+        salvaTela(&dialog, QStringLiteral("pesquisa_global_busca"));
         dialog.RadioButton3->setChecked(true);
-        digitaEPressionaEnter(dialog.Word_Search, QStringLiteral("suína"));
+        dialog.Word_Search->setText(QStringLiteral("suína"));
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_F3); // F3 searches from anywhere in the window
         EXPECT_EQ(dialog.Query().paramByName(QStringLiteral("WordSearch")).value().toText(), QStringLiteral("%SUÍNA"));
         QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
     });
@@ -66,6 +69,7 @@ TEST_F(PesquisaGlobal, TitleClicksAlternateTheDirectionOfOneColumn) {
         clicaTitulo(1);
         EXPECT_TRUE(dialog.Query().text().contains(QStringLiteral("order by \"NOME\" DESC /* ORDER DESC */")));
         EXPECT_EQ(coluna(1).first(), QStringLiteral("costela suína"));
+        salvaTela(&dialog, QStringLiteral("pesquisa_global_ordenada"));
         clicaTitulo(0);
         EXPECT_TRUE(dialog.Query().text().contains(QStringLiteral("order by \"CODIGO\" ASC /* ORDER ASC */")));
         EXPECT_EQ(coluna(0).first(), QStringLiteral("101"));
@@ -84,6 +88,10 @@ TEST_F(PesquisaGlobal, ASortThatCannotRunSaysSoAndKeepsTheOldQuery) {
     dialog.Query().paramByName(QStringLiteral("WordSearch")).setAsString(QStringLiteral("%"));
     quandoAberto(&dialog, [&] {
         EXPECT_TRUE(dialog.Panel1->isHidden());
+        salvaTela(&dialog, QStringLiteral("pesquisa_global_sem_busca"));
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_F3);
+        EXPECT_EQ(dialog.Query().paramByName(QStringLiteral("WordSearch")).value().toText(), QStringLiteral("%"))
+            << "F3 searches only where the search panel shows";
         clicaTitulo(0);
         ASSERT_EQ(caixas.shown().size(), 1u);
         EXPECT_EQ(caixas.last().text, QStringLiteral("Erro no filtro!"));

@@ -69,7 +69,7 @@ TEST_F(SearchDialogMenus, ItemsKeysAndTheMenuEachAreaOpens) {
           QStringLiteral("Cancela1 Cancela Esc")},
          global.PopupMenu2,
          {QStringLiteral("Pesquisar2 &Localizar Return")},
-         {{&global, global.PopupMenu1}, {global.Panel1, global.PopupMenu2}},
+         {{&global, global.PopupMenu1}, {global.DBGrid1, global.PopupMenu1}, {global.Panel1, global.PopupMenu2}},
          global.OK1},
         {&global5,
          global5.PopupMenu1,
