@@ -1,10 +1,10 @@
 // The five session lookups on a real host database, on both engines.
 #include "r201_fixture.h"
+#include "support/bitmap_logo.h"
 
 #include "library/session_lookups.h"
 #include "platform/db/engine.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 
@@ -63,12 +63,8 @@ TEST_P(SessionLookupsTest, LogotipoEmpresaGivesTheBitmapOrNothing) {
     dados.setLogo(1, QByteArray("not a bitmap at all"));
     EXPECT_FALSE(LogotipoEmpresa().has_value()) << "bytes that are not a bitmap";
 
-    QImage imagem(7, 5, QImage::Format_RGB32);
-    imagem.fill(Qt::red);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(imagem.save(&buffer, "BMP"));
+    const QByteArray bmp = test::bitmapLogo(QSize(7, 5), Qt::red);
+    ASSERT_FALSE(bmp.isEmpty());
     dados.setLogo(1, bmp);
     const std::optional<QImage> logo = LogotipoEmpresa();
     ASSERT_TRUE(logo.has_value());

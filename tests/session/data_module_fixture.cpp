@@ -2,32 +2,25 @@
 
 namespace korva::test {
 
-ScopedConnectionSettings::ScopedConnectionSettings(const QString& serverName, const QString& rolePassword,
-                                                   const QString& settingsFile) {
-    const std::pair<const char*, QString> wanted[] = {
-        {"KORVA_SETTINGS", settingsFile.isEmpty() ? QStringLiteral("/nonexistent/korva/r201.conf") : settingsFile},
-        {"KORVA_SERVER_NAME", serverName},
-        {"KORVA_USER_NAME", QStringLiteral("tester")},
-        {"KORVA_PASSWORD", QString()},
-        {"KORVA_ROLE_PASSWORD", rolePassword},
-    };
-    for (const auto& [name, value] : wanted) {
-        saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-        if (value.isEmpty())
-            qunsetenv(name);
-        else
-            qputenv(name, value.toUtf8());
-    }
+namespace {
+
+// An empty value unsets its variable.
+std::optional<QByteArray> setting(const QString& value) {
+    return value.isEmpty() ? std::nullopt : std::optional(value.toUtf8());
 }
 
-ScopedConnectionSettings::~ScopedConnectionSettings() {
-    for (const Saved& s : saved_) {
-        if (s.set)
-            qputenv(s.name, s.value);
-        else
-            qunsetenv(s.name);
-    }
-}
+} // namespace
+
+ScopedConnectionSettings::ScopedConnectionSettings(const QString& serverName, const QString& rolePassword,
+                                                   const QString& settingsFile)
+    : environment_({
+          {"KORVA_SETTINGS",
+           settingsFile.isEmpty() ? QByteArray("/nonexistent/korva/r201.conf") : settingsFile.toUtf8()},
+          {"KORVA_SERVER_NAME", setting(serverName)},
+          {"KORVA_USER_NAME", QByteArray("tester")},
+          {"KORVA_PASSWORD", std::nullopt},
+          {"KORVA_ROLE_PASSWORD", setting(rolePassword)},
+      }) {}
 
 DataModuleTest::DataModuleTest() : dataModule(std::make_unique<TDataModule_Library>(nullptr, programDir.path())) {}
 

@@ -4,6 +4,7 @@
 
 #include "host_database_fixture.h"
 #include "session/data_module_library.h"
+#include "support/scoped_environment.h"
 
 #include <QTemporaryDir>
 
@@ -22,17 +23,9 @@ class ScopedConnectionSettings {
 public:
     ScopedConnectionSettings(const QString& serverName, const QString& rolePassword,
                              const QString& settingsFile = QString());
-    ~ScopedConnectionSettings();
-    ScopedConnectionSettings(const ScopedConnectionSettings&) = delete;
-    ScopedConnectionSettings& operator=(const ScopedConnectionSettings&) = delete;
 
 private:
-    struct Saved {
-        const char* name;
-        bool set;
-        QByteArray value;
-    };
-    std::vector<Saved> saved_;
+    ScopedEnvironment environment_;
 };
 
 // A fresh host database, the host's connection to it in the "Default"

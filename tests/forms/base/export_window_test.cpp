@@ -3,9 +3,9 @@
 #include "forms/print_form/tf_print_form5.h"
 #include "forms/print_form/tf_relatorio_exportar.h"
 
-#include "../print_form/workbook_reader.h"
+#include "support/workbook_reader.h"
 #include "host_database_fixture.h"
-#include "report/pdf_text.h"
+#include "support/pdf_text.h"
 
 #include "platform/report/data_text.h"
 #include "platform/report/memory_data_source.h"

@@ -2,7 +2,7 @@
 // there are any, printed, and cleared in every case.
 #include "modulo_com_erro.h"
 
-#include "report/pdf_text.h"
+#include "support/pdf_text.h"
 
 #include "forms/base/consult_table_model.h"
 #include "forms/erro/tf_erro.h"

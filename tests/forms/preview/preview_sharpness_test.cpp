@@ -1,7 +1,7 @@
 // The preview on a high-density screen: at scale factor 2 the page's edges
 // are as sharp, in device pixels, as at scale factor 1. Each scale factor
 // needs its own application, so the pictures come from a helper program.
-#include "report/spawned_output.h"
+#include "support/spawned_output.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "listing_report.h"
 
-#include "report/pdf_text.h"
+#include "support/pdf_text.h"
 
 #include "forms/controls/tnumedit.h"
 #include "forms/preview/preview_search.h"

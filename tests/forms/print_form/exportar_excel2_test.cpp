@@ -1,7 +1,7 @@
 // The typed spreadsheet export: cell types by field type, the two sheets,
 // the offer to open the file and the failure message.
 #include "export_fixture.h"
-#include "workbook_reader.h"
+#include "support/workbook_reader.h"
 
 #include "forms/print_form/exportacao.h"
 

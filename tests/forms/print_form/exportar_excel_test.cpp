@@ -1,7 +1,7 @@
 // The automation-style spreadsheet export: values typed by their text,
 // column widths, the overwrite question and the hourglass.
 #include "export_fixture.h"
-#include "workbook_reader.h"
+#include "support/workbook_reader.h"
 
 #include "forms/print_form/exportacao.h"
 #include "platform/exception.h"

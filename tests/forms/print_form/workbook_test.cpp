@@ -1,7 +1,7 @@
 // The workbook writer's promise: a file appears whole or not at all.
 #include "platform/exception.h"
 #include "platform/xlsx/workbook.h"
-#include "workbook_reader.h"
+#include "support/workbook_reader.h"
 
 #include <QDir>
 #include <QFile>

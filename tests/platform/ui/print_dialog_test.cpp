@@ -1,4 +1,5 @@
 #include "platform/ui/print_dialog_service.h"
+#include "support/scoped_environment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,16 +20,7 @@ namespace {
 // point into it while the fixture lives, and are put back afterwards.
 class FreshHome : public ::testing::Test {
 protected:
-    FreshHome() {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME"})
-            saved_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
-        qputenv("HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
-        QDir(home.path()).mkpath(QStringLiteral(".config"));
-    }
-    ~FreshHome() override {
-        for (const Saved& s : saved_) s.wasSet ? qputenv(s.name, s.value) : qunsetenv(s.name);
-    }
+    FreshHome() { QDir(home.path()).mkpath(QStringLiteral(".config")); }
     // The user's documents folder as the desktop's user-dirs.dirs names it.
     void documentsFolder(const QString& relativeToHome) {
         QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
@@ -39,12 +31,8 @@ protected:
     QTemporaryDir home;
 
 private:
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool wasSet;
-    };
-    std::vector<Saved> saved_;
+    test::ScopedEnvironment environment_{{{"HOME", home.path().toLocal8Bit()},
+                                          {"XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit()}}};
 };
 
 TEST_F(FreshHome, PrintToFileOffersTheDocumentInTheDocumentsFolder) {

@@ -1,4 +1,4 @@
-#include "report/pdf_text.h"
+#include "support/pdf_text.h"
 
 #include "reports/saldo_produzir/layout/relatorio_saldo_produzir_report.h"
 

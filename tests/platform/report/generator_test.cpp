@@ -1,4 +1,4 @@
-#include "pdf_text.h"
+#include "support/pdf_text.h"
 
 #include "platform/report/check_box.h"
 #include "platform/report/data_text.h"

@@ -3,7 +3,7 @@
 // export of the report from the window, read back by independent readers.
 #include "janela_fixture.h"
 
-#include "../../forms/print_form/workbook_reader.h"
+#include "support/workbook_reader.h"
 #include "host_database_fixture.h"
 #include "r201_fixture.h"
 

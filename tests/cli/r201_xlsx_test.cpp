@@ -1,60 +1,23 @@
-// r201 --format xlsx run as a separate program on a small demo database: the
-// workbook holds the same rows as the CSV output, typed so a spreadsheet can
-// sum them.
-#include "workbook_reader.h"
+// r201 --format xlsx run as a separate program on a copy of the build's demo
+// database: the workbook holds the same rows as the CSV output, typed so a
+// spreadsheet can sum them.
+#include "r201_program.h"
+#include "support/workbook_reader.h"
 
 #include <QJsonArray>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 using namespace korva::test;
-
-namespace {
-
-struct ProgramRun {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-ProgramRun r201(const QStringList& arguments) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(R201_PROGRAM), arguments);
-    p.waitForFinished(180000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-QStringList reportArgs(const QString& db, const QString& format, const QString& output) {
-    return {QStringLiteral("--db"),        db,
-            QStringLiteral("--user"),      QStringLiteral("planta"),
-            QStringLiteral("--company"),   QStringLiteral("1"),
-            QStringLiteral("--from"),      QStringLiteral("2024-03-30"),
-            QStringLiteral("--to"),        QStringLiteral("2024-06-28"),
-            QStringLiteral("--base-date"), QStringLiteral("2024-06-28"),
-            QStringLiteral("--format"),    format,
-            QStringLiteral("--output"),    output};
-}
-
-} // namespace
 
 TEST(R201Xlsx, WritesTheReportRowsAsTypedCellsThatMatchTheCsv) {
     QTemporaryDir dir;
-    const QString db = dir.filePath(QStringLiteral("demo"));
-    const ProgramRun made = r201({QStringLiteral("demo-db"), db, QStringLiteral("--boxes"), QStringLiteral("3000"),
-                                  QStringLiteral("--user"), QStringLiteral("planta")});
-    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    const QString db = copyDemoDatabase(dir.path());
     const QString xlsx = dir.filePath(QStringLiteral("saldo.xlsx"));
-    const ProgramRun run = r201(reportArgs(db, QStringLiteral("xlsx"), xlsx));
+    const ProgramRun run = runR201(reportArguments(db, QStringLiteral("xlsx"), xlsx));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    const ProgramRun csv = r201(reportArgs(db, QStringLiteral("csv"), QStringLiteral("-")));
+    const ProgramRun csv = runR201(reportArguments(db, QStringLiteral("csv"), QStringLiteral("-")));
     ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
 
     QList<QStringList> csvRows;
@@ -100,7 +63,7 @@ TEST(R201Xlsx, WritesTheReportRowsAsTypedCellsThatMatchTheCsv) {
 TEST(R201Xlsx, RefusesStandardOutputForAWorkbook) {
     QTemporaryDir dir;
     const ProgramRun run =
-        r201(reportArgs(dir.filePath(QStringLiteral("none")), QStringLiteral("xlsx"), QStringLiteral("-")));
+        runR201(reportArguments(dir.filePath(QStringLiteral("none")), QStringLiteral("xlsx"), QStringLiteral("-")));
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(run.err.contains(QStringLiteral("workbook needs a file name"))) << run.err.toStdString();
 }

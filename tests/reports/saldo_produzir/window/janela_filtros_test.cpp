@@ -3,6 +3,7 @@
 // whose logo heads the pages.
 #include "janela_fixture.h"
 #include "r201_fixture.h"
+#include "support/bitmap_logo.h"
 
 #include "forms/preview/tf_preview.h"
 #include "forms/print_form/speed_button.h"
@@ -12,7 +13,6 @@
 
 #include <QToolButton>
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -186,12 +186,8 @@ TEST_F(JanelaSaldoProduzir, AChangeOfCompanyChecksTheOrderAgain) {
 // company without a logo prints none. The session is on company 1 (logo 1);
 // company 2 is given a logo of its own here, company 3 has none.
 TEST_F(JanelaSaldoProduzir, TheHeaderCarriesTheLogoOfTheChosenCompany) {
-    QImage vermelho(8, 4, QImage::Format_RGB32);
-    vermelho.fill(Qt::red);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(vermelho.save(&buffer, "BMP"));
+    const QByteArray bmp = bitmapLogo(QSize(8, 4), Qt::red);
+    ASSERT_FALSE(bmp.isEmpty());
     R201Builder dados(demoDir());
     dados.setLogo(2, bmp);
     const struct Restaura {

@@ -1,4 +1,4 @@
-#include "pdf_text.h"
+#include "support/pdf_text.h"
 
 #include "platform/report/cairo_fonts.h"
 #include "platform/report/font_cache.h"
