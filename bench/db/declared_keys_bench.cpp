@@ -32,7 +32,7 @@ dialect::UniqueKeys shapeKeys(dialect::Target target) {
 const QString& emptyDatabase() {
     static QTemporaryDir dir;
     static const QString path = [] {
-        const QString p = dir.filePath(QStringLiteral("host"));
+        QString p = dir.filePath(QStringLiteral("host"));
         schema::createEmptyDatabase(p, {});
         return p;
     }();

@@ -23,7 +23,7 @@ QString benchDataRoot() {
 QString demoDatabaseDir(int boxes) {
     const QDir root(benchDataRoot());
     if (!root.mkpath(QStringLiteral("."))) throw Exception(QStringLiteral("cannot create %1").arg(root.path()));
-    const QString dir = root.filePath(QStringLiteral("demo-%1").arg(boxes));
+    QString dir = root.filePath(QStringLiteral("demo-%1").arg(boxes));
     if (QFileInfo::exists(dir + QStringLiteral("/korva_pcp.sqlite"))) return dir;
 
     const QString building = root.filePath(QStringLiteral("building-%1-%2").arg(boxes).arg(getpid()));

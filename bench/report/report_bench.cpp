@@ -61,7 +61,7 @@ public:
         const QStringList weights = {QStringLiteral("recebido"), QStringLiteral("expedido"), QStringLiteral("peso"),
                                      QStringLiteral("produzido"), QStringLiteral("aproduzir")};
         for (const QString& key : array.first().toObject().keys()) columns_.insert(key.toLower(), columns_.size());
-        for (const QJsonValue& entry : array) {
+        for (const auto& entry : array) {
             const QJsonObject object = entry.toObject();
             std::vector<Variant> row(static_cast<std::size_t>(columns_.size()));
             for (auto it = object.begin(); it != object.end(); ++it) {
@@ -186,6 +186,7 @@ std::optional<Figures> runChild(const QString& program, const QStringList& argum
 Figures median(std::vector<Figures> runs) {
     auto mid = [&](auto member) {
         std::vector<double> v;
+        v.reserve(runs.size());
         for (const Figures& f : runs) v.push_back(static_cast<double>(f.*member));
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];

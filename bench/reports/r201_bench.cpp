@@ -62,7 +62,7 @@ QByteArray translatedStatement(dialect::Target target = dialect::Target::SQLite)
 // embedded one and analysed; kept for later runs.
 QString serverDatabase(int boxes) {
     const QString name = QStringLiteral("korva_bench_%1").arg(boxes);
-    const QString target = gServer + QStringLiteral(" dbname=") + name;
+    QString target = gServer + QStringLiteral(" dbname=") + name;
     auto admin = schema::postgres::connectServer(gServer);
     auto found = schema::postgres::query(admin.get(), QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"),
                                          {name.toUtf8()});
