@@ -1,6 +1,7 @@
 #include "pdf_sink.h"
 
 #include "platform/exception.h"
+#include "platform/output/file_output.h"
 
 namespace korva::report {
 
@@ -10,12 +11,17 @@ namespace {
 // enough that memory does not depend on the report's length.
 constexpr std::size_t kQueuedPages = 4;
 
+Exception cannotWrite(const QString& target, const QString& reason) {
+    return Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target, reason));
+}
+
 } // namespace
 
-PdfSink::PdfSink(const QString& fileName, QSizeF paperMm, const QString& title)
-    : file_(std::make_unique<QSaveFile>(fileName)), device_(file_.get()) {
-    if (!file_->open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(fileName, file_->errorString()));
+PdfSink::PdfSink(const QString& fileName, QSizeF paperMm, const QString& title) {
+    try {
+        file_ = output::openFileOutput(fileName);
+    } catch (const output::OutputError& e) { throw cannotWrite(fileName, e.reason()); }
+    device_ = &file_->device();
     start(paperMm, title);
 }
 
@@ -37,20 +43,17 @@ PdfSink::~PdfSink() {
         changed_.notify_all();
         writer_.join();
     }
-    // A file not committed is dropped by QSaveFile; a device keeps what it got.
+    // A file not committed is dropped with file_; a device keeps what it got.
 }
 
-QString PdfSink::target() const { return file_ ? file_->fileName() : QStringLiteral("output"); }
+QString PdfSink::target() const { return file_ ? file_->name() : QStringLiteral("output"); }
 
 void PdfSink::rethrow(const std::exception_ptr& failure) const {
     try {
         std::rethrow_exception(failure);
-    } catch (const Exception& e) {
-        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target(), e.message()));
-    } catch (const std::exception& e) {
-        throw Exception(
-            QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(target(), QString::fromUtf8(e.what())));
-    }
+    } catch (const output::OutputError& e) { throw cannotWrite(target(), e.reason()); } catch (const Exception& e) {
+        throw cannotWrite(target(), e.message());
+    } catch (const std::exception& e) { throw cannotWrite(target(), QString::fromUtf8(e.what())); }
 }
 
 void PdfSink::draw() {
@@ -91,9 +94,8 @@ void PdfSink::handOver(QByteArray& bytes) {
 void PdfSink::writeOut(const QByteArray& bytes) {
     if (bytes.isEmpty()) return;
     if (device_->write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Cannot write the PDF file \"%1\": %2")
-                            .arg(target(), device_->errorString().isEmpty() ? QStringLiteral("write failed")
-                                                                            : device_->errorString()));
+        throw cannotWrite(target(),
+                          device_->errorString().isEmpty() ? QStringLiteral("write failed") : device_->errorString());
 }
 
 void PdfSink::addPage(Page page) {
@@ -132,9 +134,11 @@ void PdfSink::finish() {
     if (failure_) rethrow(failure_);
     writeOut(made_);
     made_.clear();
-    if (file_ && !file_->commit())
-        throw Exception(
-            QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(file_->fileName(), file_->errorString()));
+    if (file_) {
+        try {
+            file_->commit();
+        } catch (const output::OutputError& e) { throw cannotWrite(target(), e.reason()); }
+    }
     finished_ = true;
 }
 

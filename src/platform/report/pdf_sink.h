@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QSizeF>
 #include <QString>
 
@@ -15,6 +14,10 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+namespace korva::output {
+class OutputTarget;
+}
 
 namespace korva::report {
 
@@ -26,13 +29,15 @@ namespace korva::report {
 // memory stays flat. The device is written only from the caller's thread, in
 // addPage() and finish().
 //
-// Written to a file name, the file appears only when finish() succeeds: if
-// generation fails half-way, the destructor discards the partial output and
-// any earlier file stays as it was. Written to a device, the bytes go to it
-// as they are made and the device's owner decides what a failure leaves behind.
+// Written to a file name, the file is opened as output::openFileOutput opens
+// it and appears only when finish() succeeds: if generation fails half-way,
+// the destructor discards the partial output and any earlier file stays as it
+// was. Written to a device, the bytes go to it as they are made and the
+// device's owner decides what a failure leaves behind.
 class PdfSink final : public PageSink {
 public:
-    // Throws korva::Exception when the file cannot be opened for writing.
+    // Throws korva::Exception naming the file when it cannot be written (a
+    // folder that is missing or not writable, a write-protected file, a directory).
     PdfSink(const QString& fileName, QSizeF paperMm, const QString& title = QStringLiteral("Report"));
     // Writes into `device`, which is open for writing and outlives the sink.
     PdfSink(QIODevice& device, QSizeF paperMm, const QString& title = QStringLiteral("Report"));
@@ -54,8 +59,8 @@ private:
     [[noreturn]] void rethrow(const std::exception_ptr& failure) const;
     QString target() const;
 
-    std::unique_ptr<QSaveFile> file_; // only when writing to a file name
-    QIODevice* device_;
+    std::unique_ptr<output::OutputTarget> file_; // only when writing to a file name
+    QIODevice* device_ = nullptr;
     CairoPagePainter painter_;                   // the caller's thread's; its fonts outlive the document
     std::unique_ptr<CairoPdfDocument> document_; // the writer thread's while it runs
 
