@@ -1,23 +1,13 @@
 #pragma once
 
-#include "cairo_pdf_document.h"
 #include "page_sink.h"
 
-#include <QByteArray>
-#include <QIODevice>
 #include <QSizeF>
 #include <QString>
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <thread>
 
-namespace korva::output {
-class OutputTarget;
-}
+class QIODevice;
 
 namespace korva::report {
 
@@ -49,32 +39,11 @@ public:
     // including a failure of a page handed over before.
     void addPage(Page page) override;
     void finish() override;
-    int pageCount() const { return pages_; }
+    int pageCount() const;
 
 private:
-    void start(QSizeF paperMm, const QString& title);
-    void draw(); // the writer thread
-    void handOver(QByteArray& bytes);
-    void writeOut(const QByteArray& bytes);
-    [[noreturn]] void rethrow(const std::exception_ptr& failure) const;
-    QString target() const;
-
-    std::unique_ptr<output::OutputTarget> file_; // only when writing to a file name
-    QIODevice* device_ = nullptr;
-    CairoPagePainter painter_;                   // the caller's thread's; its fonts outlive the document
-    std::unique_ptr<CairoPdfDocument> document_; // the writer thread's while it runs
-
-    std::mutex mutex_; // guards the members up to the thread
-    std::condition_variable changed_;
-    std::deque<CairoDrawing> queue_; // prepared, not yet drawn
-    QByteArray made_;                // drawn, not yet on the device
-    std::exception_ptr failure_;     // the writer's, once it failed
-    bool closing_ = false;           // no more pages: the writer ends the document
-    bool abandoned_ = false;         // the sink goes without finish(): the writer stops
-
-    std::thread writer_;
-    int pages_ = 0;
-    bool finished_ = false;
+    struct Impl; // cairo and the writer thread, out of this header
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace korva::report
