@@ -5,13 +5,13 @@
 #include "inherited_descriptors.h"
 #include "output_formats.h"
 #include "standard_streams.h"
-#include "termination_cleanup.h"
 #include "usage_error.h"
 #include "usage_text.h"
 
 #include "platform/db/argument_passwords.h"
 #include "platform/db/postgres/connection_string.h"
 #include "platform/exception.h"
+#include "platform/output/termination_cleanup.h"
 #include "schema/host_profile.h"
 #include "platform/program_main.h"
 
@@ -48,7 +48,7 @@ std::function<QString(const QString&)> withoutArgumentPasswords(int argc, char**
 int run(int argc, char** argv, const std::function<QString(const QString&)>& shown) {
     korva::cli::recordInheritedDescriptors(); // before anything opens a file
     korva::cli::reserveStandardStreams();
-    korva::cli::removeTemporaryOnTermination();
+    korva::output::removeTemporaryOnTermination();
     // A reader that goes away makes the write fail with "Broken pipe", which is
     // reported, instead of ending the program without a word.
     std::signal(SIGPIPE, SIG_IGN);

@@ -2,51 +2,35 @@
 
 #include "saldo_produzir_xlsx.h"
 
-#include "platform/exception.h"
+#include "platform/output/output_target.h"
 #include "reports/saldo_produzir/layout/relatorio_saldo_produzir_report.h"
 #include "reports/saldo_produzir/output/saldo_produzir_export.h"
 
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace korva::cli {
 
 namespace {
 
-QString writeBytes(QIODevice& device, const QByteArray& bytes) {
-    device.write(bytes); // a failure is kept by the device and reported when the output is committed
-    return {};
-}
-
 // A failed write is kept by the device and reported when the output is committed.
-QString writeCsv(ReportContent& content, QIODevice& device) {
-    saldoProduzirCsv(content.rows, device, content.written);
+QString writeCsv(ReportContent& content, output::OutputTarget& output) {
+    saldoProduzirCsv(content.rows, output.device(), content.written);
     return {};
 }
 
-QString writeJson(ReportContent& content, QIODevice& device) {
-    saldoProduzirJson(content.rows, device, content.written);
+QString writeJson(ReportContent& content, output::OutputTarget& output) {
+    saldoProduzirJson(content.rows, output.device(), content.written);
     return {};
 }
 
-QString writePdf(ReportContent& content, QIODevice& device) {
+QString writePdf(ReportContent& content, output::OutputTarget& output) {
     auto report = buildRelatorioSaldoProduzirReport(content.captions());
-    const int pages = saldoProduzirPdf(*report, content.rows, device, content.written);
+    const int pages = saldoProduzirPdf(*report, content.rows, output.device(), content.written);
     return QStringLiteral("%1 page(s)").arg(pages);
 }
 
-// The workbook library writes files by name, so the workbook is built in a
-// private temporary folder and its bytes go to the output like any format's.
-QString writeXlsx(ReportContent& content, QIODevice& device) {
-    const QTemporaryDir dir;
-    if (!dir.isValid()) throw Exception(QStringLiteral("Cannot create a temporary folder for the workbook"));
-    const QString path = dir.filePath(QStringLiteral("r201.xlsx"));
-    const int rows = saldoProduzirXlsx(content.rows, path, content.written);
-    QFile workbook(path);
-    if (!workbook.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot read the workbook back: %1").arg(workbook.errorString()));
-    while (!workbook.atEnd()) writeBytes(device, workbook.read(1 << 20)); // a megabyte at a time
+QString writeXlsx(ReportContent& content, output::OutputTarget& output) {
+    const int rows = saldoProduzirXlsx(content.rows, output, content.written);
     return QStringLiteral("%1 row(s)").arg(rows);
 }
 

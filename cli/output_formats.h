@@ -12,6 +12,9 @@ namespace korva {
 namespace db {
 class Query;
 }
+namespace output {
+class OutputTarget;
+}
 } // namespace korva
 
 namespace korva::cli {
@@ -32,9 +35,10 @@ struct OutputFormat {
     const char* description;
     const char* unit;  // what the writer counts as it goes: "rows" or "pages"
     bool laysOutPages; // measures text with fonts, which needs a GUI application
-    // Writes the report into `device` (a file, a pipe or a device; never seek).
-    // Returns a line for standard error ("12 page(s)"), or an empty text.
-    QString (*write)(ReportContent& content, QIODevice& device);
+    // Writes the report into `output`'s device (a file, a pipe or a device;
+    // never seek); the caller commits it. Returns a line for standard error
+    // ("12 page(s)"), or an empty text.
+    QString (*write)(ReportContent& content, output::OutputTarget& output);
 };
 
 std::span<const OutputFormat> outputFormats();

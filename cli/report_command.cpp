@@ -4,9 +4,9 @@
 #include "commands.h"
 #include "file_identity.h"
 #include "output_formats.h"
-#include "output_target.h"
 #include "progress_line.h"
 #include "report_arguments.h"
+#include "report_output.h"
 
 #include "library/session_lookups.h"
 #include "reports/saldo_produzir/core/ordem_recebimento.h"
@@ -82,7 +82,8 @@ int reportCommand(const QStringList& arguments) {
     // Opened before the report runs: an output that is one of the database's
     // own files is refused before anything is written, and one that cannot be
     // written fails before the work.
-    const std::unique_ptr<OutputTarget> output = openOutputTarget(args.output, databaseFileIdentities(args.database));
+    const std::unique_ptr<output::OutputTarget> output =
+        openReportOutput(args.output, databaseFileIdentities(args.database));
 
     AvisosNoTerminal avisos(*progress);
     RelatorioSaldoProduzir relatorio(avisos);
@@ -122,7 +123,7 @@ int reportCommand(const QStringList& arguments) {
                               return c;
                           },
                           [&](qint64 done) { progress->count(done, args.format->unit); }};
-    const QString summary = args.format->write(content, output->device());
+    const QString summary = args.format->write(content, *output);
     output->commit();
     progress.reset(); // the line goes before the summary
     if (!summary.isEmpty() && !args.quiet)

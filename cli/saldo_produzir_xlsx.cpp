@@ -5,7 +5,7 @@
 
 namespace korva::cli {
 
-int saldoProduzirXlsx(db::Query& linhas, const QString& path, const std::function<void(qint64)>& rowWritten) {
+int saldoProduzirXlsx(db::Query& linhas, output::OutputTarget& output, const std::function<void(qint64)>& rowWritten) {
     TypedWorkbookOptions options;
     options.rowWritten = rowWritten;
     options.fields = RelatorioSaldoProduzir::colunas();
@@ -13,7 +13,7 @@ int saldoProduzirXlsx(db::Query& linhas, const QString& path, const std::functio
     const QString peso = QStringLiteral("#,##0.000");
     for (const char* coluna : {"RECEBIDO", "EXPEDIDO", "PESO", "PRODUZIDO", "APRODUZIR"})
         options.numberFormats.insert(QString::fromLatin1(coluna), peso);
-    return writeTypedWorkbook(linhas, path, options);
+    return writeTypedWorkbook(linhas, output, options);
 }
 
 } // namespace korva::cli

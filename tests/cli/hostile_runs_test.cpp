@@ -266,7 +266,7 @@ TEST_F(HostileRuns, AFullFileSystemKeepsTheOldFileAndLeavesNoPartialOne) {
     // Leave less room than any report needs.
     ASSERT_TRUE(small.leaveRoom(8192));
     const QByteArray before = treeDigest(fs);
-    for (const char* format : {"csv", "json", "pdf"}) {
+    for (const char* format : {"csv", "json", "pdf", "xlsx"}) {
         SCOPED_TRACE(format);
         const ProgramRun run = runR201(args(QString::fromLatin1(format), old));
         EXPECT_EQ(run.status, 1) << run.err.toStdString();

@@ -107,9 +107,11 @@ void exportar_excel2(db::Query& Q_Registro, const QString& caminho) {
                         MessageButton::Yes | MessageButton::No, MessageButton::Yes) == MessageButton::Yes)
             AbrePlanilha(caminho);
     } catch (const std::exception& e) {
-        qWarning("exportar_excel2: %s", e.what()); // the box below does not say why
+        // The reason, which names the file, follows the message: without it
+        // the user could not tell a full disk from a folder that refuses files.
         showStandardMessage(QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
-                                           "Office ou OpenOffice."),
+                                           "Office ou OpenOffice.\r\n\r\n") +
+                                QString::fromUtf8(e.what()),
                             MessageIcon::Information);
     }
 }

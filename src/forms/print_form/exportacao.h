@@ -29,7 +29,7 @@ void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTot
 
 // Spreadsheet with typed cells in the sheet "Relatório" plus an empty sheet
 // (see writeTypedWorkbook), then the offer to open it. Any failure is shown
-// as "Erro ao Gerar Arquivo! ..." and not raised.
+// as "Erro ao Gerar Arquivo! ..." followed by its reason, and not raised.
 void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
 
 // The report printed into a PDF file after the overwrite question; errors

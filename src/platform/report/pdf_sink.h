@@ -1,20 +1,13 @@
 #pragma once
 
-#include "cairo_pdf_document.h"
 #include "page_sink.h"
 
-#include <QByteArray>
-#include <QIODevice>
-#include <QSaveFile>
 #include <QSizeF>
 #include <QString>
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <thread>
+
+class QIODevice;
 
 namespace korva::report {
 
@@ -26,13 +19,15 @@ namespace korva::report {
 // memory stays flat. The device is written only from the caller's thread, in
 // addPage() and finish().
 //
-// Written to a file name, the file appears only when finish() succeeds: if
-// generation fails half-way, the destructor discards the partial output and
-// any earlier file stays as it was. Written to a device, the bytes go to it
-// as they are made and the device's owner decides what a failure leaves behind.
+// Written to a file name, the file is opened as output::openFileOutput opens
+// it and appears only when finish() succeeds: if generation fails half-way,
+// the destructor discards the partial output and any earlier file stays as it
+// was. Written to a device, the bytes go to it as they are made and the
+// device's owner decides what a failure leaves behind.
 class PdfSink final : public PageSink {
 public:
-    // Throws korva::Exception when the file cannot be opened for writing.
+    // Throws korva::Exception naming the file when it cannot be written (a
+    // folder that is missing or not writable, a write-protected file, a directory).
     PdfSink(const QString& fileName, QSizeF paperMm, const QString& title = QStringLiteral("Report"));
     // Writes into `device`, which is open for writing and outlives the sink.
     PdfSink(QIODevice& device, QSizeF paperMm, const QString& title = QStringLiteral("Report"));
@@ -44,32 +39,11 @@ public:
     // including a failure of a page handed over before.
     void addPage(Page page) override;
     void finish() override;
-    int pageCount() const { return pages_; }
+    int pageCount() const;
 
 private:
-    void start(QSizeF paperMm, const QString& title);
-    void draw(); // the writer thread
-    void handOver(QByteArray& bytes);
-    void writeOut(const QByteArray& bytes);
-    [[noreturn]] void rethrow(const std::exception_ptr& failure) const;
-    QString target() const;
-
-    std::unique_ptr<QSaveFile> file_; // only when writing to a file name
-    QIODevice* device_;
-    CairoPagePainter painter_;                   // the caller's thread's; its fonts outlive the document
-    std::unique_ptr<CairoPdfDocument> document_; // the writer thread's while it runs
-
-    std::mutex mutex_; // guards the members up to the thread
-    std::condition_variable changed_;
-    std::deque<CairoDrawing> queue_; // prepared, not yet drawn
-    QByteArray made_;                // drawn, not yet on the device
-    std::exception_ptr failure_;     // the writer's, once it failed
-    bool closing_ = false;           // no more pages: the writer ends the document
-    bool abandoned_ = false;         // the sink goes without finish(): the writer stops
-
-    std::thread writer_;
-    int pages_ = 0;
-    bool finished_ = false;
+    struct Impl; // cairo and the writer thread, out of this header
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace korva::report

@@ -34,9 +34,9 @@ void writeTyped(xlsx::Worksheet& sheet, int row, int column, const db::Field& fi
     sheet.writeString(row, column, field.asString());
 }
 
-} // namespace
-
-int writeTypedWorkbook(db::Query& query, const QString& path, const TypedWorkbookOptions& options) {
+// The columns are resolved before the output is opened, so a field that is
+// not there fails without touching a file.
+template <typename Output> int writeRows(db::Query& query, Output& output, const TypedWorkbookOptions& options) {
     std::vector<int> columns;
     if (options.fields.isEmpty()) {
         for (int i = 0; i < query.fieldCount(); ++i) columns.push_back(i);
@@ -52,7 +52,7 @@ int writeTypedWorkbook(db::Query& query, const QString& path, const TypedWorkboo
         formats.push_back(format);
     }
 
-    xlsx::Workbook book(path);
+    xlsx::Workbook book(output);
     xlsx::Worksheet sheet = book.addWorksheet(options.sheetName);
     if (options.appendEmptySheet) book.addWorksheet();
 
@@ -70,6 +70,16 @@ int writeTypedWorkbook(db::Query& query, const QString& path, const TypedWorkboo
     }
     book.save();
     return row - 1;
+}
+
+} // namespace
+
+int writeTypedWorkbook(db::Query& query, const QString& path, const TypedWorkbookOptions& options) {
+    return writeRows(query, path, options);
+}
+
+int writeTypedWorkbook(db::Query& query, output::OutputTarget& output, const TypedWorkbookOptions& options) {
+    return writeRows(query, output, options);
 }
 
 } // namespace korva

@@ -11,6 +11,9 @@ namespace korva {
 namespace db {
 class Query;
 }
+namespace output {
+class OutputTarget;
+}
 
 struct TypedWorkbookOptions {
     QString sheetName = QStringLiteral("Relatório");
@@ -37,5 +40,7 @@ struct TypedWorkbookOptions {
 // existing file at `path` is replaced only when the workbook is complete.
 // Returns the number of data rows written.
 int writeTypedWorkbook(db::Query& query, const QString& path, const TypedWorkbookOptions& options = {});
+// The same workbook written into `output`, which its owner commits.
+int writeTypedWorkbook(db::Query& query, output::OutputTarget& output, const TypedWorkbookOptions& options = {});
 
 } // namespace korva

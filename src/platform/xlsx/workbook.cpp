@@ -1,17 +1,13 @@
 #include "workbook.h"
 
 #include "platform/exception.h"
+#include "platform/output/file_output.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace korva::xlsx {
 
@@ -39,26 +35,38 @@ struct Workbook::Impl {
     struct Free {
         void operator()(lxw_workbook* wb) const noexcept { lxw_workbook_free(wb); }
     };
-    QTemporaryFile temp;
-    QByteArray tempName;
+    std::unique_ptr<output::OutputTarget> ownOutput; // when written to a file name
+    output::OutputTarget* output = nullptr;
+    // The library's own file: private to this workbook, gone with it.
+    QTemporaryDir scratch;
+    QByteArray scratchFile;
     std::unique_ptr<lxw_workbook, Free> book;
     QHash<QString, lxw_format*> formats;
 };
 
 Workbook::Workbook(const QString& path) : impl_(std::make_unique<Impl>()), path_(path) {
-    const QFileInfo target(path);
-    impl_->temp.setFileTemplate(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!impl_->temp.open())
-        throw Exception(QStringLiteral("Cannot write '%1': %2").arg(path, impl_->temp.errorString()));
-    impl_->tempName = QFile::encodeName(impl_->temp.fileName());
-    impl_->temp.close();
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    impl_->book.reset(workbook_new_opt(impl_->tempName.constData(), &options));
-    if (!impl_->book) throw Exception(QStringLiteral("Cannot create the workbook '%1'").arg(path));
+    impl_->ownOutput = output::openFileOutput(path);
+    impl_->output = impl_->ownOutput.get();
+    start();
 }
 
-Workbook::~Workbook() = default; // the temporary file goes with impl_
+Workbook::Workbook(output::OutputTarget& output) : impl_(std::make_unique<Impl>()), path_(output.name()) {
+    impl_->output = &output;
+    start();
+}
+
+void Workbook::start() {
+    if (!impl_->scratch.isValid())
+        throw Exception(QStringLiteral("Cannot write to '%1': no temporary folder for the workbook: %2")
+                            .arg(path_, impl_->scratch.errorString()));
+    impl_->scratchFile = QFile::encodeName(impl_->scratch.filePath(QStringLiteral("workbook.xlsx")));
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    impl_->book.reset(workbook_new_opt(impl_->scratchFile.constData(), &options));
+    if (!impl_->book) throw Exception(QStringLiteral("Cannot create the workbook '%1'").arg(path_));
+}
+
+Workbook::~Workbook() = default; // an output not committed is dropped; the scratch folder goes with impl_
 
 Worksheet Workbook::addWorksheet(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
@@ -83,12 +91,20 @@ void Workbook::save() {
     // workbook_close writes and frees in one call, whatever it answers.
     const lxw_error error = workbook_close(impl_->book.release());
     impl_->formats.clear();
-    if (error != LXW_NO_ERROR) throw Exception(QStringLiteral("Cannot write '%1': %2").arg(path_, errorText(error)));
-    // Same folder, so the rename replaces the target in one step.
-    if (std::rename(impl_->tempName.constData(), QFile::encodeName(path_).constData()) != 0)
-        throw Exception(
-            QStringLiteral("Cannot write '%1': %2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
-    impl_->temp.setAutoRemove(false);
+    if (error != LXW_NO_ERROR) throw Exception(QStringLiteral("Cannot write to '%1': %2").arg(path_, errorText(error)));
+    QFile made(QFile::decodeName(impl_->scratchFile));
+    if (!made.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot write to '%1': the workbook cannot be read back: %2")
+                            .arg(path_, made.errorString()));
+    QIODevice& device = impl_->output->device();
+    while (!made.atEnd()) {
+        const QByteArray chunk = made.read(1 << 20); // a megabyte at a time
+        if (chunk.isEmpty())
+            throw Exception(QStringLiteral("Cannot write to '%1': the workbook cannot be read back: %2")
+                                .arg(path_, made.errorString()));
+        if (device.write(chunk) != chunk.size()) impl_->output->fail(device.errorString());
+    }
+    if (impl_->ownOutput) impl_->ownOutput->commit();
 }
 
 void Worksheet::writeNumber(int row, int column, double value, const QString& numberFormat) {

@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace korva::output {
+class OutputTarget;
+}
+
 namespace korva::xlsx {
 
 class Workbook;
@@ -32,29 +36,40 @@ private:
 };
 
 // An Office Open XML workbook (.xlsx) written through libxlsxwriter. The
-// single owner of its lxw_workbook: the data goes to a temporary file beside
-// `path`, and save() moves the finished file over `path` in one step, so a
-// failure at any point leaves an existing file as it was and no half-written
-// workbook behind. A workbook destroyed without save() writes nothing.
-// Rows are meant to be written in order (memory stays flat for long sheets).
+// single owner of its lxw_workbook. The library writes its file by name, into
+// a private temporary folder; save() copies the finished file into the
+// output. Written to a file name, the output is opened at once
+// (output::openFileOutput) and the file appears only when save() succeeds, so
+// a failure at any point leaves an existing file as it was and no
+// half-written workbook behind. A workbook destroyed without save() writes
+// nothing. Rows are meant to be written in order (memory stays flat for long
+// sheets).
 class Workbook {
 public:
-    // Throws korva::Exception when nothing can be written beside `path`.
+    // Throws korva::Exception naming `path` when it cannot be written (a
+    // folder that is missing or not writable, a write-protected file, a
+    // directory), before any work is done.
     explicit Workbook(const QString& path);
+    // Writes into `output` at save(); its owner commits it. `output` outlives the workbook.
+    explicit Workbook(output::OutputTarget& output);
     ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
     // A new sheet at the end; an empty name gives the next "SheetN".
     Worksheet addWorksheet(const QString& name = QString());
-    // Writes the workbook and puts it at `path`; throws korva::Exception on failure.
+    // Writes the workbook into its output (and, for a file name, puts the
+    // file in place); throws korva::Exception naming the output on failure.
     void save();
 
+    // The output's name: the file name given, or the output target's.
     const QString& path() const { return path_; }
 
 private:
     friend class Worksheet;
     void* format(const QString& numberFormat); // lxw_format*, one per format text
+
+    void start();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

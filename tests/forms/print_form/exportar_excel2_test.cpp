@@ -165,12 +165,15 @@ TEST_F(ExportarExcel2, AFileNameThatLooksLikeAnOptionReachesTheProgramAsAPath) {
     EXPECT_EQ(launcher_.starts()[0].arguments, QStringList{file(QStringLiteral("--help.xlsx"))});
 }
 
-TEST_F(ExportarExcel2, AFailureIsShownAndNotRaised) {
+TEST_F(ExportarExcel2, AFailureIsShownWithItsReasonAndNotRaised) {
     auto q = sampleRows();
-    EXPECT_NO_THROW(exportacao::exportar_excel2(*q, file(QStringLiteral("sem-pasta/x.xlsx"))));
+    const QString path = file(QStringLiteral("sem-pasta/x.xlsx"));
+    EXPECT_NO_THROW(exportacao::exportar_excel2(*q, path));
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.last().text, QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o "
-                                                 "programa: Office ou OpenOffice."));
+                                                 "programa: Office ou OpenOffice.\r\n\r\nCannot write to '%1': No "
+                                                 "such file or directory")
+                                      .arg(path));
     EXPECT_EQ(boxes_.last().icon, MessageIcon::Information);
     EXPECT_EQ(boxes_.last().buttons, static_cast<MessageButtons>(MessageButton::Ok));
     EXPECT_TRUE(launcher_.starts().empty());

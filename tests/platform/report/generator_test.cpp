@@ -325,7 +325,7 @@ TEST_F(ReportToPdf, UnwritablePdfPathIsReportedWithThePathAndTheCause) {
         QString cause;
     } cases[] = {
         {dir.filePath(QStringLiteral("no/such/dir/out.pdf")), QStringLiteral("No such file or directory")},
-        {dir.filePath(QStringLiteral("folder.pdf")), QStringLiteral("Filename refers to a directory")},
+        {dir.filePath(QStringLiteral("folder.pdf")), QStringLiteral("it is a directory")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

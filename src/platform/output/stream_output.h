@@ -3,7 +3,7 @@
 #include "descriptor_device.h"
 #include "output_target.h"
 
-namespace korva::cli {
+namespace korva::output {
 
 // Output written straight into a descriptor: standard output, a descriptor
 // the caller passed down, or a character device or FIFO this tool opened.
@@ -24,4 +24,4 @@ private:
     DescriptorDevice device_;
 };
 
-} // namespace korva::cli
+} // namespace korva::output

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QIODevice>
 
-namespace korva::cli {
+namespace korva::output {
 
 // A write-only device over a file descriptor it does not own. Writes are
 // gathered in a buffer and handed to write(2) in large pieces, every result
@@ -34,4 +34,4 @@ private:
     bool failed_ = false;
 };
 
-} // namespace korva::cli
+} // namespace korva::output

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-namespace korva::cli {
+namespace korva::output {
 
 // A regular file written through a temporary file in the same directory,
 // renamed over it by commit() after the data reached the disk (fsync). The
@@ -20,8 +20,8 @@ namespace korva::cli {
 // commit() links it beside the target and renames it over it at once, so a
 // run that is killed leaves nothing; elsewhere it has a hidden name beside
 // the target (".NAME.XXXXXX", shortened when NAME is too long for one more
-// character), removed on failure and when SIGTERM, SIGINT or SIGHUP ends
-// the program.
+// character), removed on failure and, in a program that called
+// removeTemporaryOnTermination(), when SIGTERM, SIGINT or SIGHUP ends it.
 class AtomicFileOutput final : public OutputTarget {
 public:
     // `finalPath` is the file to create or replace; `existing` its status when it exists.
@@ -57,4 +57,4 @@ private:
     std::unique_ptr<DescriptorDevice> device_;
 };
 
-} // namespace korva::cli
+} // namespace korva::output

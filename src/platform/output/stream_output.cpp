@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace korva::cli {
+namespace korva::output {
 
 StreamOutput::StreamOutput(const QString& name, int fd, bool ownsDescriptor)
     : OutputTarget(name), fd_(fd), owns_(ownsDescriptor), device_(fd) {}
@@ -22,4 +22,4 @@ void StreamOutput::commit() {
     if (closed != 0) fail(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-} // namespace korva::cli
+} // namespace korva::output

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace korva::cli {
+namespace korva::output {
 
 namespace {
 
@@ -135,4 +135,4 @@ void AtomicFileOutput::commit() {
     temp_.path.clear();
 }
 
-} // namespace korva::cli
+} // namespace korva::output

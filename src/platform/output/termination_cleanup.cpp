@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-namespace korva::cli {
+namespace korva::output {
 
 namespace {
 
@@ -61,4 +61,4 @@ TerminationHeld::~TerminationHeld() {
 
 void setTemporaryToRemove(const char* path) { toRemove.store(path); }
 
-} // namespace korva::cli
+} // namespace korva::output

@@ -2,10 +2,11 @@
 
 #include <csignal>
 
-// The name of an unfinished output file is removed when SIGTERM, SIGINT or
-// SIGHUP ends the program, so a stopped run leaves nothing behind; the signal
-// then ends the program as it would have, and the exit status names it.
-namespace korva::cli {
+// In a program that installs the handler (the batch tool), the name of an
+// unfinished output file is removed when SIGTERM, SIGINT or SIGHUP ends the
+// program, so a stopped run leaves nothing behind; the signal then ends the
+// program as it would have, and the exit status names it.
+namespace korva::output {
 
 // Installs the handler for each of the three signals that is not ignored (a
 // run started with nohup or in the background keeps ignoring them). Call once
@@ -30,4 +31,4 @@ private:
 // it is until it is replaced or cleared. Call inside a TerminationHeld.
 void setTemporaryToRemove(const char* path);
 
-} // namespace korva::cli
+} // namespace korva::output

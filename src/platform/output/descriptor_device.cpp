@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace korva::cli {
+namespace korva::output {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool DescriptorDevice::writeAll(const char* data, qint64 size) {
     return true;
 }
 
-} // namespace korva::cli
+} // namespace korva::output
