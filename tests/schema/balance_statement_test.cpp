@@ -1,6 +1,5 @@
-// The report's statements, translated as the engine translates them, find
-// every table, column and routine they name, and the balance statement
-// reaches boxes through indexes rather than by scanning.
+// The balance statement, translated as the engine translates it, reaches
+// boxes through indexes rather than by scanning.
 #include "host_fixture.h"
 #include "module_statement.h"
 
@@ -10,14 +9,6 @@ namespace korva::schema::test {
 namespace {
 
 using ReportStatementsTest = HostDatabaseTest;
-
-TEST_F(ReportStatementsTest, EveryStatementOfTheReportCompilesAgainstTheSchema) {
-    HostConnection c(dir(), QStringLiteral("ANA"));
-    const ModuleStatement statements[] = {balanceStatement(true),  balanceStatement(false), receivingOrderCheck(),
-                                          receivingOrderSearch(1), productPicker(),         companySelector()};
-    for (const ModuleStatement& s : statements)
-        EXPECT_NO_THROW(sqlite::prepare(c.db(), s.sql())) << s.sql().simplified().left(80).toStdString();
-}
 
 TEST_F(ReportStatementsTest, BalanceStatementSearchesBoxesByIndexNeverScansThem) {
     HostConnection c(dir(), QStringLiteral("ANA"));

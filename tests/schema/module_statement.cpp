@@ -2,9 +2,7 @@
 
 #include "library/blocos_sql.h"
 #include "platform/db/dialect/translator.h"
-#include "reports/saldo_produzir/core/ordem_recebimento.h"
 #include "reports/saldo_produzir/core/statements.h"
-#include "reports/saldo_produzir/core/textos_pesquisa.h"
 #include "schema/host_profile.h"
 
 #include <gtest/gtest.h>
@@ -58,12 +56,6 @@ QVariantMap balanceValues(const QString& firstDay, const QString& lastDay) {
             {QStringLiteral("data_final"), lastDay + midnight},
             {QStringLiteral("codigo_empresa"), 1}};
 }
-
-ModuleStatement receivingOrderCheck() { return ModuleStatement(textoOrdemRecebimento()); }
-
-ModuleStatement receivingOrderSearch(double company) { return ModuleStatement(textoPesquisaOrdemRecebimento(company)); }
-
-ModuleStatement productPicker() { return ModuleStatement(textoPesquisaProduto()); }
 
 ModuleStatement companySelector() { return ModuleStatement(textoEmpresa()); }
 

@@ -34,9 +34,6 @@ ModuleStatement balanceStatement(bool blocks);
 // Its values for company 1 from `firstDay` to `lastDay` (the base date too),
 // without product or SIF lists; days as "YYYY-MM-DD".
 QVariantMap balanceValues(const QString& firstDay, const QString& lastDay);
-ModuleStatement receivingOrderCheck();
-ModuleStatement receivingOrderSearch(double company);
-ModuleStatement productPicker();
 ModuleStatement companySelector();
 
 } // namespace korva::schema::test

@@ -1,6 +1,8 @@
 #include "sqlite_fixture.h"
 
 #include "platform/db/dialect/sqlite_builtins.h"
+#include "schema/sqlite/host_database.h"
+#include "schema/sqlite/host_routines.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -31,6 +33,18 @@ SqliteFixture::SqliteFixture() {
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw std::runtime_error("cannot open SQLite");
     for (const char* schema : {"korva", "korva_fis", "korva_ven", "korva_pcp", "korva_mat", "korva_pec"})
         exec(std::string("ATTACH ':memory:' AS ") + schema);
+    addDualAndRoutines();
+}
+
+SqliteFixture::SqliteFixture(const QString& hostDatabase) {
+    if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw std::runtime_error("cannot open SQLite");
+    schema::attachSchemas(db_, hostDatabase);
+    schema::sqlite::createClausulaIn(db_);
+    schema::sqlite::createKorvaSession(db_);
+    addDualAndRoutines();
+}
+
+void SqliteFixture::addDualAndRoutines() {
     exec("CREATE TABLE main.dual (dummy TEXT); INSERT INTO main.dual VALUES ('X')");
     registerOracleBuiltins(db_, {QStringLiteral("KORVA"), [] { return DateTime::fromParts(2024, 1, 20, 10, 30, 0); }});
     registerRoutines();

@@ -2,6 +2,8 @@
 
 #include "host_translate.h"
 
+#include <QString>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -15,13 +17,20 @@ namespace korva::dialect::test {
 using Values = std::map<std::string, std::optional<std::string>>;
 using Rows = std::vector<std::vector<std::string>>; // NULL shown as "NULL"
 
-// An in-memory SQLite database with the host's schemas attached as in-memory
-// databases, the translator's builtins (user KORVA, the clock at 2024-01-20
-// 10:30:00) and stand-ins for the host routines.
+// An in-memory SQLite database with the host's schemas attached, the
+// translator's builtins (user KORVA, the clock at 2024-01-20 10:30:00) and
+// stand-ins for the host routines that record their calls.
 // Owns its sqlite3 handle: closed in the destructor, whatever happened.
 class SqliteFixture {
 public:
+    // The schemas attached as empty in-memory databases: the fixture makes
+    // the tables it needs.
     SqliteFixture();
+    // The schemas of the host database in `hostDatabase` (a directory the
+    // schema made) attached, and the connection's private filter list and
+    // session-parameter rows made as the host's connections make them, so
+    // every table and column is the schema's own.
+    explicit SqliteFixture(const QString& hostDatabase);
     ~SqliteFixture();
     SqliteFixture(const SqliteFixture&) = delete;
     SqliteFixture& operator=(const SqliteFixture&) = delete;
@@ -45,6 +54,8 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
+    // The one-row table, the builtins and the stand-in routines.
+    void addDualAndRoutines();
     void registerRoutines();
 
     sqlite3* db_ = nullptr;

@@ -1,55 +1,71 @@
 // The module's own statements translate and run on SQLite with the results
-// the windows and routines expect.
+// the windows and routines expect, over the host's tables as the schema makes
+// them and stand-ins for the host's routines that record their calls.
 #include "module_statements.h"
 #include "sqlite_fixture.h"
+
+#include "schema/sqlite/host_database.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace korva::dialect::test {
 namespace {
 
-const char* const hostTables = R"(
-CREATE TEMP TABLE korva_session (name text, n_value int, c_value text);
+// Rows in the host's own tables, made by the schema in a fresh database per
+// test; the session's parameter rows and filter list are the connection's.
+const char* const hostRows = R"(
 INSERT INTO temp.korva_session VALUES ('*BDE*ROWSET SIZE', 1, '50'), ('*BDE*LANGUAGE', 2, '3'), ('X*BDE*Y', 3, 'n');
-CREATE TABLE korva_fis.empresa (codigo_empresa int, razao_social text, logotipo blob);
-INSERT INTO korva_fis.empresa VALUES (1, 'ACME', 'BM'), (2, 'Beta', NULL), (3, 'Zeta', NULL);
-CREATE TABLE korva_fis.inconsistencia_contabilizacao (codigo_empresa int, data text, chave int, especie text,
-                                                      documento text, descricao_erro text);
-INSERT INTO korva_fis.inconsistencia_contabilizacao VALUES (1, '2024-01-02', 7, 'NF', 'D1', 'sem conta');
-CREATE TEMP TABLE clausula_in (chave int, numero numeric, data text, caracter text);
-CREATE TABLE korva_ven.produto (sequencial_produto int, codigo_produto int, descricao text);
+INSERT INTO korva_fis.empresa VALUES (1, 'ACME', X'424D'), (2, 'Beta', NULL), (3, 'Zeta', NULL);
+INSERT INTO korva_fis.inconsistencia_contabilizacao
+    (codigo_empresa, data, chave, especie, documento, descricao_erro, usuario)
+    VALUES (1, '2024-01-02 00:00:00', 7, 'NF', 'D1', 'sem conta', 'KORVA');
 INSERT INTO korva_ven.produto VALUES (1, 501, 'Carcaca'), (2, 502, 'Miudos');
-CREATE TABLE korva_ven.entidade (id_entidade int, nome text, codigo_entidade text);
-INSERT INTO korva_ven.entidade VALUES (10, 'Frigo Alfa', 'E10'), (11, 'Beta Ltda', 'E11'), (12, 'Joao', 'P12');
-CREATE TABLE korva_pec.pecuarista (id_pecuarista int, id_entidade int);
+INSERT INTO korva_ven.entidade (id_entidade, nome, codigo_entidade)
+    VALUES (10, 'Frigo Alfa', 10), (11, 'Beta Ltda', 11), (12, 'Joao', 12);
 INSERT INTO korva_pec.pecuarista VALUES (1, 12);
-CREATE TABLE korva_mat.fornecedor (id_entidade int, sif int, orgao_sanitario text);
 INSERT INTO korva_mat.fornecedor VALUES (10, 55, NULL);
-CREATE TABLE korva_ven.recepcao_produto (id_recepcao_produto int, id_entidade int, data_recepcao text,
-    codigo_empresa int, tipo_certificado text, certificado_sanitario text, utiliza_rastreabilidade_abate int,
-    id_pecuarista int, numero_nota_entrada text, tipo_rastreabilidade int);
-INSERT INTO korva_ven.recepcao_produto VALUES
-    (100, 10, '2024-01-10', 1, 'NF', 'C1', 1, 1, 'N1', 1),
-    (101, 11, '2024-01-11', 1, 'GT', 'C2', 1, NULL, NULL, 0),
-    (102, 10, '2024-01-12', 1, 'NF', 'C3', 0, NULL, NULL, 0);
-CREATE TABLE korva_ven.item_recepcao_produto (id_item_recepcao_produto int, id_recepcao_produto int);
-INSERT INTO korva_ven.item_recepcao_produto VALUES (1000, 100), (1001, 101), (1002, 102);
-CREATE TABLE korva_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado int, id_recepcao_produto int, sif int,
-    tipo text, documento text, data_abate text, ignorar_recepcao int);
+INSERT INTO korva_ven.recepcao_produto (id_recepcao_produto, id_entidade, data_recepcao, codigo_empresa,
+    tipo_certificado, certificado_sanitario, utiliza_rastreabilidade_abate, id_pecuarista, numero_nota_entrada,
+    tipo_rastreabilidade) VALUES
+    (100, 10, '2024-01-10 00:00:00', 1, 'NF', 'C1', 1, 1, 41, 1),
+    (101, 11, '2024-01-11 00:00:00', 1, 'GT', 'C2', 1, NULL, NULL, 0),
+    (102, 10, '2024-01-12 00:00:00', 1, 'NF', 'C3', 0, NULL, NULL, 0);
+INSERT INTO korva_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepcao_produto)
+    VALUES (1000, 100), (1001, 101), (1002, 102);
 INSERT INTO korva_pcp.recepcao_item_rastreado VALUES
-    (200, 100, NULL, NULL, NULL, '2024-01-09', 0),
+    (200, 100, NULL, NULL, NULL, '2024-01-09 00:00:00', 0),
     (201, 101, 77, 'DCPOA', 'D9', NULL, NULL),
     (202, 102, NULL, NULL, NULL, NULL, 0);
-CREATE TABLE korva_pcp.lote_entrada (sequencial_produto int, numero_caixa int, peso numeric,
-    id_rastreio_origem int, id_item_recepcao_produto int, id_item_lote_devolucao int, expedido int,
-    id_requisicao_produto_item int, data_movimentacao_saida text, data_etiqueta text, data_impressa text);
-INSERT INTO korva_pcp.lote_entrada VALUES
-    (1, 1, 10, 200, 1000, NULL, 0, NULL, NULL, NULL, '2024-01-10'),
-    (1, 2, 5, 200, 1000, NULL, 1, NULL, '2024-01-15', NULL, '2024-01-10'),
-    (1, 3, 4, 200, NULL, NULL, 0, NULL, NULL, '2024-01-12', NULL),
-    (1, 4, 7, 201, 1001, NULL, 0, NULL, NULL, NULL, '2024-01-11'),
-    (1, 5, 9, 202, 1002, NULL, 0, NULL, NULL, NULL, '2024-01-12');
+INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, sequencial_produto, numero_caixa, peso, id_rastreio_origem,
+    id_item_recepcao_produto, id_item_lote_devolucao, expedido, id_requisicao_produto_item, data_movimentacao_saida,
+    data_etiqueta, data_impressa) VALUES
+    (1, 1, 1, 10, 200, 1000, NULL, 0, NULL, NULL, NULL, '2024-01-10 00:00:00'),
+    (2, 1, 2, 5, 200, 1000, NULL, 1, NULL, '2024-01-15 00:00:00', NULL, '2024-01-10 00:00:00'),
+    (3, 1, 3, 4, 200, NULL, NULL, 0, NULL, NULL, '2024-01-12 00:00:00', NULL),
+    (4, 1, 4, 7, 201, 1001, NULL, 0, NULL, NULL, NULL, '2024-01-11 00:00:00'),
+    (5, 1, 5, 9, 202, 1002, NULL, 0, NULL, NULL, NULL, '2024-01-12 00:00:00');
 )";
+
+// A fresh, empty host database as the schema makes it, and the fixture's
+// connection to it holding the rows above.
+class HostDatabase {
+protected:
+    HostDatabase() : db(made(dir_)) { db.exec(hostRows); }
+
+private:
+    static QString made(const QTemporaryDir& dir) {
+        QString path = dir.filePath(QStringLiteral("host"));
+        schema::createEmptyDatabase(path, {});
+        return path;
+    }
+
+    QTemporaryDir dir_; // made before the connection, removed after it
+
+protected:
+    SqliteFixture db;
+};
 
 const std::string crlf = "\r\n";
 
@@ -74,7 +90,7 @@ const ModuleStatement statements[] = {
     {"SessionParameters",
      "select * from korva.korva_session where name like '*BDE*%' order by n_value",
      {},
-     {{"*BDE*ROWSET SIZE", "1", "50"}, {"*BDE*LANGUAGE", "2", "3"}}},
+     {{"*BDE*ROWSET SIZE", "1.0", "50"}, {"*BDE*LANGUAGE", "2.0", "3"}}},
     {"CompanyName",
      "select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
      {{"empresa", "1"}},
@@ -95,7 +111,7 @@ const ModuleStatement statements[] = {
          "  from korva_fis.inconsistencia_contabilizacao i" + crlf + "order by i.data," + crlf + "         i.especie" +
          crlf + " ",
      {},
-     {{"1", "2024-01-02", "7", "NF", "D1", "sem conta", "sem conta"}}},
+     {{"1", "2024-01-02 00:00:00", "7", "NF", "D1", "sem conta", "KORVA", "sem conta"}}},
     {"CompanySelector", companyStatement, {}, {{"1", "( 01) ACME"}, {"3", "( 03) Zeta"}}},
     {"ProductPickerSearch",
      searchWrapper(productPicker, "Upper(\"Descrição\") LIKE '%CAR%'", "Código"),
@@ -104,17 +120,17 @@ const ModuleStatement statements[] = {
     {"ReceivingOrderSearch",
      searchWrapper(receivingOrderSearch, "", ""),
      {},
-     {{"102", "10", "Frigo Alfa", "2024-01-12", "NULL", "NULL", "NULL", "SIF - 55", "NF - C3"},
-      {"101", "11", "Beta Ltda", "2024-01-11", "NULL", "NULL", "NULL", " - ", "GT - C2"},
-      {"100", "10", "Frigo Alfa", "2024-01-10", "N1", "P12", "Joao", "SIF - 55", "NF - C1"}}},
+     {{"102", "10", "Frigo Alfa", "2024-01-12 00:00:00", "NULL", "NULL", "NULL", "SIF - 55", "NF - C3"},
+      {"101", "11", "Beta Ltda", "2024-01-11 00:00:00", "NULL", "NULL", "NULL", " - ", "GT - C2"},
+      {"100", "10", "Frigo Alfa", "2024-01-10 00:00:00", "41", "12", "Joao", "SIF - 55", "NF - C1"}}},
     {"ReceivingOrderSearchWithWord",
      searchWrapper(receivingOrderSearch, "Upper(\"Razão Social\") LIKE '%BETA%'", ""),
      {},
-     {{"101", "11", "Beta Ltda", "2024-01-11", "NULL", "NULL", "NULL", " - ", "GT - C2"}}},
+     {{"101", "11", "Beta Ltda", "2024-01-11 00:00:00", "NULL", "NULL", "NULL", " - ", "GT - C2"}}},
     {"ReceivingOrderCheck",
      receivingOrderCheck,
      {{"codigo_empresa", "1"}, {"id_recepcao_produto", "100"}},
-     {{"Frigo Alfa", "P12", "P12 - Joao", "Joao", "NF", "SIF", "55", "C1", "1", "1"}}},
+     {{"Frigo Alfa", "12", "12 - Joao", "Joao", "NF", "SIF", "55", "C1", "1", "1"}}},
     {"ReportSearchWithActiveFlag",
      "SELECT T.*  FROM (" + crlf + "select codigo_produto, descricao, 1 ativo from korva_ven.produto" + crlf + ") T " +
          crlf + "/* Clausula WHERE */" + crlf + "WHERE Upper(\"DESCRICAO\") LIKE '%CAR%' " + crlf +
@@ -128,11 +144,7 @@ const ModuleStatement statements[] = {
      {{"502", "Miudos"}, {"501", "Carcaca"}}},
 };
 
-class ModuleStatements : public ::testing::TestWithParam<ModuleStatement> {
-protected:
-    void SetUp() override { db.exec(hostTables); }
-    SqliteFixture db;
-};
+class ModuleStatements : public ::testing::TestWithParam<ModuleStatement>, protected HostDatabase {};
 
 TEST_P(ModuleStatements, TranslateAndReturnTheExpectedRows) {
     const ModuleStatement& s = GetParam();
@@ -144,11 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Dialect, ModuleStatements, ::testing::ValuesIn(statemen
                              return std::string(info.param.name);
                          });
 
-class ModuleWrites : public ::testing::Test {
+class ModuleWrites : public ::testing::Test, protected HostDatabase {
 protected:
-    void SetUp() override { db.exec(hostTables); }
     Rows count(const std::string& oracle) { return db.translateAndRun(oracle); }
-    SqliteFixture db;
 };
 
 TEST_F(ModuleWrites, SessionParameterRowsAreConsumed) {
@@ -187,7 +197,7 @@ TEST_F(ModuleWrites, FilterListIsClearedAndFilledPerKind) {
     db.translateAndRun(insertHead + "DATA )" + values, {{"chave", "1"}, {"dados", "2024-01-05"}});
     db.translateAndRun(insertHead + "CARACTER ) " + values, {{"chave", "2"}, {"dados", "abc"}});
     EXPECT_EQ(count("SELECT NUMERO, DATA, CARACTER FROM KORVA.CLAUSULA_IN ORDER BY CHAVE, NUMERO"),
-              (Rows{{"1234", "NULL", "NULL"}, {"NULL", "2024-01-05", "NULL"}, {"NULL", "NULL", "abc"}}))
+              (Rows{{"1234.0", "NULL", "NULL"}, {"NULL", "2024-01-05 00:00:00", "NULL"}, {"NULL", "NULL", "abc"}}))
         << "NULLs sort last, as in Oracle";
     db.translateAndRun("DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave", {{"chave", "1"}});
     EXPECT_EQ(count("SELECT count(*) FROM KORVA.CLAUSULA_IN"), Rows{{"1"}});
@@ -197,10 +207,8 @@ TEST_F(ModuleWrites, FilterListIsClearedAndFilledPerKind) {
 // receiving order 100 has 15 received, 5 shipped by the base date and 4
 // produced; order 101 (no supplier row: outer join) has 7 received; order 102
 // does not use slaughter traceability.
-class BalanceStatement : public ::testing::Test {
+class BalanceStatement : public ::testing::Test, protected HostDatabase {
 protected:
-    void SetUp() override { db.exec(hostTables); }
-
     static std::string switchedOff(std::string text) {
         const std::pair<const char*, const char*> blocks[] = {
             {"  /*TIPO_DOC(I)*/   AND nvl(ri.tipo , r.tipo_certificado )      = :TIPO_DOC /*TIPO_DOC(F)*/",
@@ -231,16 +239,19 @@ protected:
     }
 
     Values baseValues() const {
-        return {{"data_base", "2024-01-20"},    {"filtra_produtos", "0"},     {"filtra_sif", "0"},
-                {"data_inicial", "2024-01-01"}, {"data_final", "2024-01-31"}, {"codigo_empresa", "1"}};
+        // Days as the driver binds them: text in the schema's full form.
+        return {{"data_base", "2024-01-20 00:00:00"},
+                {"filtra_produtos", "0"},
+                {"filtra_sif", "0"},
+                {"data_inicial", "2024-01-01 00:00:00"},
+                {"data_final", "2024-01-31 00:00:00"},
+                {"codigo_empresa", "1"}};
     }
     Rows receivingOrders(const std::string& text, const Values& values) {
         Rows ids;
         for (const auto& row : db.translateAndRun(text, values)) ids.push_back({row.at(3)});
         return ids;
     }
-
-    SqliteFixture db;
 };
 
 TEST_F(BalanceStatement, BlocksOffGivesTheBalancePerTrackedItem) {
@@ -250,9 +261,10 @@ TEST_F(BalanceStatement, BlocksOffGivesTheBalancePerTrackedItem) {
     for (const Bind& b : t.statements[0].binds) names.push_back(b.parameter);
     EXPECT_EQ(names, (std::vector<std::string>{"data_base", "filtra_produtos", "filtra_sif", "data_inicial",
                                                "data_final", "codigo_empresa"}));
-    EXPECT_EQ(db.run(t.statements[0], baseValues()),
-              (Rows{{"501", "Carcaca", "55", "100", "200", "NF", "C1", "2024-01-09", "15", "5", "15", "4", "6"},
-                    {"501", "Carcaca", "77", "101", "201", "DCPOA", "D9", "2024-01-11", "7", "0", "7", "0", "7"}}));
+    EXPECT_EQ(db.run(t.statements[0], baseValues()), (Rows{{"501", "Carcaca", "55", "100", "200", "NF", "C1",
+                                                            "2024-01-09 00:00:00", "15.0", "5.0", "15.0", "4.0", "6.0"},
+                                                           {"501", "Carcaca", "77", "101", "201", "DCPOA", "D9",
+                                                            "2024-01-11 00:00:00", "7.0", "0", "7.0", "0", "7.0"}}));
 }
 
 TEST_F(BalanceStatement, EachBlockSwitchedOnFiltersByItsParameter) {
