@@ -56,7 +56,7 @@ protected:
 
 private:
     static QString made(const QTemporaryDir& dir) {
-        const QString path = dir.filePath(QStringLiteral("host"));
+        QString path = dir.filePath(QStringLiteral("host"));
         schema::createEmptyDatabase(path, {});
         return path;
     }

@@ -69,7 +69,7 @@ bool bindSample(db::Param& p) {
 
 TEST_P(ReportStatements, EveryStatementOfTheReportRunsAgainstTheSchema) {
     registraFormaRelatorioSaldoProduzir();
-    const QStringList balance = textoRelatorioSaldoProduzir();
+    const QStringList& balance = textoRelatorioSaldoProduzir();
     const struct {
         const char* name;
         QStringList lines;
