@@ -8,10 +8,10 @@
 #include "export_fixture.h"
 #include "mounted_tmpfs.h"
 #include "unprivileged_run.h"
-#include "workbook_reader.h"
+#include "support/workbook_reader.h"
 
 #include "forms/print_form/tf_relatorio_exportar.h"
-#include "report/pdf_text.h"
+#include "support/pdf_text.h"
 
 #include "platform/report/data_text.h"
 #include "platform/report/memory_data_source.h"
